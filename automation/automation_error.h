@@ -1,0 +1,26 @@
+#pragma once
+// Every failure of the automation reaches the caller as this one exception; the kind says what the
+// user is told, the detail says what the platform reported.
+
+#include <stdexcept>
+#include <string>
+
+namespace pakto {
+
+enum class FailureKind {
+    Platform,     // the desktop refused or could not do what was asked
+    FailSafe,     // the user pushed the pointer into a corner of the screen
+    FocusLost,    // another application took the keyboard focus in the middle of a contact
+};
+
+class AutomationError : public std::runtime_error {
+public:
+    AutomationError(FailureKind kind, const std::string& detail)
+        : std::runtime_error(detail), kind_(kind) {}
+    FailureKind kind() const { return kind_; }
+
+private:
+    FailureKind kind_;
+};
+
+}  // namespace pakto

@@ -1,0 +1,72 @@
+#include "recording_desktop.h"
+
+#include <algorithm>
+
+#include "automation_error.h"
+
+namespace pakto {
+
+std::string keyName(Key key) {
+    switch (key) {
+        case Key::Control: return "Ctrl";
+        case Key::F: return "F";
+        case Key::V: return "V";
+        case Key::Enter: return "Enter";
+    }
+    return "?";
+}
+
+namespace {
+
+void forget(std::vector<std::string>& held, const std::string& name) {
+    auto it = std::find(held.begin(), held.end(), name);
+    if (it != held.end()) held.erase(it);
+}
+
+}  // namespace
+
+void RecordingDesktop::record(const std::string& what) {
+    if (beforeEvent) beforeEvent(what);
+    events_.push_back({now_, what});
+}
+
+void RecordingDesktop::checkReady() {
+    if (!notReady_.empty()) throw AutomationError(FailureKind::Platform, notReady_);
+}
+
+void RecordingDesktop::movePointer(Point to) {
+    record("move " + std::to_string(to.x) + "," + std::to_string(to.y));
+    pointer_ = to;
+}
+
+void RecordingDesktop::pressLeftButton() {
+    record("button down");
+    held_.push_back("button");
+}
+
+void RecordingDesktop::releaseLeftButton() {
+    record("button up");
+    forget(held_, "button");
+}
+
+void RecordingDesktop::pressKey(Key key) {
+    record("down " + keyName(key));
+    held_.push_back(keyName(key));
+}
+
+void RecordingDesktop::releaseKey(Key key) {
+    record("up " + keyName(key));
+    forget(held_, keyName(key));
+}
+
+void RecordingDesktop::setClipboardText(const std::string& utf8) {
+    record("clipboard " + utf8);
+    clipboard_ = utf8;
+}
+
+void RecordingDesktop::wait(Duration d) {
+    if (duringWait) duringWait();
+    now_ += d;
+}
+
+}  // namespace pakto

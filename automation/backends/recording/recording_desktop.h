@@ -1,0 +1,67 @@
+#pragma once
+// A desktop that records every event, clipboard write and wait on a virtual clock instead of doing
+// them. Tests read the whole choreography back as one list and compare it in one assertion.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+
+namespace pakto {
+
+struct RecordedEvent {
+    Duration at;       // virtual time since the recorder was made
+    std::string what;  // "move 16,16", "down Ctrl", "up V", "button down", "clipboard 你好", ...
+};
+
+class RecordingDesktop : public Desktop {
+public:
+    // Called before each recorded event with the event's text; a test may throw from it to simulate a
+    // platform failure, or change the pointer or the active application to simulate the user.
+    std::function<void(const std::string& what)> beforeEvent;
+    // Called at the start of every wait: what the user does while the tool waits.
+    std::function<void()> duringWait;
+
+    void checkReady() override;
+    void movePointer(Point to) override;
+    void pressLeftButton() override;
+    void releaseLeftButton() override;
+    void pressKey(Key key) override;
+    void releaseKey(Key key) override;
+    void setClipboardText(const std::string& utf8) override;
+    void wait(Duration d) override;
+    Point pointerPosition() override { return pointer_; }
+    ScreenSize screenSize() override { return screen_; }
+    ApplicationId activeApplication() override { return active_; }
+    ApplicationId ownApplication() override { return kOwnApplication; }
+
+    const std::vector<RecordedEvent>& events() const { return events_; }
+    Duration now() const { return now_; }
+    const std::string& clipboard() const { return clipboard_; }
+    // Keys and the button that are down now, as "Ctrl", "V", "button"...
+    std::vector<std::string> held() const { return held_; }
+
+    void placePointer(Point p) { pointer_ = p; }
+    void activate(ApplicationId app) { active_ = app; }
+    void failReadiness(std::string why) { notReady_ = std::move(why); }
+
+    static constexpr ApplicationId kOwnApplication = 1;
+    static constexpr ApplicationId kClientApplication = 2;
+
+private:
+    void record(const std::string& what);
+
+    Duration now_{0};
+    Point pointer_{400, 300};
+    ScreenSize screen_{1920, 1080};
+    ApplicationId active_ = kClientApplication;
+    std::string clipboard_;
+    std::string notReady_;
+    std::vector<std::string> held_;
+    std::vector<RecordedEvent> events_;
+};
+
+std::string keyName(Key key);
+
+}  // namespace pakto

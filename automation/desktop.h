@@ -1,0 +1,61 @@
+#pragma once
+// The one door from the automation to a desktop. Every synthesized event, clipboard write and wait of
+// the tool passes through here, so a backend can be a real desktop (X11, Windows) or a recorder with a
+// virtual clock that tests read back without waiting.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace pakto {
+
+using Duration = std::chrono::microseconds;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Keys named by their role; each backend maps them to its own key codes of the current keymap.
+enum class Key { Control, F, V, Enter };
+
+// Identifies the application that owns a window, as far as the platform can tell (a process id, an
+// X client). Two windows belong to the same application exactly when their ids are equal; 0 means
+// "no window is active" or "cannot tell".
+using ApplicationId = std::uint64_t;
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Throws AutomationError when input cannot be synthesized or the clipboard cannot be served here.
+    virtual void checkReady() = 0;
+
+    virtual void movePointer(Point to) = 0;
+    virtual void pressLeftButton() = 0;
+    virtual void releaseLeftButton() = 0;
+    virtual void pressKey(Key key) = 0;
+    virtual void releaseKey(Key key) = 0;
+
+    // Replaces the clipboard with plain Unicode text (UTF-8 here). Returns once the text is on offer
+    // to any application that pastes.
+    virtual void setClipboardText(const std::string& utf8) = 0;
+
+    // Blocks the calling thread for the given time.
+    virtual void wait(Duration d) = 0;
+
+    // What the safety checks read: where the pointer is, how large the primary screen is, and which
+    // application owns the active window.
+    virtual Point pointerPosition() = 0;
+    virtual ScreenSize screenSize() = 0;
+    virtual ApplicationId activeApplication() = 0;
+    virtual ApplicationId ownApplication() = 0;
+};
+
+}  // namespace pakto

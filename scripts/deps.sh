@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Pakto needs and that this machine lacks. Safe to run again: when
+# everything is there it asks apt for nothing.
+set -euo pipefail
+
+# What building and running the tool needs.
+run_packages=(
+  cmake g++ make pkg-config
+  qtbase5-dev qtbase5-dev-tools
+  libx11-dev libxtst-dev libxres-dev
+  fonts-wqy-microhei
+)
+
+# What the tests need on top: a virtual X server, tools to drive and look at windows, GoogleTest.
+test_packages=(
+  googletest libgtest-dev libgmock-dev
+  xvfb xauth xdotool xclip x11-utils imagemagick
+)
+
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+wanted=("${run_packages[@]}")
+[ "${1:-}" = "--tests" ] && wanted+=("${test_packages[@]}")
+
+mapfile -t todo < <(missing "${wanted[@]}")
+if [ "${#todo[@]}" -gt 0 ]; then
+  echo "Installing: ${todo[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${todo[@]}"
+fi

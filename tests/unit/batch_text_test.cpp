@@ -1,0 +1,99 @@
+#include "batch_text.h"
+
+#include <gtest/gtest.h>
+
+#include "request_checks.h"
+
+namespace pakto {
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct SplitCase {
+    const char* name;
+    QString text;
+    QStringList lines;
+};
+
+TEST(SplitLines, EveryBoundaryAndNoTrimming) {
+    const SplitCase cases[] = {
+        {"no boundary", u("A"), {u("A")}},
+        {"empty text", u(""), {}},
+        {"trailing boundary adds nothing", u("A\n"), {u("A")}},
+        {"empty line kept", u("A\n\nB"), {u("A"), u(""), u("B")}},
+        {"CR LF is one boundary", u("A\r\nB"), {u("A"), u("B")}},
+        {"LF CR is two", u("A\n\rB"), {u("A"), u(""), u("B")}},
+        {"lone CR", u("A\rB"), {u("A"), u("B")}},
+        {"VT FF FS GS RS", u("1\x0b" "2\x0c" "3\x1c" "4\x1d" "5\x1e" "6"),
+         {u("1"), u("2"), u("3"), u("4"), u("5"), u("6")}},
+        {"NEL LS PS", QString("a") + QChar(0x85) + "b" + QChar(0x2028) + "c" + QChar(0x2029) + "d",
+         {u("a"), u("b"), u("c"), u("d")}},
+        {"spaces and repeats kept", u(" A \n A \n"), {u(" A "), u(" A ")}},
+        {"line breaks alone", u("\n\n"), {u(""), u("")}},
+        {"tab and US are not boundaries", u("a\tb\x1f" "c"), {u("a\tb\x1f" "c")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.name;
+}
+
+TEST(LastTwoCharacters, CountsCodePoints) {
+    const struct {
+        const char* contact;
+        const char* expected;
+    } cases[] = {
+        {"张小明", "小明"}, {"李雷", "李雷"}, {"A", "A"}, {"", ""},
+        {"王😀", "王😀"}, {"王小😀", "小😀"}, {"😀😁😂", "😁😂"}, {" B ", "B "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lastTwoCharacters(u(c.contact)), u(c.expected)) << c.contact;
+}
+
+TEST(OutgoingText, NamePrefixOnlyWhenAsked) {
+    EXPECT_EQ(outgoingText(u("张小明"), u("你好"), true), u("小明 你好"));
+    EXPECT_EQ(outgoingText(u("A"), u("你好"), true), u("A 你好"));
+    EXPECT_EQ(outgoingText(u(""), u("你好"), true), u(" 你好"));
+    EXPECT_EQ(outgoingText(u("张小明"), u("你好"), false), u("你好"));
+}
+
+TEST(SuccessLog, LinesAndDisplay) {
+    EXPECT_EQ(successLine(u("张小明")), u("成功发送消息给张小明."));
+    EXPECT_EQ(successLine(u("")), u("成功发送消息给."));
+    EXPECT_EQ(successLine(u("%1 %2")), u("成功发送消息给%1 %2."));
+    EXPECT_EQ(successDisplay({u("a"), u("b")}), u("a\nb\n"));
+    EXPECT_EQ(successDisplay({}), u(""));
+}
+
+TEST(DiagnosticLine, QuotesAndEscapesSoTheLineStaysOne) {
+    EXPECT_EQ(diagnosticLine({u("张小明"), u("李雷")}), "[\"张小明\", \"李雷\"]");
+    EXPECT_EQ(diagnosticLine({}), "[]");
+    EXPECT_EQ(diagnosticLine({u("")}), "[\"\"]");
+    EXPECT_EQ(diagnosticLine({u("a\"b"), u("c\\d")}), R"(["a\"b", "c\\d"])");
+    EXPECT_EQ(diagnosticLine({u("a, b")}), R"(["a, b"])");
+    EXPECT_EQ(diagnosticLine({u("x\ny\rz\tw")}), R"(["x\ny\rz\tw"])");
+    QString controls = QString(QChar(0)) + QChar(0x1b) + QChar(0x7f) + QChar(0x85) + QChar(0x2028);
+    EXPECT_EQ(diagnosticLine({controls}), R"(["\u0000\u001b\u007f\u0085\u2028"])");
+    EXPECT_EQ(diagnosticLine({u("😀")}), "[\"😀\"]");
+    EXPECT_EQ(diagnosticLine({QString(QChar(0xD800)) + "x"}), R"(["\ud800x"])");
+}
+
+TEST(RequestChecks, FirstFailureInOrder) {
+    SendRequest ok{u("A"), u("m"), true, true, true, false};
+    EXPECT_EQ(firstFailedCheck(ok), std::nullopt);
+
+    struct Case {
+        SendRequest request;
+        const char* warning;
+    } cases[] = {
+        {{u(""), u(""), false, false, false, false}, "联系人为空"},
+        {{u("A"), u(""), false, false, false, false}, "发送内容为空"},
+        {{u("A"), u("m"), false, false, false, false}, "微信主程序未吸附到左屏幕"},
+        {{u("A"), u("m"), true, false, false, false}, "Pakto程序未吸附到右屏幕"},
+        {{u("A"), u("m"), true, true, false, true}, "微信发送快捷键未设置为Ctrl+Enter"},
+        {{u("A"), u("m"), false, true, true, false}, "微信主程序未吸附到左屏幕"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(firstFailedCheck(c.request), u(c.warning)) << c.warning;
+
+    SendRequest blank{u(" "), u("\n"), true, true, true, false};
+    EXPECT_EQ(firstFailedCheck(blank), std::nullopt) << "spaces and line breaks are not empty";
+}
+
+}  // namespace
+}  // namespace pakto

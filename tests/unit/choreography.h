@@ -1,0 +1,25 @@
+#pragma once
+// The reference choreography of the client operations, written out step by step with its times, and
+// a way to render a recording in the same form, so a test compares whole sequences in one assertion.
+
+#include <string>
+#include <vector>
+
+#include "recording_desktop.h"
+
+namespace pakto::testing {
+
+using Timeline = std::vector<std::string>;
+
+// "0.900 down Ctrl": the virtual time in seconds and the event. A run of pointer moves is shown by its
+// last position alone; the path itself is checked separately.
+Timeline render(const std::vector<RecordedEvent>& events);
+
+// Bringing the client forward and opening a contact's chat, starting at `t0` seconds: 2.1 s.
+Timeline forwardAndSearch(double t0, const std::string& contact);
+// Sending one outgoing text, starting at `t0` seconds: 0.8 s.
+Timeline sendMessage(double t0, const std::string& text);
+
+Timeline concat(std::initializer_list<Timeline> parts);
+
+}  // namespace pakto::testing

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "automation_error.h"
+#include "choreography.h"
+#include "myfuction.h"
+#include "recording_desktop.h"
+#include "send_batch.h"
+
+namespace pakto {
+namespace {
+
+using testing::concat;
+using testing::forwardAndSearch;
+using testing::render;
+using testing::sendMessage;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class Choreography : public ::testing::Test {
+protected:
+    void SetUp() override { myfuction::setup(desktop); }
+    RecordingDesktop desktop;
+    QStringList log;
+};
+
+TEST_F(Choreography, OneContactOneMessageTakesTwoPointNineSeconds) {
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
+    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(2900));
+    EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
+}
+
+TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
+    const struct {
+        bool addName;
+        const char* first[2];
+        const char* second[2];
+    } cases[] = {
+        {false, {"m1", "m2"}, {"m1", "m2"}},
+        {true, {"小明 m1", "小明 m2"}, {"李雷 m1", "李雷 m2"}},
+    };
+    for (const auto& c : cases) {
+        RecordingDesktop fresh;
+        myfuction::setup(fresh);
+        QStringList freshLog;
+        runBatch({{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
+        EXPECT_EQ(render(fresh.events()),
+                  concat({forwardAndSearch(0, "张小明"), sendMessage(2.1, c.first[0]),
+                          sendMessage(2.9, c.first[1]), forwardAndSearch(3.7, "李雷"),
+                          sendMessage(5.8, c.second[0]), sendMessage(6.6, c.second[1])}))
+            << "addName " << c.addName;
+        EXPECT_EQ(fresh.now(), std::chrono::milliseconds(7400));
+        EXPECT_EQ(freshLog, (QStringList{u("成功发送消息给张小明."), u("成功发送消息给李雷.")}));
+        EXPECT_EQ(fresh.clipboard(), c.second[1]);
+        EXPECT_TRUE(fresh.held().empty());
+    }
+}
+
+TEST_F(Choreography, EmptyContactSearchesTheEmptyTextAndIsLoggedEmpty) {
+    runBatch({{u("A"), u(""), u(" B ")}, {u("m")}, true}, log);
+    EXPECT_EQ(render(desktop.events()),
+              concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"), forwardAndSearch(2.9, ""),
+                      sendMessage(5.0, " m"), forwardAndSearch(5.8, " B "), sendMessage(7.9, "B  m")}));
+    EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给."), u("成功发送消息给 B .")}));
+}
+
+TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
+    for (const char* text : {"", "你好", "😀𠀀 x", "a\x01" "b"}) {
+        myfuction::wechat_send(text);
+        EXPECT_EQ(desktop.clipboard(), text);
+        EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the send chord still runs";
+    }
+}
+
+TEST_F(Choreography, PointerGlidesOverHalfASecondAndEndsExactlyOnTheClientPoint) {
+    desktop.placePointer({1000, 700});
+    myfuction::return_wechat_window();
+    std::vector<RecordedEvent> moves;
+    for (const auto& e : desktop.events())
+        if (e.what.rfind("move ", 0) == 0) moves.push_back(e);
+    ASSERT_GT(moves.size(), 10u) << "a glide, not a jump";
+    EXPECT_EQ(moves.back().what, "move 16,16");
+    EXPECT_EQ(moves.front().at, std::chrono::milliseconds(300));
+    EXPECT_EQ(desktop.events().at(moves.size()).what, "button down");
+    EXPECT_EQ(desktop.events().at(moves.size()).at, std::chrono::milliseconds(800));
+    int lastX = 1000;
+    for (const auto& m : moves) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(m.what.c_str(), "move %d,%d", &x, &y), 2);
+        EXPECT_LE(x, lastX);
+        EXPECT_GE(x, 16);
+        EXPECT_GE(y, 16);
+        lastX = x;
+    }
+    EXPECT_EQ(desktop.pointerPosition(), (Point{16, 16}));
+}
+
+}  // namespace
+}  // namespace pakto

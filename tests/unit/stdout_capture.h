@@ -1,0 +1,12 @@
+#pragma once
+// Runs a piece of code with standard output sent to a temporary file and returns what it wrote, so a
+// test can read the tool's diagnostic lines byte for byte.
+
+#include <functional>
+#include <string>
+
+namespace pakto::testing {
+
+std::string captureStdout(const std::function<void()>& run);
+
+}  // namespace pakto::testing

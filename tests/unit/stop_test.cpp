@@ -1,0 +1,136 @@
+// Every way a batch can stop part-way: a platform failure at any step, the fail-safe corner and the
+// focus guard. Each must end the batch right there, with nothing after it and nothing left held down.
+
+#include <gtest/gtest.h>
+
+#include "automation_error.h"
+#include "choreography.h"
+#include "myfuction.h"
+#include "recording_desktop.h"
+#include "send_batch.h"
+
+namespace pakto {
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const Batch kBatch{{u("A"), u("B")}, {u("m1")}, false};
+
+std::vector<RecordedEvent> recordGoodBatch() {
+    RecordingDesktop desktop;
+    myfuction::setup(desktop);
+    QStringList log;
+    runBatch(kBatch, log);
+    return desktop.events();
+}
+
+bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || what == "button up"; }
+
+TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
+    const auto good = recordGoodBatch();
+    for (size_t failAt = 0; failAt < good.size(); ++failAt) {
+        RecordingDesktop desktop;
+        myfuction::setup(desktop);
+        size_t seen = 0;
+        desktop.beforeEvent = [&](const std::string&) {
+            if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
+        };
+        QStringList log;
+        EXPECT_THROW(runBatch(kBatch, log), AutomationError) << "step " << failAt;
+
+        const auto& got = desktop.events();
+        ASSERT_GE(got.size(), failAt);
+        for (size_t i = 0; i < failAt; ++i) ASSERT_EQ(got[i].what, good[i].what) << failAt;
+        for (size_t i = failAt; i < got.size(); ++i)
+            EXPECT_TRUE(isRelease(got[i].what)) << "after a failure only releases: " << got[i].what;
+        EXPECT_TRUE(desktop.held().empty()) << "step " << failAt;
+        const bool firstContactDone = failAt >= good.size() / 2;
+        EXPECT_EQ(log.size(), firstContactDone ? 1 : 0) << "step " << failAt;
+    }
+}
+
+TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
+    const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
+    for (Point corner : corners) {
+        RecordingDesktop desktop;
+        myfuction::setup(desktop);
+        int moves = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what.rfind("move ", 0) == 0) ++moves;
+        };
+        desktop.duringWait = [&] {
+            // The user shoves the pointer into the corner while the glide waits between two steps.
+            if (moves == 5) desktop.placePointer(corner);
+        };
+        QStringList log;
+        try {
+            runBatch(kBatch, log);
+            ADD_FAILURE() << "batch ran through";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.kind(), FailureKind::FailSafe);
+        }
+        EXPECT_EQ(moves, 5) << "no step after the one that found the corner";
+        EXPECT_TRUE(log.isEmpty());
+    }
+}
+
+TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
+    RecordingDesktop desktop;
+    myfuction::setup(desktop);
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down F") desktop.placePointer({0, 0});
+    };
+    QStringList log;
+    EXPECT_THROW(runBatch(kBatch, log), AutomationError);
+    const auto timeline = testing::render(desktop.events());
+    const auto reference = testing::forwardAndSearch(0, "A");
+    // The chord in progress finishes; the clipboard write that follows is no input event, and the next
+    // chord is never started.
+    EXPECT_EQ(timeline, testing::Timeline(reference.begin(), reference.begin() + 8));
+}
+
+struct FocusCase {
+    const char* name;
+    ApplicationId activeAfterClick;  // who holds the focus once the client was clicked
+    const char* switchBefore;        // an event before which another application takes the focus
+    ApplicationId thief;
+    size_t keyEventsExpected;        // key events that went out before the stop
+};
+
+TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
+    const FocusCase cases[] = {
+        {"click brought the tool itself forward", RecordingDesktop::kOwnApplication, nullptr, 0, 0},
+        {"no window active after the click", 0, nullptr, 0, 0},
+        {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication,
+         "clipboard A", 77, 4},
+        {"the tool itself comes forward before Enter", RecordingDesktop::kClientApplication,
+         "up V", RecordingDesktop::kOwnApplication, 8},
+    };
+    for (const auto& c : cases) {
+        RecordingDesktop desktop;
+        myfuction::setup(desktop);
+        desktop.activate(c.activeAfterClick);
+        bool switched = false;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (c.switchBefore && !switched && what == c.switchBefore) {
+                desktop.activate(c.thief);
+                switched = true;
+            }
+        };
+        QStringList log;
+        try {
+            runBatch(kBatch, log);
+            ADD_FAILURE() << c.name << ": batch ran through";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.kind(), FailureKind::FocusLost) << c.name;
+        }
+        size_t keyEvents = 0;
+        for (const auto& e : desktop.events())
+            if (e.what.rfind("down ", 0) == 0 || e.what.rfind("up ", 0) == 0) ++keyEvents;
+        EXPECT_EQ(keyEvents, c.keyEventsExpected) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace pakto

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTest>
+
+#include "PaktoMainWindow.h"
+#include "automation_error.h"
+#include "modal_box.h"
+#include "myfuction.h"
+#include "recording_desktop.h"
+#include "stdout_capture.h"
+
+namespace pakto {
+namespace {
+
+using testing::ModalBoxCatcher;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override { myfuction::setup(desktop); }
+
+    void fill(const char* contacts, const char* messages, bool confirmAll = true, bool addName = false) {
+        form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
+        form.textEdit_message_need_to_send->setPlainText(u(messages));
+        for (QCheckBox* box : {form.checkBox_left, form.checkBox_right, form.checkBox_send_hotkey})
+            box->setChecked(confirmAll);
+        form.checkBox_add_name->setChecked(addName);
+    }
+
+    void clickSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
+
+    RecordingDesktop desktop;
+    MainForm form;
+};
+
+TEST_F(Window, BuiltAsTheFormSays) {
+    EXPECT_EQ(form.objectName(), "MainWindow");
+    EXPECT_EQ(form.size(), QSize(516, 742));
+    EXPECT_EQ(form.windowTitle(), u("Pakto主界面"));
+    EXPECT_EQ(form.parent(), nullptr);
+    EXPECT_EQ(QApplication::style()->objectName(), "fusion");
+
+    ASSERT_EQ(form.verticalLayout_2->count(), 1);
+    EXPECT_EQ(form.verticalLayout_2->itemAt(0)->layout(), form.verticalLayout);
+
+    const struct {
+        const char* name;
+        const char* kind;
+        int minHeight;
+        const char* text;
+    } rows[] = {
+        {"label", "QLabel", 0, "联系人列表(使用换行分隔):"},
+        {"textEdit_contact_person_need_to_send", "QTextEdit", 0, ""},
+        {"label_2", "QLabel", 0, "消息内容(使用换行分隔消息文本):"},
+        {"textEdit_message_need_to_send", "QTextEdit", 0, ""},
+        {"scrollArea_message", "QScrollArea", 80, nullptr},
+        {"checkBox_right", "QCheckBox", 25, "是否将此应用吸附到屏幕右侧"},
+        {"checkBox_left", "QCheckBox", 25, "是否将微信主窗口吸附到屏幕左侧"},
+        {"checkBox_send_hotkey", "QCheckBox", 25, "是否将微信发送快捷键设置为Ctrl+Enter"},
+        {"checkBox_add_name", "QCheckBox", 25, "是否自动在发送内容前添加名字的后两位"},
+        {nullptr, "spacer", 0, nullptr},
+        {"btn_send", "QPushButton", 35, "发送信息"},
+    };
+    ASSERT_EQ(form.verticalLayout->count(), 11);
+    for (int i = 0; i < 11; ++i) {
+        QLayoutItem* item = form.verticalLayout->itemAt(i);
+        if (!rows[i].name) {
+            QSpacerItem* spacer = item->spacerItem();
+            ASSERT_NE(spacer, nullptr);
+            EXPECT_EQ(spacer->sizeHint(), QSize(20, 20));
+            EXPECT_EQ(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+            EXPECT_EQ(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+            continue;
+        }
+        QWidget* w = item->widget();
+        ASSERT_NE(w, nullptr) << i;
+        EXPECT_EQ(w->objectName(), rows[i].name);
+        EXPECT_STREQ(w->metaObject()->className(), rows[i].kind);
+        EXPECT_EQ(w->minimumSize(), QSize(0, rows[i].minHeight)) << rows[i].name;
+        if (rows[i].text) EXPECT_EQ(w->property("text").toString(), u(rows[i].text)) << rows[i].name;
+        if (auto* box = qobject_cast<QCheckBox*>(w)) EXPECT_FALSE(box->isChecked());
+    }
+    for (QTextEdit* edit : {form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send}) {
+        EXPECT_FALSE(edit->acceptRichText());
+        EXPECT_TRUE(edit->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(form.label_message->minimumSize(), QSize(0, 80));
+    EXPECT_EQ(form.label_message->text(), "");
+    EXPECT_EQ(form.scrollArea_message->widget()->layout()->itemAt(0)->widget(), form.label_message);
+
+    EXPECT_EQ(form.menuBar()->objectName(), "menubar");
+    EXPECT_TRUE(form.menuBar()->actions().isEmpty());
+    EXPECT_EQ(form.statusBar()->objectName(), "statusbar");
+    EXPECT_EQ(form.centralWidget()->objectName(), "centralwidget");
+}
+
+TEST_F(Window, EachWarningInOrderAndNothingSent) {
+    const struct {
+        const char* contacts;
+        const char* messages;
+        bool confirm;
+        const char* warning;
+    } cases[] = {
+        {"", "", true, "联系人为空"},
+        {"A", "", true, "发送内容为空"},
+        {"A", "m", false, "微信主程序未吸附到左屏幕"},
+    };
+    for (const auto& c : cases) {
+        fill(c.contacts, c.messages, c.confirm);
+        ModalBoxCatcher catcher;
+        const std::string out = testing::captureStdout([&] { clickSend(); });
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_EQ(catcher.seen().title, u("警告"));
+        EXPECT_EQ(catcher.seen().text, u(c.warning));
+        EXPECT_EQ(catcher.seen().icon, QMessageBox::Warning);
+        EXPECT_FALSE(catcher.seen().hasParent);
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    fill("A", "m", false);
+    form.checkBox_left->setChecked(true);
+    form.checkBox_send_hotkey->setChecked(true);
+    ModalBoxCatcher right;
+    clickSend();
+    EXPECT_EQ(right.seen().text, u("Pakto程序未吸附到右屏幕"));
+    form.checkBox_right->setChecked(true);
+    form.checkBox_send_hotkey->setChecked(false);
+    ModalBoxCatcher hotkey;
+    clickSend();
+    EXPECT_EQ(hotkey.seen().text, u("微信发送快捷键未设置为Ctrl+Enter"));
+
+    EXPECT_TRUE(desktop.events().empty());
+    EXPECT_TRUE(form.message_box.isEmpty());
+    EXPECT_EQ(form.label_message->text(), "");
+}
+
+TEST_F(Window, RichTextPastedArrivesAsPlainText) {
+    auto* mime = new QMimeData;
+    mime->setHtml(u("<b>粗体</b> <i>斜体</i>"));
+    mime->setText(u("粗体 斜体"));
+    QApplication::clipboard()->setMimeData(mime);
+    for (QTextEdit* edit : {form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send}) {
+        edit->clear();
+        edit->paste();
+        EXPECT_EQ(edit->toPlainText(), u("粗体 斜体"));
+        EXPECT_FALSE(edit->toHtml().contains("font-weight:600")) << "bold survived the paste";
+        EXPECT_FALSE(edit->toHtml().contains("font-style:italic"));
+    }
+}
+
+TEST_F(Window, OneClickOneBatchAndTheLogAccumulates) {
+    fill("A\nB", "m1\nm2");
+    const std::string out = testing::captureStdout([&] { clickSend(); });
+    EXPECT_EQ(out, "[\"A\", \"B\"]\n[\"m1\", \"m2\"]\n");
+    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(2 * 3700));
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n"));
+
+    fill("C", "m");
+    clickSend();
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n成功发送消息给C.\n"));
+    EXPECT_EQ(form.message_box.size(), 3);
+}
+
+TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
+    fill("A\nB\nC", "m");
+    int clipboardWrites = 0;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what.rfind("clipboard", 0) == 0 && ++clipboardWrites == 3)  // B's search
+            throw AutomationError(FailureKind::Platform, "剪贴板不可用");
+    };
+    ModalBoxCatcher catcher;
+    clickSend();
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
+    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")));
+    EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
+    EXPECT_TRUE(desktop.held().empty());
+    EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
+    EXPECT_EQ(form.label_message->text(), "") << "the label is rewritten only by a batch that ran through";
+
+    desktop.beforeEvent = nullptr;
+    fill("D", "m");
+    clickSend();
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给D.\n"));
+}
+
+TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
+    desktop.failReadiness("没有 XTEST 扩展");
+    fill("A", "m");
+    ModalBoxCatcher catcher;
+    clickSend();
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
+    EXPECT_FALSE(catcher.seen().text.contains(u("一部分")));
+    EXPECT_TRUE(desktop.events().empty());
+}
+
+TEST_F(Window, ALongLogScrollsInsteadOfSqueezingTheEditors) {
+    form.show();
+    QApplication::processEvents();
+    const int contactHeight = form.textEdit_contact_person_need_to_send->height();
+    const int messageHeight = form.textEdit_message_need_to_send->height();
+    QString contacts;
+    for (int i = 0; i < 60; ++i) contacts += QStringLiteral("联系人%1\n").arg(i);
+    fill(contacts.toUtf8().constData(), "m");
+    testing::captureStdout([&] { clickSend(); });
+    QApplication::processEvents();
+    EXPECT_EQ(form.textEdit_contact_person_need_to_send->height(), contactHeight);
+    EXPECT_EQ(form.textEdit_message_need_to_send->height(), messageHeight);
+    QScrollBar* bar = form.scrollArea_message->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest lines are in view";
+}
+
+}  // namespace
+}  // namespace pakto

@@ -1,0 +1,125 @@
+#include "batch_text.h"
+
+namespace pakto {
+
+namespace {
+
+bool isLineBoundary(QChar c) {
+    switch (c.unicode()) {
+        case 0x000A: case 0x000B: case 0x000C: case 0x000D:
+        case 0x001C: case 0x001D: case 0x001E:
+        case 0x0085: case 0x2028: case 0x2029:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Characters that a terminal or a line-based reader would act on rather than show.
+bool needsEscape(char16_t u) {
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
+           QChar::isSurrogate(u);
+}
+
+void appendUnicodeEscape(std::string& out, char16_t u) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xF];
+}
+
+const char* shortEscape(char16_t u) {
+    switch (u) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: return nullptr;
+    }
+}
+
+bool isPairedSurrogateAt(const QString& s, int i) {
+    return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+}
+
+// Copies runs of plain characters in one conversion each, so a message of many megabytes costs one
+// pass and not one allocation per character.
+void appendEscaped(std::string& out, const QString& item) {
+    const int n = item.size();
+    int runStart = 0;
+    auto flushRun = [&](int end) {
+        if (end > runStart) out += item.mid(runStart, end - runStart).toStdString();
+    };
+    for (int i = 0; i < n; ++i) {
+        if (isPairedSurrogateAt(item, i)) {
+            ++i;
+            continue;
+        }
+        const char16_t u = item.at(i).unicode();
+        const char* escape = shortEscape(u);
+        if (!escape && !needsEscape(u)) continue;
+        flushRun(i);
+        if (escape)
+            out += escape;
+        else
+            appendUnicodeEscape(out, u);  // a lone surrogate has no UTF-8 form: it is shown by number
+        runStart = i + 1;
+    }
+    flushRun(n);
+}
+
+}  // namespace
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    const int n = text.size();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBoundary(c)) continue;
+        lines << text.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines << text.mid(start);
+    return lines;
+}
+
+QString lastTwoCharacters(const QString& contact) {
+    int begin = contact.size();
+    for (int taken = 0; taken < 2 && begin > 0; ++taken) {
+        --begin;
+        if (begin > 0 && contact.at(begin).isLowSurrogate() && contact.at(begin - 1).isHighSurrogate())
+            --begin;
+    }
+    return contact.mid(begin);
+}
+
+QString outgoingText(const QString& contact, const QString& message, bool addName) {
+    if (!addName) return message;
+    return lastTwoCharacters(contact) + QLatin1Char(' ') + message;
+}
+
+QString successLine(const QString& contact) {
+    return QStringLiteral("成功发送消息给%1.").arg(contact);
+}
+
+QString successDisplay(const QStringList& log) {
+    QString text;
+    for (const QString& line : log) text += line + QLatin1Char('\n');
+    return text;
+}
+
+std::string diagnosticLine(const QStringList& items) {
+    std::string line = "[";
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0) line += ", ";
+        line += '"';
+        appendEscaped(line, items.at(i));
+        line += '"';
+    }
+    line += "]";
+    return line;
+}
+
+}  // namespace pakto

@@ -1,0 +1,34 @@
+#pragma once
+// The text rules of a send batch: how the editors' texts are cut into lines, how the name prefix is
+// taken, and how the lists are shown on standard output.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace pakto {
+
+// Cuts a text at every line boundary: LF, CR, CR LF (one boundary), VT, FF, U+001C, U+001D, U+001E,
+// NEL, LS and PS. Lines are kept exactly as cut: no trimming, no dropping of empty or repeated lines;
+// a boundary at the very end adds no empty line.
+QStringList splitLines(const QString& text);
+
+// The last two characters of a contact line, counted in code points (a character outside the Basic
+// Multilingual Plane counts once); the whole line when it is shorter.
+QString lastTwoCharacters(const QString& contact);
+
+// What is pasted for one message line: with the name box ticked, the contact's last two characters,
+// a space and the message; otherwise the message alone.
+QString outgoingText(const QString& contact, const QString& message, bool addName);
+
+QString successLine(const QString& contact);
+
+// Every line of the log followed by a line feed, oldest first.
+QString successDisplay(const QStringList& log);
+
+// A list as one line of UTF-8: items in double quotes, comma-separated inside square brackets. Quotes,
+// backslashes and every character that could end or disturb a terminal line are escaped, so each item
+// reads back unambiguously and the line never breaks in two.
+std::string diagnosticLine(const QStringList& items);
+
+}  // namespace pakto

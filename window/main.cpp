@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "PaktoMainWindow.h"
+#include "myfuction.h"
+#include "platform_desktop.h"
+
+int main(int argc, char* argv[]) {
+    // The automation is ready, its pause in force, before the application object exists.
+    myfuction::setup(pakto::platformDesktop());
+    QApplication app(argc, argv);
+    MainForm window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The checks a request must pass before anything is typed, in the order the user is told about them.
+
+#include <QString>
+#include <optional>
+
+namespace pakto {
+
+struct SendRequest {
+    QString contactText;
+    QString messageText;
+    bool clientSnappedLeft = false;
+    bool toolSnappedRight = false;
+    bool sendHotkeyConfirmed = false;
+    bool addName = false;
+};
+
+// The warning for the first check that fails, or nothing when the request may be sent. Only the exact
+// empty text fails the first two: spaces or line breaks alone are a request the user meant.
+std::optional<QString> firstFailedCheck(const SendRequest& request);
+
+}  // namespace pakto

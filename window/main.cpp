@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "PaktoMainWindow.h"
+#include "console_output.h"
 #include "myfuction.h"
 #include "platform_desktop.h"
 
 int main(int argc, char* argv[]) {
+    pakto::attachStandardOutputToParentConsole();
     // The automation is ready, its pause in force, before the application object exists.
     myfuction::setup(pakto::platformDesktop());
     QApplication app(argc, argv);

@@ -65,7 +65,8 @@ TEST_F(Choreography, EmptyContactSearchesTheEmptyTextAndIsLoggedEmpty) {
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
-    for (const char* text : {"", "你好", "😀𠀀 x", "a\x01" "b"}) {
+    for (const std::string text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
+                                   std::string("a\0b\x01\x1b[2J", 7)}) {
         myfuction::wechat_send(text);
         EXPECT_EQ(desktop.clipboard(), text);
         EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the send chord still runs";

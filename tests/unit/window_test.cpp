@@ -27,7 +27,7 @@ protected:
     void SetUp() override { myfuction::setup(desktop); }
 
     void fill(const char* contacts, const char* messages, bool confirmAll = true, bool addName = false) {
-        form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
+        if (contacts) form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
         form.textEdit_message_need_to_send->setPlainText(u(messages));
         for (QCheckBox* box : {form.checkBox_left, form.checkBox_right, form.checkBox_send_hotkey})
             box->setChecked(confirmAll);
@@ -162,7 +162,7 @@ TEST_F(Window, OneClickOneBatchAndTheLogAccumulates) {
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n"));
 
     fill("C", "m");
-    clickSend();
+    testing::captureStdout([&] { clickSend(); });
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n成功发送消息给C.\n"));
     EXPECT_EQ(form.message_box.size(), 3);
 }
@@ -219,6 +219,22 @@ TEST_F(Window, ALongLogScrollsInsteadOfSqueezingTheEditors) {
     QScrollBar* bar = form.scrollArea_message->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the newest lines are in view";
+}
+
+TEST_F(Window, TenThousandContactsRunThroughAndTheNewestResultIsInView) {
+    desktop.keepEvents = false;
+    form.show();
+    QString contacts;
+    for (int i = 0; i < 10000; ++i) contacts += QStringLiteral("联系人%1\n").arg(i);
+    form.textEdit_contact_person_need_to_send->setPlainText(contacts);
+    fill(nullptr, "m");
+    testing::captureStdout([&] { clickSend(); });
+    QApplication::processEvents();
+    EXPECT_EQ(form.message_box.size(), 10000);
+    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(10000 * 2900));
+    EXPECT_TRUE(form.label_message->text().endsWith(u("成功发送消息给联系人9999.\n")));
+    QScrollBar* bar = form.scrollArea_message->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ void forget(std::vector<std::string>& held, const std::string& name) {
 
 void RecordingDesktop::record(const std::string& what) {
     if (beforeEvent) beforeEvent(what);
-    events_.push_back({now_, what});
+    ++eventCount_;
+    if (keepEvents) events_.push_back({now_, what});
 }
 
 void RecordingDesktop::checkReady() {

@@ -36,7 +36,11 @@ public:
     ApplicationId activeApplication() override { return active_; }
     ApplicationId ownApplication() override { return kOwnApplication; }
 
+    // A long batch can leave the events uncounted but unkept, so its test measures the tool, not the log.
+    bool keepEvents = true;
+
     const std::vector<RecordedEvent>& events() const { return events_; }
+    size_t eventCount() const { return eventCount_; }
     Duration now() const { return now_; }
     const std::string& clipboard() const { return clipboard_; }
     // Keys and the button that are down now, as "Ctrl", "V", "button"...
@@ -60,6 +64,7 @@ private:
     std::string notReady_;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;
+    size_t eventCount_ = 0;
 };
 
 std::string keyName(Key key);

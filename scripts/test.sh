@@ -7,16 +7,19 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh" --tests
 
 status=0
+# run_suite NAME BUILD_DIR "CTEST ARGS" [CMAKE ARGS...]
 run_suite() {
-  local name=$1 build=$2
-  shift 2
+  local name=$1 build=$2 select=$3
+  shift 3
   echo "== $name"
   "$here/scripts/build.sh" "$build" "$@"
-  (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || status=1
+  # shellcheck disable=SC2086
+  (cd "$build" && ctest --output-on-failure -j2 --timeout 600 $select) || status=1
 }
 
-run_suite "tests" "$here/build-test"
-PAKTO_BUILD_TYPE=Debug run_suite "tests with sanitizers" "$here/build-sanitize" -DPAKTO_SANITIZE=ON
+run_suite "tests" "$here/build-test" ""
+PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanitize" "-L unit" \
+  -DPAKTO_SANITIZE=ON
 if [ -x "$here/tests/wine/run-wine-tests.sh" ]; then
   echo "== Windows backend under Wine"
   "$here/tests/wine/run-wine-tests.sh" "$here/build-wine" || status=1

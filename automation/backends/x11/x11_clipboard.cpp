@@ -1,0 +1,143 @@
+#include "x11_clipboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <exception>
+
+#include "automation_error.h"
+#include "x11_selection_owner.h"
+
+namespace pakto {
+
+namespace {
+
+// How long setText waits for the serving thread; the server answers in milliseconds, so running out
+// means the connection hangs.
+constexpr auto kSettleLimit = std::chrono::seconds(10);
+// Wake up now and then even with nothing to do, to give up on INCR requestors that went quiet.
+constexpr int kIdlePollMs = 1000;
+
+std::size_t quarterOfMaxRequest(Display* display) {
+    // Both are counted in 4-byte units, so the count itself is a quarter of the size in bytes.
+    long units = XExtendedMaxRequestSize(display);
+    if (units <= 0) units = XMaxRequestSize(display);
+    return static_cast<std::size_t>(units);
+}
+
+[[noreturn]] void fail(const std::string& sentence) { throw AutomationError(FailureKind::Platform, sentence); }
+
+const char* const kServerGone = "剪贴板服务已停止：与 X 显示服务器的连接已断开。";
+
+}  // namespace
+
+X11Clipboard::X11Clipboard() : connection_(X11Connection::open()) {
+    if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) fail("无法启动剪贴板服务（无法创建管道）。");
+    defaultChunkSize_ = quarterOfMaxRequest(connection_.display());
+    incrChunkSize_ = defaultChunkSize_;
+    thread_ = std::thread(&X11Clipboard::serve, this);
+}
+
+X11Clipboard::~X11Clipboard() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    thread_.join();
+    close(wakePipe_[0]);
+    close(wakePipe_[1]);
+}
+
+void X11Clipboard::setIncrChunkSize(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    incrChunkSize_ = bytes > 0 ? bytes : defaultChunkSize_;
+}
+
+std::size_t X11Clipboard::incrChunkSize() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return incrChunkSize_;
+}
+
+void X11Clipboard::setText(const std::string& utf8) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (serverGone_) fail(kServerGone);
+    offer_ = Offer{std::make_shared<const std::string>(utf8), incrChunkSize_};
+    std::uint64_t mine = ++offersMade_;
+    lock.unlock();
+    wake();
+    lock.lock();
+    bool settled = settledCondition_.wait_for(lock, kSettleLimit,
+                                              [&] { return offersSettled_ >= mine || serverGone_; });
+    if (!settled) fail("剪贴板服务没有响应，无法写入剪贴板。");
+    if (offersSettled_ < mine) fail(kServerGone);
+    if (settleError_) fail(*settleError_);
+}
+
+void X11Clipboard::wake() {
+    char byte = 1;
+    // A full pipe already holds a wake-up; losing this one changes nothing.
+    [[maybe_unused]] ssize_t ignored = write(wakePipe_[1], &byte, 1);
+}
+
+void X11Clipboard::settle(std::optional<std::string> error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    offersSettled_ = takenOffer_;
+    settleError_ = std::move(error);
+    settledCondition_.notify_all();
+}
+
+void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
+    std::optional<Offer> offer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        offer.swap(offer_);
+        if (offer) takenOffer_ = offersMade_;
+    }
+    if (offer) owner.beginOwnership(std::move(offer->text), offer->incrChunkSize);
+}
+
+void X11Clipboard::serve() {
+    try {
+        SelectionOwner owner(connection_, [this](std::optional<std::string> e) { settle(std::move(e)); });
+        serveUntilStopped(owner);
+        owner.release();
+        connection_.syncAndCollectErrors();
+    } catch (const std::exception&) {
+        // Nothing may escape a thread; what matters is that waiting callers learn the service ended.
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    serverGone_ = true;
+    settledCondition_.notify_all();
+}
+
+void X11Clipboard::serveUntilStopped(SelectionOwner& owner) {
+    Display* display = connection_.display();
+    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    for (;;) {
+        while (!connection_.lost() && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            owner.handle(event);
+        }
+        owner.dropTransfersHitBy(connection_.takeErrors());
+        owner.dropIdleTransfers();
+        if (connection_.lost()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+        }
+        takeNewOffer(owner);
+        XFlush(display);
+        // Flushing may have read events while it waited to write; they would not wake poll().
+        if (XQLength(display) > 0) continue;
+        poll(watched, 2, kIdlePollMs);
+        char drained[64];
+        while (read(wakePipe_[0], drained, sizeof drained) > 0) {
+        }
+    }
+}
+
+}  // namespace pakto

@@ -1,0 +1,70 @@
+#pragma once
+// The clipboard of the X11 backend. On X11 the clipboard is not a store: the application that copied
+// must itself answer every paste, for as long as it owns the CLIPBOARD selection. The tool's own
+// threads are busy (the batch thread sleeps in its waits, the GUI thread is blocked by the batch), so
+// a thread of its own with a connection of its own owns the selection and serves it. Nothing of Xlib
+// is shared between threads, so Xlib needs no thread locking (no XInitThreads).
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "x11_connection.h"
+
+namespace pakto {
+
+class SelectionOwner;
+
+class X11Clipboard {
+public:
+    // Opens the serving connection and starts the serving thread. Throws AutomationError.
+    X11Clipboard();
+    // Gives up the selection and stops the serving thread.
+    ~X11Clipboard();
+    X11Clipboard(const X11Clipboard&) = delete;
+    X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+    // Returns once this process owns the clipboard with `utf8` on offer; throws AutomationError if
+    // the selection could not be taken.
+    void setText(const std::string& utf8);
+
+    // Texts longer than this go over in pieces of this size (INCR). The default is a quarter of the
+    // largest request the server takes, so one piece never comes near the limit.
+    void setIncrChunkSize(std::size_t bytes);
+    std::size_t incrChunkSize() const;
+
+private:
+    struct Offer {
+        std::shared_ptr<const std::string> text;
+        std::size_t incrChunkSize = 0;
+    };
+
+    void serve();
+    void serveUntilStopped(SelectionOwner& owner);
+    void takeNewOffer(SelectionOwner& owner);
+    void settle(std::optional<std::string> error);
+    void wake();
+
+    X11Connection connection_;
+    int wakePipe_[2] = {-1, -1};
+    std::size_t defaultChunkSize_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable settledCondition_;
+    std::optional<Offer> offer_;                 // handed to the serving thread, not yet taken
+    std::uint64_t offersMade_ = 0, offersSettled_ = 0;
+    std::uint64_t takenOffer_ = 0;
+    std::optional<std::string> settleError_;
+    std::size_t incrChunkSize_ = 0;
+    bool stopping_ = false;
+    bool serverGone_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace pakto

@@ -1,0 +1,176 @@
+#include "x11_connection.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "automation_error.h"
+
+namespace pakto {
+
+namespace {
+
+// Xlib has one error handler for the whole process. Other parts of the process (Qt's own Xlib
+// display) may have theirs; errors on displays that are not ours go on to the handler that was there
+// before, so installing ours changes nothing for them.
+std::mutex ourDisplaysMutex;
+std::set<Display*> ourDisplays;
+XErrorHandler previousErrorHandler = nullptr;
+XIOErrorHandler previousIOErrorHandler = nullptr;
+
+bool isOurs(Display* display) {
+    std::lock_guard<std::mutex> lock(ourDisplaysMutex);
+    return ourDisplays.count(display) > 0;
+}
+
+// Xlib calls the handler on the thread that reads the error from the socket, which for a connection
+// used by one thread only is the thread that made the failing request.
+thread_local std::vector<std::pair<Display*, X11Error>> pendingErrors;
+
+int rememberError(Display* display, XErrorEvent* event) {
+    bool ours;
+    XErrorHandler chained;
+    {
+        std::lock_guard<std::mutex> lock(ourDisplaysMutex);
+        ours = ourDisplays.count(display) > 0;
+        chained = previousErrorHandler;
+    }
+    if (ours) {
+        pendingErrors.push_back({display, {event->error_code, event->request_code, event->resourceid}});
+        return 0;
+    }
+    return chained ? chained(display, event) : 0;
+}
+
+// Xlib's default handler for a broken connection prints and exits. For our displays it returns, so
+// that Xlib goes on to the display's exit handler (markLost), which does not exit either.
+int reportLostConnection(Display* display) {
+    if (isOurs(display)) {
+        std::fprintf(stderr, "pakto: lost the connection to X server %s\n", DisplayString(display));
+        return 0;
+    }
+    XIOErrorHandler chained;
+    {
+        std::lock_guard<std::mutex> lock(ourDisplaysMutex);
+        chained = previousIOErrorHandler;
+    }
+    return chained ? chained(display) : 0;
+}
+
+void installErrorHandlers(Display* display) {
+    std::lock_guard<std::mutex> lock(ourDisplaysMutex);
+    ourDisplays.insert(display);
+    XErrorHandler before = XSetErrorHandler(rememberError);
+    if (before != rememberError) previousErrorHandler = before;
+    XIOErrorHandler ioBefore = XSetIOErrorHandler(reportLostConnection);
+    if (ioBefore != reportLostConnection) previousIOErrorHandler = ioBefore;
+}
+
+void forgetDisplay(Display* display) {
+    std::lock_guard<std::mutex> lock(ourDisplaysMutex);
+    ourDisplays.erase(display);
+}
+
+// Called by Xlib instead of exit() when the connection breaks. The display stays unusable; every
+// later call on it sees the flag and throws.
+void markLost(Display*, void* lostFlag) { *static_cast<bool*>(lostFlag) = true; }
+
+[[noreturn]] void fail(const std::string& sentence) {
+    throw AutomationError(FailureKind::Platform, sentence);
+}
+
+bool isWaylandSession() {
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+    return (waylandDisplay && *waylandDisplay) || (sessionType && std::strcmp(sessionType, "wayland") == 0);
+}
+
+}  // namespace
+
+X11Connection X11Connection::open() {
+    // Under Wayland an X server (Xwayland) may still answer, and XTEST events would even be accepted,
+    // but they reach only X clients: the messaging client, a Wayland client, would never see them.
+    if (isWaylandSession()) {
+        fail("当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
+             "请在登录时选择 X11（Xorg）会话后再试。");
+    }
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) fail("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
+
+    Display* display = XOpenDisplay(name);
+    if (!display) {
+        fail(std::string("无法连接到 X 显示服务器“") + name + "”，请确认桌面正在运行并允许本程序连接。");
+    }
+    X11Connection connection(display);
+
+    int eventBase, errorBase, major, minor;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+        fail("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
+    }
+    return connection;
+}
+
+X11Connection::X11Connection(Display* display) : display_(display), lost_(new bool(false)) {
+    installErrorHandlers(display_);
+    XSetIOErrorExitHandler(display_, markLost, lost_);
+}
+
+X11Connection::X11Connection(X11Connection&& other) noexcept
+    : display_(std::exchange(other.display_, nullptr)), lost_(std::exchange(other.lost_, nullptr)) {}
+
+X11Connection::~X11Connection() {
+    if (!display_) return;
+    // Xlib cannot close a display whose connection broke: it waits for replies that never come. Such
+    // a display is left as it is; that costs a few kilobytes, once, in a process that has just lost
+    // its desktop. Its flag stays too, as Xlib keeps the address for the exit handler.
+    if (*lost_) return;
+    XCloseDisplay(display_);
+    forgetDisplay(display_);
+    delete lost_;
+}
+
+void X11Connection::throwIfLost() const {
+    if (*lost_) fail("与 X 显示服务器的连接已断开，无法继续操作。");
+}
+
+std::vector<X11Error> X11Connection::takeErrors() {
+    std::vector<X11Error> mine;
+    auto isMine = [this](const std::pair<Display*, X11Error>& e) { return e.first == display_; };
+    for (const auto& e : pendingErrors) {
+        if (isMine(e)) mine.push_back(e.second);
+    }
+    pendingErrors.erase(std::remove_if(pendingErrors.begin(), pendingErrors.end(), isMine),
+                        pendingErrors.end());
+    return mine;
+}
+
+std::vector<X11Error> X11Connection::syncAndCollectErrors() {
+    if (!*lost_) XSync(display_, False);
+    return takeErrors();
+}
+
+void X11Connection::sync(const char* what) {
+    throwIfLost();
+    std::vector<X11Error> errors = syncAndCollectErrors();
+    throwIfLost();
+    if (!errors.empty()) {
+        fail(std::string(what) + "失败：" + describeX11Error(display_, errors.front()));
+    }
+}
+
+std::string describeX11Error(Display* display, const X11Error& error) {
+    char text[256] = {};
+    XGetErrorText(display, error.errorCode, text, sizeof text);
+    char line[400];
+    std::snprintf(line, sizeof line, "X 服务器拒绝了请求（%s，请求号 %u，资源 0x%lx）。", text,
+                  static_cast<unsigned>(error.requestCode), static_cast<unsigned long>(error.resource));
+    return line;
+}
+
+}  // namespace pakto

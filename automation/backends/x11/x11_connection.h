@@ -1,0 +1,58 @@
+#pragma once
+// One Xlib connection used by one thread only. Xlib's own reactions to a failure end the process (its
+// default error handler and its handler for a lost connection both call exit()), which would close
+// the tool with no word to the user in the middle of a batch. Here an X error is remembered for the
+// thread that caused it and thrown as an AutomationError after the next round trip, and a lost
+// connection marks the connection dead instead of exiting.
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace pakto {
+
+// An error the server reported for a request of this thread's connection.
+struct X11Error {
+    unsigned char errorCode = 0;
+    unsigned char requestCode = 0;
+    XID resource = 0;
+};
+
+class X11Connection {
+public:
+    // Opens the display named by DISPLAY. Throws AutomationError (Platform) with a sentence for the
+    // user when there is none, it cannot be reached, or the session is Wayland.
+    static X11Connection open();
+
+    X11Connection(X11Connection&& other) noexcept;
+    X11Connection& operator=(X11Connection&&) = delete;
+    X11Connection(const X11Connection&) = delete;
+    ~X11Connection();
+
+    Display* display() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    // Waits until the server has handled every request sent so far, then throws AutomationError if
+    // any of them failed or the connection is gone. `what` names the action for the user.
+    void sync(const char* what);
+    // Round trip without throwing; hands back the errors instead.
+    std::vector<X11Error> syncAndCollectErrors();
+    // Errors received so far without a round trip (by whatever call read them).
+    std::vector<X11Error> takeErrors();
+    void throwIfLost() const;
+    bool lost() const { return *lost_; }
+
+private:
+    explicit X11Connection(Display* display);
+
+    Display* display_ = nullptr;
+    // On the heap so that Xlib's exit handler keeps a valid address when the connection is moved.
+    bool* lost_ = nullptr;
+};
+
+// "X 服务器拒绝了请求 …" with Xlib's own name of the error.
+std::string describeX11Error(Display* display, const X11Error& error);
+
+}  // namespace pakto

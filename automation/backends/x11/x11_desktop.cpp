@@ -1,0 +1,84 @@
+#include "x11_desktop.h"
+
+#include <unistd.h>
+
+#include "x11_clipboard.h"
+#include "x11_connection.h"
+#include "x11_input.h"
+#include "x11_wait.h"
+#include "x11_windows.h"
+
+namespace pakto {
+
+X11Desktop::X11Desktop() = default;
+
+X11Desktop::~X11Desktop() {
+    if (input_) input_->releaseAll();
+    // The clipboard goes first: its thread still serves pastes until it is told to stop.
+    clipboard_.reset();
+    windows_.reset();
+    input_.reset();
+    connection_.reset();
+}
+
+void X11Desktop::connect() {
+    if (connection_ && clipboard_) return;
+    if (!connection_) {
+        auto connection = std::make_unique<X11Connection>(X11Connection::open());
+        input_ = std::make_unique<X11Input>(*connection);
+        windows_ = std::make_unique<X11Windows>(*connection);
+        connection_ = std::move(connection);
+    }
+    clipboard_ = std::make_unique<X11Clipboard>();
+    if (incrChunkSize_ > 0) clipboard_->setIncrChunkSize(incrChunkSize_);
+}
+
+X11Input& X11Desktop::input() {
+    connect();
+    return *input_;
+}
+
+X11Windows& X11Desktop::windows() {
+    connect();
+    return *windows_;
+}
+
+X11Clipboard& X11Desktop::clipboard() {
+    connect();
+    return *clipboard_;
+}
+
+void X11Desktop::setIncrChunkSize(std::size_t bytes) {
+    incrChunkSize_ = bytes;
+    if (clipboard_) clipboard_->setIncrChunkSize(bytes);
+}
+
+void X11Desktop::checkReady() {
+    connect();
+    connection_->sync("连接 X 显示服务器");
+}
+
+void X11Desktop::movePointer(Point to) { input().movePointer(to); }
+void X11Desktop::pressLeftButton() { input().setLeftButton(true); }
+void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
+void X11Desktop::pressKey(Key key) { input().setKey(key, true); }
+void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
+void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
+void X11Desktop::wait(Duration d) { sleepPrecisely(d); }
+Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
+
+// The default screen stands for the primary one: under Xinerama/RandR it spans all monitors, which
+// is what the pointer moves over anyway.
+ScreenSize X11Desktop::screenSize() {
+    connect();
+    connection_->throwIfLost();
+    Display* display = connection_->display();
+    return {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+}
+
+ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+
+// In the same range as the pids read from windows, so the tool's own window compares equal to it.
+ApplicationId X11Desktop::ownApplication() { return applicationOfProcess(getpid()); }
+
+}  // namespace pakto

@@ -1,0 +1,58 @@
+#pragma once
+// The desktop of an X11 session: input through XTEST, the clipboard served from a thread of its own,
+// and the active window told apart by the X client that owns it. Made without touching the display,
+// so the tool's window opens even where there is none and can say why the first use failed.
+// Called from one thread (the batch's); the clipboard's serving thread is internal.
+
+#include <cstddef>
+#include <memory>
+
+#include "desktop.h"
+
+namespace pakto {
+
+class X11Connection;
+class X11Input;
+class X11Windows;
+class X11Clipboard;
+
+class X11Desktop : public Desktop {
+public:
+    X11Desktop();
+    // Releases any key or the button still held, gives up the clipboard and stops its thread.
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    // Size of the pieces of a clipboard text sent incrementally; 0 restores the server-derived default.
+    void setIncrChunkSize(std::size_t bytes);
+
+    void checkReady() override;
+    void movePointer(Point to) override;
+    void pressLeftButton() override;
+    void releaseLeftButton() override;
+    void pressKey(Key key) override;
+    void releaseKey(Key key) override;
+    void setClipboardText(const std::string& utf8) override;
+    void wait(Duration d) override;
+    Point pointerPosition() override;
+    ScreenSize screenSize() override;
+    ApplicationId activeApplication() override;
+    ApplicationId ownApplication() override;
+
+private:
+    // Opens the connection and the clipboard service on first use; a failure is thrown again on the
+    // next use, so a display that appears later is still found.
+    void connect();
+    X11Input& input();
+    X11Windows& windows();
+    X11Clipboard& clipboard();
+
+    std::unique_ptr<X11Connection> connection_;
+    std::unique_ptr<X11Input> input_;
+    std::unique_ptr<X11Windows> windows_;
+    std::unique_ptr<X11Clipboard> clipboard_;
+    std::size_t incrChunkSize_ = 0;
+};
+
+}  // namespace pakto

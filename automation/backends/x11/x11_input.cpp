@@ -1,0 +1,92 @@
+#include "x11_input.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <string>
+
+#include "automation_error.h"
+
+namespace pakto {
+
+namespace {
+
+// The button XTEST calls 1 is the primary (left) one, whatever the user's pointer mapping says:
+// XTEST injects below the mapping, like the physical device.
+constexpr unsigned int kLeftButton = 1;
+
+}  // namespace
+
+KeySym keysymFor(Key key) {
+    switch (key) {
+        case Key::Control: return XK_Control_L;
+        case Key::F: return XK_f;
+        case Key::V: return XK_v;
+        case Key::Enter: return XK_Return;
+    }
+    return NoSymbol;
+}
+
+KeyCode X11Input::keycodeFor(Key key) {
+    KeySym keysym = keysymFor(key);
+    // Looked up on every event: the user may switch keyboard layouts while the tool runs, and the
+    // code of the same key can then change.
+    KeyCode code = XKeysymToKeycode(connection_.display(), keysym);
+    if (code == 0) {
+        const char* name = XKeysymToString(keysym);
+        throw AutomationError(FailureKind::Platform, std::string("当前键盘布局中没有按键“") +
+                                                         (name ? name : "?") + "”，无法模拟按键。");
+    }
+    return code;
+}
+
+void X11Input::movePointer(Point to) {
+    connection_.throwIfLost();
+    XTestFakeMotionEvent(connection_.display(), DefaultScreen(connection_.display()), to.x, to.y,
+                         CurrentTime);
+    connection_.sync("移动鼠标");
+}
+
+void X11Input::setLeftButton(bool down) {
+    connection_.throwIfLost();
+    XTestFakeButtonEvent(connection_.display(), kLeftButton, down ? True : False, CurrentTime);
+    buttonHeld_ = down;
+    connection_.sync(down ? "按下鼠标左键" : "松开鼠标左键");
+}
+
+void X11Input::setKey(Key key, bool down) {
+    connection_.throwIfLost();
+    KeyCode code = keycodeFor(key);
+    XTestFakeKeyEvent(connection_.display(), code, down ? True : False, CurrentTime);
+    heldKeys_.erase(std::remove(heldKeys_.begin(), heldKeys_.end(), code), heldKeys_.end());
+    if (down) heldKeys_.push_back(code);
+    connection_.sync(down ? "按下按键" : "松开按键");
+}
+
+Point X11Input::pointerPosition() {
+    connection_.throwIfLost();
+    Window rootReturn, child;
+    int rootX = 0, rootY = 0, winX, winY;
+    unsigned int mask;
+    XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &winX,
+                  &winY, &mask);
+    // A pointer on another screen of the display reports False and (0,0); the tool works on the
+    // default screen only, so that is as good as any answer.
+    connection_.sync("读取鼠标位置");
+    return {rootX, rootY};
+}
+
+void X11Input::releaseAll() noexcept {
+    if (connection_.lost()) return;
+    Display* display = connection_.display();
+    for (auto it = heldKeys_.rbegin(); it != heldKeys_.rend(); ++it) {
+        XTestFakeKeyEvent(display, *it, False, CurrentTime);
+    }
+    if (buttonHeld_) XTestFakeButtonEvent(display, kLeftButton, False, CurrentTime);
+    heldKeys_.clear();
+    buttonHeld_ = false;
+    connection_.syncAndCollectErrors();
+}
+
+}  // namespace pakto

@@ -1,0 +1,43 @@
+#pragma once
+// Pointer and key events synthesized through XTEST, as if from the real devices: the server delivers
+// them to whatever window the pointer or the focus is on, like a user's own input. Each event is
+// handled by the server before the call returns, because the caller's pause starts right after and
+// must be measured from the moment the event took effect.
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "desktop.h"
+#include "x11_connection.h"
+
+namespace pakto {
+
+// Keys by the keysym the current keymap binds them to.
+KeySym keysymFor(Key key);
+
+class X11Input {
+public:
+    explicit X11Input(X11Connection& connection) : connection_(connection) {}
+    X11Input(const X11Input&) = delete;
+    X11Input& operator=(const X11Input&) = delete;
+
+    void movePointer(Point to);
+    void setLeftButton(bool down);
+    void setKey(Key key, bool down);
+    Point pointerPosition();
+
+    // Lets go of every key and the button this backend pressed and did not release yet, last pressed
+    // first. The input layer releases what it holds too; this is the backstop for a process that ends
+    // in the middle of a chord, so no key stays down on the user's desktop.
+    void releaseAll() noexcept;
+
+private:
+    KeyCode keycodeFor(Key key);
+
+    X11Connection& connection_;
+    std::vector<KeyCode> heldKeys_;
+    bool buttonHeld_ = false;
+};
+
+}  // namespace pakto

@@ -1,0 +1,264 @@
+#include "x11_selection_owner.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace pakto {
+
+namespace {
+
+// The text as ISO 8859-1 (what the STRING target means), or null when it holds a character beyond
+// U+00FF or is not valid UTF-8.
+std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            out.push_back(static_cast<char>(((byte & 0x03) << 6) | (utf8[i + 1] & 0x3F)));
+            ++i;
+        } else {
+            return nullptr;
+        }
+    }
+    return std::make_shared<const std::string>(std::move(out));
+}
+
+constexpr auto kIdleTransferLimit = std::chrono::seconds(30);
+
+}  // namespace
+
+SelectionOwner::SelectionOwner(X11Connection& connection, Settled settled)
+    : connection_(connection), settled_(std::move(settled)) {
+    Display* display = connection.display();
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    // Never mapped: it exists to own the selection and to receive the time stamp.
+    window_ = XCreateWindow(display, connection.root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                            CWEventMask, &attributes);
+    XStoreName(display, window_, "Pakto clipboard");
+    clipboard_ = connection.atom("CLIPBOARD");
+    targets_ = connection.atom("TARGETS");
+    timestamp_ = connection.atom("TIMESTAMP");
+    multiple_ = connection.atom("MULTIPLE");
+    atomPair_ = connection.atom("ATOM_PAIR");
+    incr_ = connection.atom("INCR");
+    utf8String_ = connection.atom("UTF8_STRING");
+    textPlainUtf8_ = connection.atom("text/plain;charset=utf-8");
+    textTarget_ = connection.atom("TEXT");
+    timestampProbe_ = connection.atom("_PAKTO_TIMESTAMP");
+}
+
+SelectionOwner::~SelectionOwner() {
+    if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);
+}
+
+void SelectionOwner::beginOwnership(std::shared_ptr<const std::string> text, std::size_t incrChunkSize) {
+    offeredText_ = std::move(text);
+    offeredChunkSize_ = incrChunkSize;
+    awaitingTimestamp_ = true;
+    // Appending nothing changes nothing but still makes the server send a PropertyNotify, which
+    // carries the server's time.
+    XChangeProperty(connection_.display(), window_, timestampProbe_, XA_INTEGER, 8, PropModeAppend,
+                    nullptr, 0);
+}
+
+void SelectionOwner::takeOwnership(Time now) {
+    awaitingTimestamp_ = false;
+    Display* display = connection_.display();
+    XSetSelectionOwner(display, clipboard_, window_, now);
+    // The server ignores the request when another client took the selection with a later time, so
+    // only asking back tells whether it worked.
+    if (XGetSelectionOwner(display, clipboard_) != window_) {
+        owning_ = false;
+        settled_(std::string("无法取得剪贴板：另一个程序占用了剪贴板。"));
+        return;
+    }
+    owning_ = true;
+    ownedSince_ = now;
+    text_ = std::move(offeredText_);
+    latin1_ = latin1Of(*text_);
+    incrChunkSize_ = offeredChunkSize_;
+    settled_(std::nullopt);
+}
+
+void SelectionOwner::release() {
+    if (!owning_ || connection_.lost()) return;
+    Display* display = connection_.display();
+    if (XGetSelectionOwner(display, clipboard_) == window_) {
+        XSetSelectionOwner(display, clipboard_, None, ownedSince_);
+    }
+    owning_ = false;
+    text_.reset();
+    latin1_.reset();
+}
+
+void SelectionOwner::handle(XEvent& event) {
+    switch (event.type) {
+        case PropertyNotify: {
+            const XPropertyEvent& e = event.xproperty;
+            if (e.window == window_ && e.atom == timestampProbe_ && awaitingTimestamp_) {
+                takeOwnership(e.time);
+            } else if (e.state == PropertyDelete) {
+                onPropertyDeleted(e.window, e.atom);
+            }
+            break;
+        }
+        case SelectionRequest:
+            answer(event.xselectionrequest);
+            break;
+        case SelectionClear:
+            // Another application copied something. Transfers under way keep their own share of the text.
+            if (event.xselectionclear.selection == clipboard_) {
+                owning_ = false;
+                text_.reset();
+                latin1_.reset();
+            }
+            break;
+        case DestroyNotify: {
+            Window gone = event.xdestroywindow.window;
+            transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                            [gone](const IncrTransfer& t) { return t.requestor() == gone; }),
+                             transfers_.end());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SelectionOwner::answer(const XSelectionRequestEvent& request) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+
+    // A request stamped before we took the selection was meant for the previous owner.
+    bool forUs = owning_ && request.selection == clipboard_ &&
+                 (request.time == CurrentTime || request.time >= ownedSince_);
+    // Clients older than ICCCM 2.0 send no property; the target's name serves then.
+    Atom property = request.property != None ? request.property : request.target;
+    if (forUs) {
+        bool done = request.target == multiple_
+                        ? request.property != None && convertMultiple(request.requestor, request.property)
+                        : convert(request.requestor, request.target, property);
+        if (done) reply.property = property;
+    }
+    XSendEvent(connection_.display(), request.requestor, False, NoEventMask,
+               reinterpret_cast<XEvent*>(&reply));
+}
+
+bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
+    Display* display = connection_.display();
+    if (target == targets_) {
+        putTargets(requestor, property);
+    } else if (target == timestamp_) {
+        long stamp = static_cast<long>(ownedSince_);
+        XChangeProperty(display, requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&stamp), 1);
+    } else if (target == utf8String_ || target == textTarget_) {
+        // For TEXT the owner picks the encoding and says which by the property's type.
+        putText(requestor, property, utf8String_, text_);
+    } else if (target == textPlainUtf8_) {
+        putText(requestor, property, textPlainUtf8_, text_);
+    } else if (target == XA_STRING && latin1_) {
+        putText(requestor, property, XA_STRING, latin1_);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SelectionOwner::putTargets(Window requestor, Atom property) {
+    std::vector<long> list = {static_cast<long>(targets_),    static_cast<long>(timestamp_),
+                              static_cast<long>(multiple_),   static_cast<long>(utf8String_),
+                              static_cast<long>(textPlainUtf8_), static_cast<long>(textTarget_)};
+    if (latin1_) list.push_back(static_cast<long>(XA_STRING));
+    XChangeProperty(connection_.display(), requestor, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
+}
+
+// The requestor lists (target, property) pairs; each pair that cannot be converted gets None as its
+// property, and the list is written back so the requestor can tell.
+bool SelectionOwner::convertMultiple(Window requestor, Atom property) {
+    Display* display = connection_.display();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, requestor, property, 0, 1024, False, atomPair_, &type, &format, &count,
+                           &remaining, &data) != Success ||
+        type != atomPair_ || format != 32) {
+        if (data) XFree(data);
+        return false;
+    }
+    std::vector<long> pairs(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        Atom target = static_cast<Atom>(pairs[i]);
+        Atom into = static_cast<Atom>(pairs[i + 1]);
+        if (target == multiple_ || into == None || !convert(requestor, target, into)) pairs[i + 1] = None;
+    }
+    XChangeProperty(display, requestor, property, atomPair_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+    return true;
+}
+
+void SelectionOwner::putText(Window requestor, Atom property, Atom type,
+                             std::shared_ptr<const std::string> bytes) {
+    Display* display = connection_.display();
+    if (bytes->size() <= incrChunkSize_) {
+        XChangeProperty(display, requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
+        return;
+    }
+    // A new request on the same property replaces one the requestor gave up on.
+    transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                    [&](const IncrTransfer& t) { return t.isFor(requestor, property); }),
+                     transfers_.end());
+    // Only this client's event mask on the requestor's window changes; the requestor's own stays.
+    XSelectInput(display, requestor, PropertyChangeMask | StructureNotifyMask);
+    transfers_.emplace_back(requestor, property, type, std::move(bytes), incrChunkSize_);
+    transfers_.back().begin(display, incr_);
+}
+
+void SelectionOwner::onPropertyDeleted(Window window, Atom property) {
+    auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                           [&](const IncrTransfer& t) { return t.isFor(window, property); });
+    if (it != transfers_.end() && it->onPropertyDeleted(connection_.display())) finishTransfer(it);
+}
+
+void SelectionOwner::finishTransfer(std::vector<IncrTransfer>::iterator it) {
+    Window requestor = it->requestor();
+    transfers_.erase(it);
+    bool stillServed = std::any_of(transfers_.begin(), transfers_.end(),
+                                   [requestor](const IncrTransfer& t) { return t.requestor() == requestor; });
+    if (!stillServed) XSelectInput(connection_.display(), requestor, NoEventMask);
+}
+
+void SelectionOwner::dropTransfersHitBy(const std::vector<X11Error>& errors) {
+    for (const X11Error& error : errors) {
+        transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                        [&](const IncrTransfer& t) { return t.requestor() == error.resource; }),
+                         transfers_.end());
+    }
+}
+
+void SelectionOwner::dropIdleTransfers() {
+    auto limit = std::chrono::steady_clock::now() - kIdleTransferLimit;
+    transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                    [&](const IncrTransfer& t) { return t.idleSince(limit); }),
+                     transfers_.end());
+}
+
+}  // namespace pakto

@@ -1,0 +1,72 @@
+#pragma once
+// Owns the CLIPBOARD selection for one text and answers the requests of pasting applications. Runs on
+// the clipboard's serving thread with that thread's own connection; nothing here is shared.
+//
+// Answers TARGETS, TIMESTAMP, UTF8_STRING, text/plain;charset=utf-8 and TEXT (as UTF-8), STRING only
+// when the text fits Latin-1 (anything else would hand the requestor wrong characters), and MULTIPLE
+// as a list of those. Every other target is refused.
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "x11_connection.h"
+#include "x11_incr.h"
+
+namespace pakto {
+
+class SelectionOwner {
+public:
+    // Called once the server settled a beginOwnership: no error, or a sentence for the user.
+    using Settled = std::function<void(std::optional<std::string> error)>;
+
+    SelectionOwner(X11Connection& connection, Settled settled);
+    ~SelectionOwner();
+    SelectionOwner(const SelectionOwner&) = delete;
+    SelectionOwner& operator=(const SelectionOwner&) = delete;
+
+    // Asks the server for the current time (ICCCM 2.1: a selection must be taken with a real time
+    // stamp, never CurrentTime, so that requests and clears can be ordered against it); the
+    // selection is taken when the answer arrives as an event.
+    void beginOwnership(std::shared_ptr<const std::string> text, std::size_t incrChunkSize);
+    void handle(XEvent& event);
+    void dropTransfersHitBy(const std::vector<X11Error>& errors);
+    void dropIdleTransfers();
+    // Gives up the selection if this process still holds it.
+    void release();
+
+private:
+    void takeOwnership(Time now);
+    void answer(const XSelectionRequestEvent& request);
+    bool convert(Window requestor, Atom target, Atom property);
+    bool convertMultiple(Window requestor, Atom property);
+    void putTargets(Window requestor, Atom property);
+    void putText(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes);
+    void onPropertyDeleted(Window window, Atom property);
+    void finishTransfer(std::vector<IncrTransfer>::iterator it);
+
+    X11Connection& connection_;
+    Settled settled_;
+    Window window_ = None;
+
+    Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, incr_, utf8String_, textPlainUtf8_, textTarget_,
+        timestampProbe_;
+
+    bool awaitingTimestamp_ = false;
+    std::shared_ptr<const std::string> offeredText_;  // while the time stamp is on its way
+    std::size_t offeredChunkSize_ = 0;
+
+    bool owning_ = false;
+    Time ownedSince_ = CurrentTime;
+    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const std::string> latin1_;  // null when the text has characters beyond Latin-1
+    std::size_t incrChunkSize_ = 0;
+
+    std::vector<IncrTransfer> transfers_;
+};
+
+}  // namespace pakto

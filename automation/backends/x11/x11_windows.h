@@ -1,0 +1,48 @@
+#pragma once
+// Which application owns the active window, for the focus guard: a batch must stop when the user
+// brings another program to the front, and must not stop because the client moved the focus between
+// two of its own windows (its main window and a search popup).
+//
+// "The same application" is the same X client. An id is made from the process id when it can be
+// found (the _NET_WM_PID a toolkit puts on its top-level windows, else the pid the X server itself
+// knows from the X-Resource extension), and from the client's resource base otherwise (a client on
+// another host, or a server without that extension version). The two kinds live in separate ranges
+// so a pid can never equal a resource base by accident.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <optional>
+
+#include "desktop.h"
+#include "x11_connection.h"
+
+namespace pakto {
+
+ApplicationId applicationOfProcess(pid_t pid);
+ApplicationId applicationOfClientBase(XID resourceBase);
+
+class X11Windows {
+public:
+    explicit X11Windows(X11Connection& connection);
+
+    // 0 when no window is active or its owner cannot be told.
+    ApplicationId activeApplication();
+    ApplicationId applicationOf(Window window);
+
+private:
+    std::optional<Window> activeWindow();
+    std::optional<Window> netActiveWindow();
+    std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window);
+    std::optional<pid_t> netWmPid(Window window);
+    std::optional<Window> parentOf(Window window);
+    std::optional<pid_t> serverKnownPid(Window window);
+    std::optional<XID> clientBase(Window window);
+
+    X11Connection& connection_;
+    Atom netActiveWindow_;
+    Atom netWmPid_;
+    bool hasClientIds_ = false;  // X-Resource 1.2 or later
+};
+
+}  // namespace pakto

@@ -1,0 +1,30 @@
+#pragma once
+// A virtual X server of the test's own: Xvfb picks a free display number itself and reports it
+// through a pipe (-displayfd), so tests running side by side never share or collide on a display.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace pakto::test {
+
+class XvfbServer {
+public:
+    // Starts Xvfb with one 1280x800 screen; `extraArguments` go on its command line (e.g.
+    // {"-extension", "XTEST"} to leave an extension out). Throws std::runtime_error when it does not
+    // come up within a few seconds.
+    explicit XvfbServer(const std::vector<std::string>& extraArguments = {});
+    ~XvfbServer();  // stops the server
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // ":N", for DISPLAY.
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace pakto::test

@@ -1,0 +1,152 @@
+// The clipboard is served from the backend's own thread: other clients paste the exact text while
+// the thread that set it does something else entirely.
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "x11_desktop.h"
+#include "x11_test_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+using X11ClipboardTest = X11Test;
+
+std::string hexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+
+// Lines of varied text, numbered so that a lost, doubled or reordered piece shows.
+std::string numberedText(std::size_t atLeast) {
+    std::string text;
+    for (std::size_t line = 0; text.size() < atLeast; ++line) {
+        text += "第 " + std::to_string(line) + " 行：你好 😀 𠀀 hello\n";
+    }
+    return text;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// What the probe logged of the paste, leaving out the key and button events interleaved with it.
+std::vector<std::string> pasteLines(ProbeClient& probe) {
+    std::vector<std::string> lines;
+    for (;;) {
+        std::string line = probe.nextLine();
+        if (line.rfind("key ", 0) == 0 || line.rfind("button ", 0) == 0) continue;
+        lines.push_back(line);
+        if (line != "paste in pieces") return lines;
+    }
+}
+
+struct PasteCase {
+    const char* name;
+    std::string text;
+    std::size_t incrChunkSize;  // 0: the default
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
+
+class PasteIntoProbe : public X11Test, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteIntoProbe, ReceivesExactlyTheText) {
+    const PasteCase& c = GetParam();
+    ProbeClient probe(display());
+    X11Desktop desktop;
+    desktop.setIncrChunkSize(c.incrChunkSize);
+    desktop.setClipboardText(c.text);
+
+    desktop.movePointer({10, 10});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    desktop.pressKey(Key::Control);
+    desktop.pressKey(Key::V);
+    desktop.releaseKey(Key::V);
+    desktop.releaseKey(Key::Control);
+
+    // This thread now only blocks on the probe's output; the paste is answered meanwhile by the
+    // backend's serving thread alone.
+    std::vector<std::string> expected;
+    if (c.incrChunkSize > 0 && c.text.size() > c.incrChunkSize) expected.push_back("paste in pieces");
+    expected.push_back("paste " + std::to_string(c.text.size()) + " " + hexOf(c.text));
+    EXPECT_EQ(pasteLines(probe), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Clipboard, PasteIntoProbe,
+    ::testing::Values(PasteCase{"Ascii", "hello, world", 0},
+                      PasteCase{"ChineseAndBeyondTheBmp", "你好 😀 𠀀", 0},
+                      PasteCase{"IncrementalInSmallPieces", numberedText(100 * 1024), 1024},
+                      PasteCase{"IncrementalEndingOnAPieceBoundary", std::string(4096, 'x'), 1024}),
+    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
+std::optional<std::string> xclipOutput(const std::string& target) {
+    return runForOutput({"xclip", "-o", "-selection", "clipboard", "-t", target}, {},
+                        std::chrono::seconds(60));
+}
+
+TEST_F(X11ClipboardTest, SixteenMebibytesPasteWhole) {
+    X11Desktop desktop;
+    std::string text = numberedText(16u << 20);
+    desktop.setClipboardText(text);
+    std::optional<std::string> pasted = xclipOutput("UTF8_STRING");
+    ASSERT_TRUE(pasted.has_value());
+    EXPECT_EQ(pasted->size(), text.size());
+    EXPECT_TRUE(*pasted == text);  // not EXPECT_EQ: a mismatch would print 32 MiB
+}
+
+TEST_F(X11ClipboardTest, OffersTheUnicodeTargetsAndLatin1OnlyWhereItFits) {
+    X11Desktop desktop;
+    desktop.setClipboardText("你好");
+    std::vector<std::string> targets = splitLines(xclipOutput("TARGETS").value_or(""));
+    EXPECT_THAT(targets, IsSupersetOf({"TARGETS", "TIMESTAMP", "UTF8_STRING", "text/plain;charset=utf-8", "TEXT"}));
+    EXPECT_THAT(targets, Not(Contains("STRING")));
+    EXPECT_EQ(xclipOutput("STRING"), std::nullopt);
+    EXPECT_EQ(xclipOutput("image/png"), std::nullopt);
+    EXPECT_EQ(xclipOutput("text/plain;charset=utf-8"), "你好");
+
+    desktop.setClipboardText("héllo");
+    EXPECT_THAT(splitLines(xclipOutput("TARGETS").value_or("")), Contains("STRING"));
+    EXPECT_EQ(xclipOutput("STRING"), "h\xe9llo");
+}
+
+TEST_F(X11ClipboardTest, LaterTextReplacesEarlierAndCopyingElsewhereTakesOver) {
+    X11Desktop desktop;
+    desktop.setClipboardText("first");
+    desktop.setClipboardText("second");
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), "second");
+
+    // Another application copies (xclip keeps serving one paste in the background); the backend
+    // must take the clipboard back on the next text.
+    ASSERT_TRUE(runForOutput({"sh", "-c", "printf other | xclip -i -selection clipboard -loops 1 >/dev/null 2>&1 &"},
+                             {}, std::chrono::seconds(5)));
+    std::optional<std::string> pasted;
+    for (int attempt = 0; attempt < 200 && pasted != "other"; ++attempt) {
+        usleep(20000);  // until the copier has taken the clipboard
+        pasted = xclipOutput("UTF8_STRING");
+    }
+    EXPECT_EQ(pasted, "other");
+    desktop.setClipboardText("third");
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), "third");
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -1,0 +1,60 @@
+// Pointer and keys synthesized through XTEST reach another client in the order sent.
+
+#include <string>
+#include <vector>
+
+#include "x11_desktop.h"
+#include "x11_test_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+using X11InputTest = X11Test;
+
+std::vector<std::string> nextLines(ProbeClient& probe, std::size_t count) {
+    std::vector<std::string> lines;
+    while (lines.size() < count) lines.push_back(probe.nextLine());
+    return lines;
+}
+
+TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
+    ProbeClient probe(display());
+    X11Desktop desktop;
+
+    desktop.movePointer({123, 45});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"button press 1 123 45", "button release 1 123 45"}));
+
+    desktop.pressKey(Key::Control);
+    desktop.pressKey(Key::F);
+    desktop.releaseKey(Key::F);
+    desktop.releaseKey(Key::Control);
+    desktop.pressKey(Key::Enter);
+    desktop.releaseKey(Key::Enter);
+    EXPECT_EQ(nextLines(probe, 6),
+              (std::vector<std::string>{"key press Control_L", "key press f", "key release f",
+                                        "key release Control_L", "key press Return", "key release Return"}));
+    EXPECT_EQ(desktop.pointerPosition(), (Point{123, 45}));
+    EXPECT_EQ(desktop.screenSize().width, 1280);
+    EXPECT_EQ(desktop.screenSize().height, 800);
+}
+
+TEST_F(X11InputTest, DestroyingTheDesktopLetsGoOfWhatItHolds) {
+    ProbeClient probe(display());
+    {
+        X11Desktop desktop;
+        desktop.movePointer({10, 10});
+        desktop.pressLeftButton();
+        desktop.pressKey(Key::Control);
+        desktop.pressKey(Key::F);
+        desktop.releaseKey(Key::F);
+    }
+    EXPECT_EQ(nextLines(probe, 5),
+              (std::vector<std::string>{"button press 1 10 10", "key press Control_L", "key press f", "key release f",
+                                        "key release Control_L"}));
+    EXPECT_EQ(probe.nextLine(), "button release 1 10 10");
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -1,0 +1,81 @@
+// Where the backend cannot work, the first use says why, in a sentence for the user, as a platform
+// failure; and a connection lost later is a failure too, never an exit of the process.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "automation_error.h"
+#include "x11_desktop.h"
+#include "x11_test_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+using ::testing::HasSubstr;
+using X11ReadinessTest = X11Test;
+
+std::string platformFailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.kind(), FailureKind::Platform);
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+struct Unready {
+    const char* name;
+    const char* variable;
+    const char* value;  // nullptr: unset
+    const char* sentence;
+};
+
+void PrintTo(const Unready& c, std::ostream* out) { *out << c.name; }
+
+class UnreadyEnvironment : public X11Test, public ::testing::WithParamInterface<Unready> {};
+
+TEST_P(UnreadyEnvironment, FirstUseFailsWithTheReason) {
+    const Unready& c = GetParam();
+    if (c.value) {
+        setenv(c.variable, c.value, 1);
+    } else {
+        unsetenv(c.variable);
+    }
+    X11Desktop desktop;  // connects to nothing yet, so making it cannot fail
+    EXPECT_THAT(platformFailureOf([&] { desktop.checkReady(); }), HasSubstr(c.sentence));
+    EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({1, 1}); }), HasSubstr(c.sentence));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Readiness, UnreadyEnvironment,
+    ::testing::Values(Unready{"NoDisplay", "DISPLAY", nullptr, "DISPLAY 未设置"},
+                      Unready{"DisplayNowhere", "DISPLAY", ":59999", "无法连接到 X 显示服务器“:59999”"},
+                      Unready{"WaylandDisplay", "WAYLAND_DISPLAY", "wayland-0", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"},
+                      Unready{"WaylandSession", "XDG_SESSION_TYPE", "wayland", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"}),
+    [](const ::testing::TestParamInfo<Unready>& info) { return std::string(info.param.name); });
+
+TEST_F(X11ReadinessTest, ServerWithoutXtestIsRefused) {
+    XvfbServer withoutXtest({"-extension", "XTEST"});
+    setenv("DISPLAY", withoutXtest.display().c_str(), 1);
+    X11Desktop desktop;
+    EXPECT_THAT(platformFailureOf([&] { desktop.checkReady(); }), HasSubstr("不支持 XTEST"));
+}
+
+TEST_F(X11ReadinessTest, LostConnectionIsAFailureNotAnExit) {
+    auto server = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server->display().c_str(), 1);
+    X11Desktop desktop;
+    desktop.checkReady();
+    server.reset();
+    EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开"));
+    EXPECT_THAT(platformFailureOf([&] { desktop.activeApplication(); }), HasSubstr("连接已断开"));
+    EXPECT_THAT(platformFailureOf([&] { desktop.setClipboardText("x"); }), HasSubstr("连接已断开"));
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -17,6 +17,12 @@ test_packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick
 )
 
+# What the Windows tests need on top: the mingw-w64 cross compilers and Wine to run what they build.
+windows_test_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine64
+)
+
 missing() {
   local p
   for p in "$@"; do
@@ -25,7 +31,7 @@ missing() {
 }
 
 wanted=("${run_packages[@]}")
-[ "${1:-}" = "--tests" ] && wanted+=("${test_packages[@]}")
+[ "${1:-}" = "--tests" ] && wanted+=("${test_packages[@]}" "${windows_test_packages[@]}")
 
 mapfile -t todo < <(missing "${wanted[@]}")
 if [ "${#todo[@]}" -gt 0 ]; then

@@ -4,11 +4,13 @@
 #include "console_output.h"
 #include "myfuction.h"
 #include "platform_desktop.h"
+#include "qt_platform_settings.h"
 
 int main(int argc, char* argv[]) {
     pakto::attachStandardOutputToParentConsole();
     // The automation is ready, its pause in force, before the application object exists.
     myfuction::setup(pakto::platformDesktop());
+    pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
     MainForm window;
     window.show();

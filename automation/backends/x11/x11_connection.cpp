@@ -155,13 +155,24 @@ std::vector<X11Error> X11Connection::syncAndCollectErrors() {
     return takeErrors();
 }
 
+namespace {
+
+void failOnFirst(Display* display, const std::vector<X11Error>& errors, const char* what) {
+    if (!errors.empty()) fail(std::string(what) + "失败：" + describeX11Error(display, errors.front()));
+}
+
+}  // namespace
+
 void X11Connection::sync(const char* what) {
     throwIfLost();
     std::vector<X11Error> errors = syncAndCollectErrors();
     throwIfLost();
-    if (!errors.empty()) {
-        fail(std::string(what) + "失败：" + describeX11Error(display_, errors.front()));
-    }
+    failOnFirst(display_, errors, what);
+}
+
+void X11Connection::throwIfFailed(const char* what) {
+    throwIfLost();
+    failOnFirst(display_, takeErrors(), what);
 }
 
 std::string describeX11Error(Display* display, const X11Error& error) {

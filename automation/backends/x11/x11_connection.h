@@ -37,6 +37,8 @@ public:
     // Waits until the server has handled every request sent so far, then throws AutomationError if
     // any of them failed or the connection is gone. `what` names the action for the user.
     void sync(const char* what);
+    // The same check without the round trip, for right after a request that waited for its reply.
+    void throwIfFailed(const char* what);
     // Round trip without throwing; hands back the errors instead.
     std::vector<X11Error> syncAndCollectErrors();
     // Errors received so far without a round trip (by whatever call read them).

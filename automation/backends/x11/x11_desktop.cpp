@@ -64,7 +64,9 @@ void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
 void X11Desktop::pressKey(Key key) { input().setKey(key, true); }
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
-void X11Desktop::wait(Duration d) { sleepPrecisely(d); }
+void X11Desktop::wait(Duration d) {
+    sleepUntil(timeline_.deadlineFor(d, WaitTimeline::Clock::now()));
+}
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
 // The default screen stands for the primary one: under Xinerama/RandR it spans all monitors, which

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "desktop.h"
+#include "wait_timeline.h"
 
 namespace pakto {
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::size_t incrChunkSize_ = 0;
+    WaitTimeline timeline_;
 };
 
 }  // namespace pakto

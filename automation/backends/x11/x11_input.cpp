@@ -72,8 +72,9 @@ Point X11Input::pointerPosition() {
     XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &winX,
                   &winY, &mask);
     // A pointer on another screen of the display reports False and (0,0); the tool works on the
-    // default screen only, so that is as good as any answer.
-    connection_.sync("读取鼠标位置");
+    // default screen only, so that is as good as any answer. The reply is itself a round trip, so
+    // any error of an earlier request has arrived by now and is checked without another one.
+    connection_.throwIfFailed("读取鼠标位置");
     return {rootX, rootY};
 }
 

@@ -3,10 +3,10 @@
 // so they are slept against an absolute deadline: an interrupted or late-woken sleep resumes toward
 // the same end instead of adding up its delays.
 
-#include "desktop.h"
+#include <chrono>
 
 namespace pakto {
 
-void sleepPrecisely(Duration d);
+void sleepUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace pakto

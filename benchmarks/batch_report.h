@@ -1,0 +1,27 @@
+#pragma once
+// The figures of one in-process batch, printed for a person to read and for the runner to pick up
+// (lines "key: value" where the runner reads them).
+
+#include <vector>
+
+#include "timed_desktop.h"
+
+namespace pakto::bench {
+
+struct BatchFigures {
+    int contacts = 0;
+    int messages = 0;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double residentBeforeMiB = 0;  // the tool's window shown, nothing sent yet
+    double peakResidentMiB = 0;
+    double privateResidentMiB = 0;  // after the batch: heap and stacks, not shared library pages
+    std::vector<CallRecord> calls;
+};
+
+// The sum of every fixed wait of a batch of this size, in seconds.
+double specifiedSeconds(int contacts, int messages);
+
+void printReport(const BatchFigures& figures);
+
+}  // namespace pakto::bench

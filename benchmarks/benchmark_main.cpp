@@ -1,0 +1,82 @@
+// pakto-benchmark: runs one batch through the tool's own window and the real X11 desktop and prints
+// how close it came to its fixed waits and what it cost; also the two helpers the benchmark's runner
+// needs, an empty window's memory for comparison and the check of the stand-in's transcript.
+//
+//   pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE
+//   pakto-benchmark empty-window
+//   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+
+#include "batch_text.h"
+#include "myfuction.h"
+#include "qt_platform_settings.h"
+#include "timed_desktop.h"
+#include "transcript_check.h"
+#include "window_batch.h"
+#include "x11_desktop.h"
+
+namespace {
+
+QString readText(const char* path) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        std::exit(2);
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+int batchMode(int argc, char* argv[]) {
+    pakto::X11Desktop x11;
+    pakto::bench::TimedDesktop timed(x11);
+    // As the tool does: the automation is bound before the application object exists.
+    myfuction::setup(timed);
+    pakto::avoidUnusedOpenGl();
+    QApplication app(argc, argv);
+    QString failure;
+    const auto figures =
+        pakto::bench::runBatchInWindow(timed, readText(argv[2]), readText(argv[3]), failure);
+    if (!figures) {
+        std::fprintf(stderr, "batch failed: %s\n", failure.toUtf8().constData());
+        return 1;
+    }
+    pakto::bench::printReport(*figures);
+    return 0;
+}
+
+int emptyWindowMode(int argc, char* argv[]) {
+    pakto::avoidUnusedOpenGl();
+    QApplication app(argc, argv);
+    const auto memory = pakto::bench::emptyWindowMemory();
+    std::printf("empty QApplication + QMainWindow on xcb: peak resident memory %.1f MiB "
+                "(of which private: %.1f MiB)\n", memory.peakMiB, memory.privateMiB);
+    return 0;
+}
+
+int checkMode(char* argv[]) {
+    const auto mismatch = pakto::bench::transcriptMismatch(
+        QString::fromLocal8Bit(argv[2]), pakto::splitLines(readText(argv[3])), pakto::splitLines(readText(argv[4])));
+    if (mismatch) {
+        std::printf("transcript: WRONG: %s\n", mismatch->toUtf8().constData());
+        return 1;
+    }
+    std::printf("transcript: ok\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 4 && std::strcmp(argv[1], "batch") == 0) return batchMode(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "check") == 0) return checkMode(argv);
+    std::fprintf(stderr,
+                 "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
+                 "       pakto-benchmark empty-window\n"
+                 "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n");
+    return 2;
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs the benchmark on an Xvfb of its own: a batch of N contacts x M messages sent by the tool's own
+# window (pakto-benchmark) to the stand-in client, then the same choreography as a hand-written
+# xdotool script (by_hand.sh) to a fresh stand-in; checks both transcripts and prints the figures.
+#   run_benchmark.sh PAKTO_BENCHMARK PAKTO_STANDIN [N M]     (default 5 x 3)
+# Exits 1 when a run failed or a transcript is wrong.
+set -euo pipefail
+benchmark=$1 standin=$2 contacts=${3:-5} messages=${4:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+write_texts() {
+  local i
+  for ((i = 1; i <= contacts; i++)); do printf '联系人%02d\n' "$i"; done >"$work/contacts.txt"
+  for ((i = 1; i <= messages; i++)); do printf '第%d条：明天上午十点开会，请准时参加。\n' "$i"; done \
+    >"$work/messages.txt"
+}
+
+# Xvfb picks a free display itself and writes its number, then a newline, to the descriptor given.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  started+=($!)
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(tail -c1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -1 "$work/display")"
+  [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+}
+
+standin_pid=
+start_standin() {
+  "$standin" --transcript "$1" >>"$work/standin.log" 2>&1 &
+  standin_pid=$!
+  started+=("$standin_pid")
+  timeout 10 xdotool search --sync --onlyvisible --class pakto-standin >/dev/null
+  sleep 0.5  # the stand-in fits itself to the left half once shown
+}
+
+stop_standin() {
+  kill "$standin_pid"
+  wait "$standin_pid" 2>/dev/null || true
+}
+
+# Both runs start with the pointer at the same place, so both glide the same way.
+park_pointer() { xdotool mousemove 320 400; }
+
+field() { awk -F': ' -v key="$1" '$1 == key { print $2; exit }' "$2"; }
+
+status=0
+check_transcript() {
+  "$benchmark" check "$1" "$work/contacts.txt" "$work/messages.txt" || status=1
+}
+
+write_texts
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=1
+unset WAYLAND_DISPLAY
+mkdir -m 700 "$work/runtime"
+start_xvfb
+echo "load average before the run: $(cut -d" " -f1-3 /proc/loadavg)"
+specified=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
+
+start_standin "$work/tool.jsonl"
+park_pointer
+"$benchmark" batch "$work/contacts.txt" "$work/messages.txt" | tee "$work/tool.out" || status=1
+stop_standin
+check_transcript "$work/tool.jsonl"
+"$benchmark" empty-window
+
+echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
+start_standin "$work/by_hand.jsonl"
+park_pointer
+start_ns=$(date +%s%N)
+# `times` in the subshell: the CPU of the script and of every command it waited for.
+(bash "$here/by_hand.sh" "$work/contacts.txt" "$work/messages.txt" && times >"$work/times") || status=1
+end_ns=$(date +%s%N)
+stop_standin
+check_transcript "$work/by_hand.jsonl"
+
+hand_wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+hand_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } }
+                END { printf "%.3f", t }' "$work/times" 2>/dev/null || echo 0)
+echo "wall time: $hand_wall s"
+echo "ratio: $(awk -v w="$hand_wall" -v s="$specified" 'BEGIN { printf "%.4f", w / s }')"
+
+tool_wall=$(field "wall time" "$work/tool.out" | cut -d' ' -f1)
+tool_cpu=$(field cpu "$work/tool.out" | cut -d' ' -f1)
+echo "== comparison: $contacts x $messages, specified sum $specified s"
+awk -v s="$specified" -v tw="$tool_wall" -v tc="$tool_cpu" -v hw="$hand_wall" -v hc="$hand_cpu" 'BEGIN {
+  printf "%-30s %9s %8s %9s %8s\n", "", "wall s", "ratio", "cpu s", "cpu %"
+  if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
+  printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
+}'
+exit $status

@@ -1,0 +1,66 @@
+#include "timed_desktop.h"
+
+#include <type_traits>
+
+namespace pakto::bench {
+
+const char* callName(CallKind kind) {
+    switch (kind) {
+        case CallKind::CheckReady: return "checkReady";
+        case CallKind::MovePointer: return "movePointer";
+        case CallKind::PressLeftButton: return "pressLeftButton";
+        case CallKind::ReleaseLeftButton: return "releaseLeftButton";
+        case CallKind::PressKey: return "pressKey";
+        case CallKind::ReleaseKey: return "releaseKey";
+        case CallKind::SetClipboardText: return "setClipboardText";
+        case CallKind::Wait: return "wait";
+        case CallKind::PointerPosition: return "pointerPosition";
+        case CallKind::ScreenSize: return "screenSize";
+        case CallKind::ActiveApplication: return "activeApplication";
+        case CallKind::OwnApplication: return "ownApplication";
+    }
+    return "?";
+}
+
+TimedDesktop::TimedDesktop(Desktop& inner, std::size_t expectedCalls) : inner_(inner) {
+    calls_.reserve(expectedCalls);
+}
+
+// A call that throws is not noted: the batch stops there and the benchmark fails anyway.
+template <typename Call>
+auto TimedDesktop::timed(CallKind kind, Call&& call, Duration requested) {
+    const auto start = std::chrono::steady_clock::now();
+    if constexpr (std::is_void_v<decltype(call())>) {
+        call();
+        calls_.push_back({kind, start, std::chrono::steady_clock::now(), requested});
+    } else {
+        auto result = call();
+        calls_.push_back({kind, start, std::chrono::steady_clock::now(), requested});
+        return result;
+    }
+}
+
+void TimedDesktop::checkReady() { timed(CallKind::CheckReady, [&] { inner_.checkReady(); }); }
+void TimedDesktop::movePointer(Point to) { timed(CallKind::MovePointer, [&] { inner_.movePointer(to); }); }
+void TimedDesktop::pressLeftButton() { timed(CallKind::PressLeftButton, [&] { inner_.pressLeftButton(); }); }
+void TimedDesktop::releaseLeftButton() {
+    timed(CallKind::ReleaseLeftButton, [&] { inner_.releaseLeftButton(); });
+}
+void TimedDesktop::pressKey(Key key) { timed(CallKind::PressKey, [&] { inner_.pressKey(key); }); }
+void TimedDesktop::releaseKey(Key key) { timed(CallKind::ReleaseKey, [&] { inner_.releaseKey(key); }); }
+void TimedDesktop::setClipboardText(const std::string& utf8) {
+    timed(CallKind::SetClipboardText, [&] { inner_.setClipboardText(utf8); });
+}
+void TimedDesktop::wait(Duration d) { timed(CallKind::Wait, [&] { inner_.wait(d); }, d); }
+Point TimedDesktop::pointerPosition() {
+    return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
+}
+ScreenSize TimedDesktop::screenSize() { return timed(CallKind::ScreenSize, [&] { return inner_.screenSize(); }); }
+ApplicationId TimedDesktop::activeApplication() {
+    return timed(CallKind::ActiveApplication, [&] { return inner_.activeApplication(); });
+}
+ApplicationId TimedDesktop::ownApplication() {
+    return timed(CallKind::OwnApplication, [&] { return inner_.ownApplication(); });
+}
+
+}  // namespace pakto::bench

@@ -1,0 +1,68 @@
+#pragma once
+// A desktop that forwards every call to another one and notes when each call started and ended on a
+// steady clock, so a benchmark can tell how long the tool really waited against what it asked for,
+// and where the rest of the time went (X round trips, clipboard hand-over).
+
+#include <chrono>
+#include <vector>
+
+#include "desktop.h"
+
+namespace pakto::bench {
+
+enum class CallKind {
+    CheckReady,
+    MovePointer,
+    PressLeftButton,
+    ReleaseLeftButton,
+    PressKey,
+    ReleaseKey,
+    SetClipboardText,
+    Wait,
+    PointerPosition,
+    ScreenSize,
+    ActiveApplication,
+    OwnApplication,
+};
+
+const char* callName(CallKind kind);
+
+struct CallRecord {
+    CallKind kind;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point end;
+    Duration requested{0};  // only for Wait
+
+    std::chrono::nanoseconds elapsed() const { return end - start; }
+};
+
+class TimedDesktop : public Desktop {
+public:
+    // Room for the records is taken now, so noting a call never allocates while a batch runs.
+    explicit TimedDesktop(Desktop& inner, std::size_t expectedCalls = 1 << 16);
+
+    const std::vector<CallRecord>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+    void checkReady() override;
+    void movePointer(Point to) override;
+    void pressLeftButton() override;
+    void releaseLeftButton() override;
+    void pressKey(Key key) override;
+    void releaseKey(Key key) override;
+    void setClipboardText(const std::string& utf8) override;
+    void wait(Duration d) override;
+    Point pointerPosition() override;
+    ScreenSize screenSize() override;
+    ApplicationId activeApplication() override;
+    ApplicationId ownApplication() override;
+
+private:
+    template <typename Call>
+    auto timed(CallKind kind, Call&& call, Duration requested = Duration{0});
+
+    Desktop& inner_;
+    std::vector<CallRecord> calls_;
+};
+
+}  // namespace pakto::bench

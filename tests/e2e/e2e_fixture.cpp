@@ -1,0 +1,43 @@
+#include "e2e_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "x_tools.h"
+
+namespace pakto::test {
+
+std::string artefactPath(const std::string& name) {
+    std::filesystem::create_directories(PAKTO_E2E_ARTEFACTS);
+    return std::string(PAKTO_E2E_ARTEFACTS) + "/" + name;
+}
+
+std::string E2eTest::testArtefact(const std::string& what) const {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return artefactPath(std::string(info->test_suite_name()) + "." + info->name() + "-" + what);
+}
+
+void E2eTest::SetUp() {
+    server_ = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    // The backend refuses a Wayland session; a test run from one still types into its own Xvfb.
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+
+    transcript_ = testArtefact("transcript.jsonl");
+    std::remove(transcript_.c_str());
+    standin_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{PAKTO_STANDIN_EXE, "--transcript", transcript_});
+    standinWindow_ = waitForVisibleWindow("pakto-standin");
+    ASSERT_TRUE(std::filesystem::exists(transcript_));
+}
+
+void E2eTest::TearDown() {
+    standin_.reset();
+    server_.reset();
+}
+
+}  // namespace pakto::test

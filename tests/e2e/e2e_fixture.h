@@ -1,0 +1,40 @@
+#pragma once
+// What every end-to-end test starts from: an Xvfb of its own with no window manager, DISPLAY set to
+// it for this process and everything it starts, and the stand-in client on the left half writing its
+// transcript into the artefacts folder, where it stays for a look after a failure.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "xvfb_server.h"
+
+namespace pakto::test {
+
+// Long enough for a loaded machine; a passing test never waits it out.
+constexpr std::chrono::milliseconds kReplyLimit{15000};
+
+// Where the tests leave transcripts and screenshots: <build>/tests/e2e/artefacts.
+std::string artefactPath(const std::string& name);
+
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& transcriptPath() const { return transcript_; }
+    unsigned long standinWindow() const { return standinWindow_; }
+    // `<test name>-<what>`, in the artefacts folder.
+    std::string testArtefact(const std::string& what) const;
+
+private:
+    std::unique_ptr<XvfbServer> server_;
+    std::unique_ptr<ChildProcess> standin_;
+    std::string transcript_;
+    unsigned long standinWindow_ = 0;
+};
+
+}  // namespace pakto::test

@@ -1,0 +1,86 @@
+// The two ways a batch stops on its own before it types where it should not: the pointer pushed into
+// a corner (the user's emergency stop) and another program's window taking the focus mid-contact.
+// Each is triggered from outside, by another process, at a moment read off the stand-in's
+// transcript; after the stop the stand-in must receive nothing more and no key may stay held.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "expected_replies.h"
+#include "held_input_probe.h"
+#include "standin_batch_fixture.h"
+#include "transcript_reader.h"
+#include "x_tools.h"
+
+namespace pakto::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const Batch kTwoContacts{{"张小明", "李雷"}, {"你好"}, false};
+
+class SafetyTest : public StandinBatchTest {
+protected:
+    // Runs the batch while another thread waits for the first reply of `kind` and then acts.
+    std::optional<FailureKind> runBatchInterruptedAfter(const std::string& kind, const std::function<void()>& act) {
+        std::string interrupterError;
+        std::thread interrupter([&] {
+            try {
+                waitForKind(transcriptPath(), kind, kReplyLimit);
+                act();
+            } catch (const std::exception& error) {
+                interrupterError = error.what();
+            }
+        });
+        std::optional<FailureKind> stop = runBatchUntilStopped(kTwoContacts);
+        interrupter.join();
+        EXPECT_EQ(interrupterError, "");
+        return stop;
+    }
+
+    // The transcript at the stop, checked to stay as it is: a key sent after the stop would add to it.
+    std::vector<std::string> transcriptAfterQuietSecond() {
+        const std::vector<std::string> atStop = describe(readTranscript(transcriptPath()));
+        std::this_thread::sleep_for(1s);
+        EXPECT_THAT(describe(readTranscript(transcriptPath())), ElementsAreArray(atStop));
+        return atStop;
+    }
+};
+
+TEST_F(SafetyTest, PointerPushedIntoACornerStopsTheBatchBeforeTheNextInput) {
+    const auto stop = runBatchInterruptedAfter("open", [] { xdotool({"mousemove", "0", "0"}); });
+
+    EXPECT_EQ(stop, FailureKind::FailSafe);
+    // The chat is open but no message was pasted: the stop came before the next input began.
+    const std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {});
+    EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(expected));
+    EXPECT_THAT(successLines(), IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+TEST_F(SafetyTest, AnotherProgramTakingTheFocusMidContactStopsTheBatchBeforeItsNextKey) {
+    ChildProcess otherProgram({"xmessage", "-geometry", "+800+300", "another program"});
+    const unsigned long otherWindow = waitForVisibleWindow("xmessage");
+
+    const auto stop = runBatchInterruptedAfter("paste", [otherWindow] {
+        xdotool({"windowfocus", std::to_string(otherWindow)});
+    });
+
+    EXPECT_EQ(stop, FailureKind::FocusLost);
+    // The pasted name was never confirmed with Enter: no chat opened.
+    const std::vector<std::string> expected{"focus @-", "search-focus @-", "paste @- search \"张小明\""};
+    EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(expected));
+    EXPECT_THAT(successLines(), IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+}  // namespace
+}  // namespace pakto::test

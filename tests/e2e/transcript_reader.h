@@ -1,0 +1,38 @@
+#pragma once
+// Reads the stand-in's transcript (see standin/transcript.h) while the stand-in still writes it, and
+// puts each reply in one short line, so a test compares what a client received as a list of lines
+// and a failure shows the whole conversation.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pakto::test {
+
+struct Reply {
+    double ms = 0;  // the stand-in's steady clock
+    std::string kind;
+    std::optional<std::string> chat;
+    std::optional<std::string> field;
+    std::optional<std::string> text;
+};
+
+// Every complete line written so far; a line still being written is left for the next read.
+std::vector<Reply> readTranscript(const std::string& path);
+
+// Reads until `done` holds for the replies so far, or `limit` passes; hands back the last read.
+std::vector<Reply> waitForReplies(const std::string& path,
+                                  const std::function<bool(const std::vector<Reply>&)>& done,
+                                  std::chrono::milliseconds limit);
+std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count, std::chrono::milliseconds limit);
+// Until the first reply of this kind has come.
+std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit);
+
+// `kind @chat field "text"`, with `-` for no chat and the parts a reply lacks left out, e.g.
+// `paste @张小明 message "小明 你好"`.
+std::string describe(const Reply& reply);
+std::vector<std::string> describe(const std::vector<Reply>& replies);
+
+}  // namespace pakto::test

@@ -1,0 +1,96 @@
+#include "x_tools.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pakto::test {
+
+namespace {
+
+constexpr std::chrono::milliseconds kToolLimit{10000};
+
+std::string joined(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& a : argv) line += (line.empty() ? "" : " ") + a;
+    return line;
+}
+
+int shellValue(const std::string& shellOutput, const std::string& name) {
+    std::istringstream lines(shellOutput);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
+    }
+    throw std::runtime_error("xdotool did not report " + name + " in: " + shellOutput);
+}
+
+bool clipboardHasOwner() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) throw std::runtime_error("cannot connect to the X server");
+    const bool owned = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None;
+    XCloseDisplay(display);
+    return owned;
+}
+
+}  // namespace
+
+std::string runTool(const std::vector<std::string>& argv) {
+    std::optional<std::string> output = runForOutput(argv, {}, kToolLimit);
+    if (!output) throw std::runtime_error("failed or did not finish: " + joined(argv));
+    return *output;
+}
+
+void xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    runTool(argv);
+}
+
+unsigned long waitForVisibleWindow(const std::string& instance) {
+    const std::string found =
+        runTool({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "^" + instance + "$"});
+    return std::stoul(found);  // the first line when several match
+}
+
+WindowGeometry windowGeometry(unsigned long window) {
+    const std::string shell = runTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+    return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};
+}
+
+void clickAt(int x, int y) { xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
+
+void saveScreenshot(const std::string& path) { runTool({"import", "-window", "root", path}); }
+
+std::string clipboardText() { return runTool({"xclip", "-o", "-selection", "clipboard"}); }
+
+ClipboardOffer::ClipboardOffer(const std::string& utf8) {
+    char name[] = "/tmp/pakto-e2e-clipboard-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    close(fd);
+    file_ = name;
+    std::ofstream(file_, std::ios::binary) << utf8;
+    // -quiet keeps xclip in the foreground, so its end is seen; -loops 1 ends it after one paste.
+    xclip_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file_});
+    // A paste before xclip owns the clipboard would get nothing; the one before this has quit.
+    const auto deadline = std::chrono::steady_clock::now() + kToolLimit;
+    while (!clipboardHasOwner()) {
+        if (std::chrono::steady_clock::now() >= deadline) throw std::runtime_error("xclip did not take the clipboard");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+ClipboardOffer::~ClipboardOffer() { std::remove(file_.c_str()); }
+
+void ClipboardOffer::waitUntilTaken() {
+    if (xclip_->wait(kToolLimit) != 0) throw std::runtime_error("nobody pasted the clipboard text");
+}
+
+}  // namespace pakto::test

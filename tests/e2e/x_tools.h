@@ -1,0 +1,47 @@
+#pragma once
+// The desktop tools a user's hands stand in for: xdotool for the pointer and keys, xclip for the
+// clipboard, ImageMagick's import for screenshots. They reach the display named by this process's
+// DISPLAY, which the fixture sets before anything runs. Each call fails the test (by throwing)
+// instead of hanging when a tool does not finish.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace pakto::test {
+
+// The tool's output; throws std::runtime_error when it fails or takes more than a few seconds.
+std::string runTool(const std::vector<std::string>& argv);
+void xdotool(const std::vector<std::string>& arguments);
+
+// The first visible window whose WM_CLASS instance is exactly `instance`, waiting for it to appear.
+unsigned long waitForVisibleWindow(const std::string& instance);
+
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+WindowGeometry windowGeometry(unsigned long window);
+
+void clickAt(int x, int y);
+void saveScreenshot(const std::string& path);
+std::string clipboardText();
+
+// Puts a text on the clipboard for exactly one paste: xclip owns the clipboard until a client takes
+// the text, then quits. Waiting for that tells a test that the paste it triggered is complete, so a
+// second offer cannot overtake the first. Needs a clipboard that nobody owns (a fresh display, or the
+// previous offer taken).
+class ClipboardOffer {
+public:
+    explicit ClipboardOffer(const std::string& utf8);
+    ~ClipboardOffer();
+    // Throws when nobody pasted the text within a few seconds.
+    void waitUntilTaken();
+
+private:
+    std::string file_;
+    std::unique_ptr<ChildProcess> xclip_;
+};
+
+}  // namespace pakto::test

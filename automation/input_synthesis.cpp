@@ -27,14 +27,14 @@ InputSynthesis::InputSynthesis(Desktop& desktop) : desktop_(desktop) {}
 
 void InputSynthesis::checkFailSafe() {
     if (inCorner(desktop_.pointerPosition(), desktop_.screenSize()))
-        throw AutomationError(FailureKind::FailSafe, "pointer in a corner of the screen");
+        throw AutomationError(FailureKind::FailSafe, "鼠标位于屏幕角落");
 }
 
 void InputSynthesis::checkFocus() {
     if (!focusLocked_) return;
     const ApplicationId active = desktop_.activeApplication();
     if (active == 0 || active != focusOwner_ || active == desktop_.ownApplication())
-        throw AutomationError(FailureKind::FocusLost, "the active window belongs to another application");
+        throw AutomationError(FailureKind::FocusLost, "当前窗口属于其他程序");
 }
 
 void InputSynthesis::lockFocusToActiveApplication() {

@@ -1,0 +1,86 @@
+#include "windows_clipboard.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "automation_error.h"
+#include "windows_failure.h"
+
+namespace pakto {
+
+const wchar_t* const kClipboardExclusionFormats[3] = {
+    L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard",
+    L"ExcludeClipboardContentFromMonitorProcessing",
+};
+
+namespace {
+
+// Clipboard managers and remote-desktop clients open the clipboard for a moment after every change;
+// a short retry rides that out, while a clipboard held for longer is reported.
+constexpr int kOpenAttempts = 10;
+constexpr DWORD kOpenRetryMs = 20;
+
+// Opened without an owner window: the text is rendered at once, so no WM_RENDERFORMAT can come, and
+// an owner window on a thread that pumps no messages would only stall the next program that empties
+// the clipboard (it sends WM_DESTROYCLIPBOARD to the owner and waits).
+class OpenedClipboard {
+public:
+    OpenedClipboard() {
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            if (OpenClipboard(nullptr)) return;
+            Sleep(kOpenRetryMs);
+        }
+        throwWindowsFailure("剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
+    }
+    ~OpenedClipboard() { CloseClipboard(); }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+};
+
+// Memory handed to SetClipboardData belongs to the system once the call succeeds; until then it is
+// ours to free.
+HGLOBAL globalCopy(const void* data, std::size_t bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+    }
+    std::memcpy(target, data, bytes);
+    GlobalUnlock(memory);
+    return memory;
+}
+
+void offer(UINT format, const void* data, std::size_t bytes) {
+    HGLOBAL memory = globalCopy(data, bytes);
+    if (!SetClipboardData(format, memory)) {
+        GlobalFree(memory);
+        throwWindowsFailure("无法把文字放入剪贴板");
+    }
+}
+
+void offerExclusionMarks() {
+    const DWORD no = 0;
+    for (const wchar_t* name : kClipboardExclusionFormats) {
+        const UINT format = RegisterClipboardFormatW(name);
+        if (format == 0) throwWindowsFailure("无法注册剪贴板格式");
+        offer(format, &no, sizeof no);
+    }
+}
+
+}  // namespace
+
+void putTextOnClipboard(const std::wstring& text) {
+    // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
+    if (text.find(L'\0') != std::wstring::npos)
+        throw AutomationError(FailureKind::Platform, "要粘贴的文字含有空字符，无法完整放入剪贴板");
+    OpenedClipboard clipboard;
+    if (!EmptyClipboard()) throwWindowsFailure("无法清空剪贴板");
+    offer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    offerExclusionMarks();
+}
+
+}  // namespace pakto

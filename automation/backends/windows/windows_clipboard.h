@@ -1,0 +1,17 @@
+#pragma once
+// Puts Unicode text on the Windows clipboard, rendered at once (no delayed rendering), so it can be
+// pasted by any application the moment this returns and the tool needs no window or message loop.
+// The text is marked to stay out of the clipboard history (Win+V) and the cloud clipboard: the user's
+// messages must not pile up there or leave the machine.
+
+#include <string>
+
+namespace pakto {
+
+void putTextOnClipboard(const std::wstring& text);
+
+// Names of the registered formats that keep an entry out of history, cloud sync and clipboard
+// monitors; exposed so tests can check they are present.
+extern const wchar_t* const kClipboardExclusionFormats[3];
+
+}  // namespace pakto

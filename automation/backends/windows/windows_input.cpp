@@ -1,0 +1,84 @@
+#include "windows_input.h"
+
+#include "automation_error.h"
+#include "windows_failure.h"
+
+namespace pakto {
+
+namespace {
+
+void send(INPUT& input) {
+    if (SendInput(1, &input, sizeof(INPUT)) == 1) return;
+    // SendInput says nothing about why; the common cause is User Interface Privilege Isolation, which
+    // silently drops input aimed at a window of a process with higher integrity.
+    throw AutomationError(FailureKind::Platform,
+                          "模拟输入被系统拦截：目标窗口可能以更高权限（管理员身份）运行，"
+                          "请以相同权限运行本程序后重试");
+}
+
+// Absolute coordinates span 0..65535 over the virtual screen and Windows scales them back down,
+// truncating. Aiming at the middle of the pixel makes the truncation land on the pixel itself for any
+// screen size.
+LONG normalised(int pixel, int origin, int extent) {
+    const long long twice = 2LL * (pixel - origin) + 1;
+    return static_cast<LONG>(twice * 65536 / (2LL * extent));
+}
+
+bool pointerIsAt(Point p) {
+    POINT now;
+    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+}
+
+}  // namespace
+
+void sendPointerMove(Point to) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) throwWindowsFailure("无法读取屏幕尺寸，不能移动鼠标");
+
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = normalised(to.x, left, width);
+    input.mi.dy = normalised(to.y, top, height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    send(input);
+
+    // Pointer ballistics or a driver's own scaling can still leave it a pixel off; the click must
+    // land where it was aimed, so the position is set outright when that happens.
+    if (pointerIsAt(to)) return;
+    if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to))
+        throwWindowsFailure("无法把鼠标移动到指定位置（" + std::to_string(to.x) + ", " +
+                            std::to_string(to.y) + "）");
+}
+
+void sendLeftButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    send(input);
+}
+
+WORD virtualKeyFor(Key key) {
+    switch (key) {
+        case Key::Control: return VK_CONTROL;
+        case Key::F: return 'F';
+        case Key::V: return 'V';
+        case Key::Enter: return VK_RETURN;
+    }
+    return 0;
+}
+
+void sendKey(Key key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKeyFor(key);
+    // Some clients read the scan code rather than the virtual key (raw input, games' chat boxes), so
+    // both are filled as a real keyboard would.
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(input.ki.wVk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    send(input);
+}
+
+}  // namespace pakto

@@ -1,0 +1,20 @@
+#pragma once
+// Synthesized pointer and keyboard events through SendInput, the one path Windows gives to injected
+// input that behaves like a real device (it passes through the input queue, sets key states, raises
+// windows on click).
+
+#include <windows.h>
+
+#include "desktop.h"
+
+namespace pakto {
+
+// The pointer ends on exactly this pixel of the virtual screen (primary monitor origin at 0,0).
+void sendPointerMove(Point to);
+void sendLeftButton(bool down);
+void sendKey(Key key, bool down);
+
+// The virtual key a Key stands for; the keys are named, not typed, so the layout does not matter.
+WORD virtualKeyFor(Key key);
+
+}  // namespace pakto

@@ -1,0 +1,70 @@
+// A real batch through the operations and the Windows backend into the stand-in client: the texts must
+// arrive in the right chats, in order, however they were typed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "myfuction.h"
+#include "standin_process.h"
+#include "windows_desktop.h"
+
+namespace {
+
+struct Contact {
+    std::string name;
+    std::vector<std::string> messages;
+};
+
+// Drops the time stamp, which differs run to run, and keeps what the client did.
+std::string withoutTime(const std::string& line) {
+    const auto comma = line.find(',');
+    if (line.rfind("{\"t\":", 0) != 0 || comma == std::string::npos) return line;
+    return "{" + line.substr(comma + 1);
+}
+
+std::vector<std::string> waitForLines(const std::wstring& path, std::size_t count) {
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    std::vector<std::string> lines = readLines(path);
+    while (lines.size() < count && GetTickCount64() < deadline) {
+        Sleep(50);
+        lines = readLines(path);
+    }
+    for (auto& line : lines) line = withoutTime(line);
+    return lines;
+}
+
+TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
+    const std::vector<Contact> contacts = {
+        {"张小明", {"你好", "明天见 𠀀"}},
+        {"李雷 😀", {"你好", "明天见 𠀀"}},
+    };
+    const std::vector<std::string> expected = {
+        R"({"kind":"open","chat":"张小明","text":""})",
+        R"({"kind":"send","chat":"张小明","text":"你好"})",
+        R"({"kind":"send","chat":"张小明","text":"明天见 𠀀"})",
+        R"({"kind":"open","chat":"李雷 😀","text":""})",
+        R"({"kind":"send","chat":"李雷 😀","text":"你好"})",
+        R"({"kind":"send","chat":"李雷 😀","text":"明天见 𠀀"})",
+    };
+
+    const std::wstring transcript = temporaryPath(L"pkt");
+    StandInProcess client(transcript);
+    // Wherever an earlier test left it, the pointer starts where a user's would: away from the
+    // corners that stop a batch.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+    pakto::WindowsDesktop desktop;
+    myfuction::setup(desktop);
+    myfuction::check_ready();
+    for (const Contact& contact : contacts) {
+        myfuction::return_wechat_window();
+        EXPECT_EQ(desktop.activeApplication(), client.pid());
+        myfuction::wechat_search(contact.name);
+        for (const std::string& message : contact.messages) myfuction::wechat_send(message);
+    }
+
+    EXPECT_EQ(waitForLines(transcript, expected.size()), expected);
+    DeleteFileW(transcript.c_str());
+}
+
+}  // namespace

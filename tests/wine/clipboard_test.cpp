@@ -1,0 +1,103 @@
+// The clipboard as another program sees it right after the backend wrote it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+
+#include "automation_error.h"
+#include "windows_clipboard.h"
+#include "windows_desktop.h"
+
+namespace {
+
+class ClipboardReader {
+public:
+    ClipboardReader() { opened_ = OpenClipboard(nullptr); }
+    ~ClipboardReader() {
+        if (opened_) CloseClipboard();
+    }
+    bool opened() const { return opened_; }
+
+    std::wstring text() const {
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        if (!data) return L"<none>";
+        const auto* chars = static_cast<const wchar_t*>(GlobalLock(data));
+        std::wstring copy = chars ? chars : L"<unlockable>";
+        GlobalUnlock(data);
+        return copy;
+    }
+
+    // The DWORD a registered format carries, or -1 when the format is absent.
+    long long dwordOf(const wchar_t* formatName) const {
+        HANDLE data = GetClipboardData(RegisterClipboardFormatW(formatName));
+        if (!data || GlobalSize(data) < sizeof(DWORD)) return -1;
+        const DWORD value = *static_cast<const DWORD*>(GlobalLock(data));
+        GlobalUnlock(data);
+        return value;
+    }
+
+private:
+    bool opened_ = false;
+};
+
+TEST(WindowsClipboard, HoldsTheTextAtOnceAsUtf16) {
+    pakto::WindowsDesktop desktop;
+    for (const char* text : {"你好", "李雷 😀", "明天见 𠀀", "plain"}) {
+        desktop.setClipboardText(text);
+        ClipboardReader reader;
+        ASSERT_TRUE(reader.opened());
+        const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+        std::wstring expected(static_cast<std::size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &expected[0], n);
+        expected.pop_back();
+        EXPECT_EQ(reader.text(), expected) << text;
+    }
+}
+
+TEST(WindowsClipboard, KeepsTheTextOutOfHistoryCloudAndMonitors) {
+    pakto::WindowsDesktop desktop;
+    desktop.setClipboardText("你好");
+    ClipboardReader reader;
+    ASSERT_TRUE(reader.opened());
+    for (const wchar_t* name : pakto::kClipboardExclusionFormats) EXPECT_EQ(reader.dwordOf(name), 0);
+}
+
+TEST(WindowsClipboard, RefusesTextThatWouldBePastedCutShort) {
+    pakto::WindowsDesktop desktop;
+    EXPECT_THROW(desktop.setClipboardText(std::string("a\0b", 3)), pakto::AutomationError);
+}
+
+// Another program holding the clipboard open for `ms`, the way programs do: with a window of theirs.
+void holdClipboard(DWORD ms, HANDLE opened) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const bool holding = owner && OpenClipboard(owner);
+    SetEvent(opened);
+    if (!holding) return;
+    Sleep(ms);
+    CloseClipboard();
+    DestroyWindow(owner);
+}
+
+TEST(WindowsClipboard, WaitsOutABriefHolderAndReportsALongOne) {
+    pakto::WindowsDesktop desktop;
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+    std::thread brief(holdClipboard, 60, opened);
+    WaitForSingleObject(opened, INFINITE);
+    EXPECT_NO_THROW(desktop.setClipboardText("短暂占用"));
+    brief.join();
+
+    ResetEvent(opened);
+    std::thread longer(holdClipboard, 500, opened);
+    WaitForSingleObject(opened, INFINITE);
+    try {
+        desktop.setClipboardText("长时间占用");
+        ADD_FAILURE() << "wrote to a clipboard held by someone else";
+    } catch (const pakto::AutomationError& e) {
+        EXPECT_EQ(e.kind(), pakto::FailureKind::Platform);
+    }
+    longer.join();
+    CloseHandle(opened);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Synthesized input as a window of this process receives it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "windows_desktop.h"
+#include "windows_input.h"
+
+namespace {
+
+TEST(WindowsPointer, EndsExactlyOnThePixelAsked) {
+    pakto::WindowsDesktop desktop;
+    const pakto::ScreenSize screen = desktop.screenSize();
+    ASSERT_GT(screen.width, 0);
+    const std::vector<pakto::Point> points = {{16, 16},  {1, 1},   {0, 0},   {333, 777 % screen.height},
+                                              {screen.width - 1, screen.height - 1},
+                                              {screen.width / 2, screen.height / 3}, {17, 15}};
+    for (pakto::Point p : points) {
+        desktop.movePointer(p);
+        POINT now;
+        ASSERT_TRUE(GetCursorPos(&now));
+        EXPECT_EQ(now.x, p.x);
+        EXPECT_EQ(now.y, p.y);
+        EXPECT_EQ(desktop.pointerPosition(), p);
+    }
+}
+
+TEST(WindowsDesktop, KnowsItsOwnProcess) {
+    pakto::WindowsDesktop desktop;
+    EXPECT_EQ(desktop.ownApplication(), GetCurrentProcessId());
+    EXPECT_NO_THROW(desktop.checkReady());
+}
+
+// A focused top-level window of this test, and the key messages it is sent.
+class KeyTarget {
+public:
+    KeyTarget() {
+        window_ = CreateWindowExW(0, L"STATIC", L"keys", WS_POPUP | WS_VISIBLE, 600, 400, 100, 100, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetForegroundWindow(window_);
+        SetFocus(window_);
+        drain();
+    }
+    ~KeyTarget() { DestroyWindow(window_); }
+    bool focused() const { return GetForegroundWindow() == window_ && GetFocus() == window_; }
+
+    struct Event {
+        bool down;
+        WPARAM vk;
+        UINT scan;
+        bool operator==(const Event& o) const { return down == o.down && vk == o.vk && scan == o.scan; }
+    };
+
+    std::vector<Event> take(std::size_t count) {
+        std::vector<Event> events;
+        const ULONGLONG deadline = GetTickCount64() + 2000;
+        while (events.size() < count && GetTickCount64() < deadline) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
+                    events.push_back({msg.message == WM_KEYDOWN, msg.wParam,
+                                      static_cast<UINT>((msg.lParam >> 16) & 0xFF)});
+                DispatchMessageW(&msg);
+            }
+            Sleep(5);
+        }
+        return events;
+    }
+
+private:
+    void drain() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    HWND window_;
+};
+
+UINT scanOf(WPARAM vk) { return MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC); }
+
+TEST(WindowsKeys, ArriveAsVirtualKeysWithScanCodes) {
+    KeyTarget target;
+    ASSERT_TRUE(target.focused());
+    pakto::WindowsDesktop desktop;
+    const pakto::Key keys[] = {pakto::Key::Control, pakto::Key::F, pakto::Key::V, pakto::Key::Enter};
+    const WPARAM vks[] = {VK_CONTROL, 'F', 'V', VK_RETURN};
+    std::vector<KeyTarget::Event> expected;
+    for (std::size_t i = 0; i < 4; ++i) {
+        desktop.pressKey(keys[i]);
+        desktop.releaseKey(keys[i]);
+        expected.push_back({true, vks[i], scanOf(vks[i])});
+        expected.push_back({false, vks[i], scanOf(vks[i])});
+    }
+    for (const auto& e : expected) ASSERT_NE(e.scan, 0u) << e.vk;
+    EXPECT_EQ(target.take(expected.size()), expected);
+}
+
+TEST(WindowsKeys, StillHeldAreReleasedWhenTheBackendGoes) {
+    {
+        pakto::WindowsDesktop desktop;
+        desktop.pressKey(pakto::Key::Control);
+        desktop.pressLeftButton();
+        ASSERT_LT(GetAsyncKeyState(VK_CONTROL), 0);
+    }
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0);
+}
+
+}  // namespace

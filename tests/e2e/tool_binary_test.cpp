@@ -46,38 +46,25 @@ constexpr FormPoint kSendButton{258, 693};
 //   paste        -> send          0.30  0.1 V up, 0.1 Ctrl up, pause, Ctrl and Enter down together
 //   send         -> paste         0.50  pause, send's 0.15, input's 0.15, Ctrl, 0.1, V down
 //   send         -> focus         0.90  pause, the contact's 0.15, click's 0.15, the 0.5 s pointer move
-// A dropped or doubled wait moves a gap by 0.1 s at least, beyond the slack.
-struct Gap {
-    int ms;
-    int lateSlackMs;
-};
-constexpr int kEarlySlackMs = 40;
-constexpr int kKeySlackMs = 40;
-// The click ends a pointer move of 25 small steps, each of which also asks the server where the
-// pointer is; that time comes on top of the steps' waits and lands the click a few tens of ms late.
-constexpr int kPointerMoveSlackMs = 75;
+// A dropped or doubled wait moves a gap by 0.1 s at least, well beyond the slack, which only covers
+// the stand-in's own reaction time on a busy machine.
+constexpr int kSlackMs = 40;
 
-const std::map<std::pair<std::string, std::string>, Gap>& choreographyGaps() {
-    static const std::map<std::pair<std::string, std::string>, Gap> gaps{
-        {{"focus", "search-focus"}, {350, kKeySlackMs}},
-        {{"search-focus", "paste"}, {550, kKeySlackMs}},
-        {{"paste", "open"}, {300, kKeySlackMs}},
-        {{"open", "paste"}, {500, kKeySlackMs}},
-        {{"paste", "send"}, {300, kKeySlackMs}},
-        {{"send", "paste"}, {500, kKeySlackMs}},
-        {{"send", "focus"}, {900, kPointerMoveSlackMs}},
+const std::map<std::pair<std::string, std::string>, int>& choreographyGapsMs() {
+    static const std::map<std::pair<std::string, std::string>, int> gaps{
+        {{"focus", "search-focus"}, 350}, {{"search-focus", "paste"}, 550}, {{"paste", "open"}, 300},
+        {{"open", "paste"}, 500},         {{"paste", "send"}, 300},         {{"send", "paste"}, 500},
+        {{"send", "focus"}, 900},
     };
     return gaps;
 }
 
 void expectChoreographyGaps(const std::vector<Reply>& replies) {
     for (std::size_t i = 1; i < replies.size(); ++i) {
-        const auto found = choreographyGaps().find({replies[i - 1].kind, replies[i].kind});
-        ASSERT_NE(found, choreographyGaps().end()) << "no gap known between replies " << i - 1 << " and " << i;
+        const auto found = choreographyGapsMs().find({replies[i - 1].kind, replies[i].kind});
+        ASSERT_NE(found, choreographyGapsMs().end()) << "no gap known between replies " << i - 1 << " and " << i;
         const double gap = replies[i].ms - replies[i - 1].ms;
-        const Gap expected = found->second;
-        EXPECT_GE(gap, expected.ms - kEarlySlackMs) << describe(replies[i - 1]) << " -> " << describe(replies[i]);
-        EXPECT_LE(gap, expected.ms + expected.lateSlackMs) << describe(replies[i - 1]) << " -> " << describe(replies[i]);
+        EXPECT_NEAR(gap, found->second, kSlackMs) << describe(replies[i - 1]) << " -> " << describe(replies[i]);
     }
 }
 
@@ -134,6 +121,9 @@ TEST_F(ToolBinaryTest, BatchTypedAndClickedByAUserReachesEachChatInOrderWithTheC
 
     EXPECT_EQ(clipboardText(), "李雷 明天见");
     saveScreenshot(artefactPath("after-batch.png"));
+
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(5000ms), 0) << "closing the window ends the tool normally";
 }
 
 }  // namespace

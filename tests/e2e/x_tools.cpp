@@ -93,4 +93,19 @@ void ClipboardOffer::waitUntilTaken() {
     if (xclip_->wait(kToolLimit) != 0) throw std::runtime_error("nobody pasted the clipboard text");
 }
 
+void closeWindow(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) throw std::runtime_error("cannot open the display to close a window");
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 }  // namespace pakto::test

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -57,7 +56,5 @@ int main(int argc, char* argv[])
     new pakto::standin::ClickActivation(window, [&window] { window.recordFocusByClick(); });
     pakto::standin::placeOnLeftHalf(window);
     window.show();
-    // A window manager adds its frame only once the window is shown; fit the frame in as well.
-    QTimer::singleShot(0, &window, [&window] { pakto::standin::placeOnLeftHalf(window); });
     return app.exec();
 }

@@ -1,24 +1,20 @@
 #include "window_placement.h"
 
 #include <QGuiApplication>
-#include <QMargins>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 namespace pakto::standin {
 
 void placeOnLeftHalf(QWidget& window)
 {
+    // Like the real client's main window, the stand-in draws its own top bar and asks the window
+    // manager for no frame: the point (16, 16) must fall on the client itself, not on a title bar
+    // whose corner button would open the window manager's menu.
+    window.setWindowFlag(Qt::FramelessWindowHint);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect whole = screen->geometry();
-    const QSize frameSize(whole.width() / 2, screen->availableGeometry().height());
-
-    // Without a window manager there is no frame and the margins are zero.
-    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-    window.resize(frameSize.width() - frame.left() - frame.right(),
-                  frameSize.height() - frame.top() - frame.bottom());
-    window.move(whole.topLeft());  // moves the frame, not the client area
+    window.setGeometry(whole.x(), whole.y(), whole.width() / 2, screen->availableGeometry().height());
 }
 
 }  // namespace pakto::standin

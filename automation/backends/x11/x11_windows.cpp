@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
 
+#include <functional>
+
 namespace pakto {
 
 namespace {
@@ -111,34 +113,44 @@ std::optional<Window> X11Windows::parentOf(Window window) {
     return parent;
 }
 
+namespace {
+
+// Asks the X-Resource extension about the client that owns `window`, handing each answer to `take`
+// until it says it has what it needs.
+void forEachClientId(Display* display, Window window, unsigned int mask,
+                     const std::function<bool(XResClientIdValue&)>& take) {
+    XResClientIdSpec spec{window, mask};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success) {
+        for (long i = 0; i < count; ++i)
+            if (take(ids[i])) break;
+    }
+    if (ids) XResClientIdsDestroy(count, ids);
+}
+
+}  // namespace
+
 // The X server learns the pid of a local client from its socket; the window itself (not its
 // ancestors) is asked, because the client that created the focused window is the one typing goes to.
 std::optional<pid_t> X11Windows::serverKnownPid(Window window) {
     if (!hasClientIds_) return std::nullopt;
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
-    long count = 0;
-    XResClientIdValue* ids = nullptr;
     std::optional<pid_t> pid;
-    if (XResQueryClientIds(connection_.display(), 1, &spec, &count, &ids) == Success) {
-        for (long i = 0; i < count && !pid; ++i) {
-            pid_t found = XResGetClientPid(&ids[i]);
-            if (found > 0) pid = found;
-        }
-    }
-    if (ids) XResClientIdsDestroy(count, ids);
+    forEachClientId(connection_.display(), window, XRES_CLIENT_ID_PID_MASK, [&](XResClientIdValue& id) {
+        const pid_t found = XResGetClientPid(&id);
+        if (found > 0) pid = found;
+        return pid.has_value();
+    });
     return pid;
 }
 
 std::optional<XID> X11Windows::clientBase(Window window) {
     if (!hasClientIds_) return std::nullopt;
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_XID_MASK};
-    long count = 0;
-    XResClientIdValue* ids = nullptr;
     std::optional<XID> base;
-    if (XResQueryClientIds(connection_.display(), 1, &spec, &count, &ids) == Success && count > 0) {
-        base = ids[0].spec.client;
-    }
-    if (ids) XResClientIdsDestroy(count, ids);
+    forEachClientId(connection_.display(), window, XRES_CLIENT_ID_XID_MASK, [&](XResClientIdValue& id) {
+        base = id.spec.client;
+        return true;
+    });
     return base;
 }
 

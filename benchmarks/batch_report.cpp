@@ -55,16 +55,16 @@ void printOverhead(const BatchFigures& f) {
 
 }  // namespace
 
-double specifiedSeconds(int contacts, int messages) { return contacts * (2.1 + 0.8 * messages); }
+double waitSumSeconds(int contacts, int messages) { return contacts * (2.1 + 0.8 * messages); }
 
 void printReport(const BatchFigures& f) {
-    const double specified = specifiedSeconds(f.contacts, f.messages);
+    const double waitSum = waitSumSeconds(f.contacts, f.messages);
     std::printf("== pakto in-process: MainForm::Call_send over X11Desktop, %d contacts x %d messages\n",
                 f.contacts, f.messages);
     std::printf("wall time: %.3f s\n", f.wallSeconds);
-    std::printf("specified sum: %.3f s (the waits it requested: %.3f s)\n", specified,
+    std::printf("sum of the fixed waits: %.3f s (the waits it requested: %.3f s)\n", waitSum,
                 requestedWaitMs(f.calls) / 1000);
-    std::printf("ratio: %.4f\n", f.wallSeconds / specified);
+    std::printf("ratio: %.4f\n", f.wallSeconds / waitSum);
     printWaits(f.calls);
     printOperations(f.calls);
     printOverhead(f);

@@ -20,7 +20,7 @@ struct BatchFigures {
 };
 
 // The sum of every fixed wait of a batch of this size, in seconds.
-double specifiedSeconds(int contacts, int messages);
+double waitSumSeconds(int contacts, int messages);
 
 void printReport(const BatchFigures& figures);
 

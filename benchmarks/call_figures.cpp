@@ -20,9 +20,9 @@ bool isPress(CallKind k) { return k == CallKind::PressLeftButton || k == CallKin
 bool isRelease(CallKind k) { return k == CallKind::ReleaseLeftButton || k == CallKind::ReleaseKey; }
 bool startsOperation(CallKind k) { return k == CallKind::MovePointer || isPress(k); }
 
-std::string operationName(bool moved, double specifiedMs) {
-    if (moved) return "click after a " + std::to_string(std::lround(specifiedMs)) + " ms glide";
-    if (specifiedMs > 0) return "key chord with " + std::to_string(std::lround(specifiedMs)) + " ms of gaps";
+std::string operationName(bool moved, double requestedMs) {
+    if (moved) return "click after a " + std::to_string(std::lround(requestedMs)) + " ms glide";
+    if (requestedMs > 0) return "key chord with " + std::to_string(std::lround(requestedMs)) + " ms of gaps";
     return "keys without gaps";
 }
 
@@ -59,21 +59,21 @@ std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls) {
     bool open = false, moved = false;
     int held = 0;
     std::chrono::steady_clock::time_point start;
-    double specified = 0;
+    double requested = 0;
     for (const CallRecord& c : calls) {
         if (!open && startsOperation(c.kind)) {
             open = true;
             moved = false;
             held = 0;
-            specified = 0;
+            requested = 0;
             start = c.start;
         }
         if (!open) continue;
         if (c.kind == CallKind::MovePointer) moved = true;
-        if (c.kind == CallKind::Wait) specified += ms(c.requested);
+        if (c.kind == CallKind::Wait) requested += ms(c.requested);
         if (isPress(c.kind)) ++held;
         if (isRelease(c.kind) && --held == 0) {
-            operations.push_back({operationName(moved, specified), specified, ms(c.end - start)});
+            operations.push_back({operationName(moved, requested), requested, ms(c.end - start)});
             open = false;
         }
     }

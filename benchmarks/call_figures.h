@@ -32,9 +32,9 @@ std::map<double, std::vector<double>> waitErrorsByLength(const std::vector<CallR
 // time minus those waits: the waits' oversleep plus the X round trips of its events and checks.
 struct Operation {
     std::string name;       // "click (0.5 s glide)", "chord with 0.1 s gaps", "keys without gaps"
-    double specifiedMs = 0;
+    double requestedMs = 0;
     double elapsedMs = 0;
-    double errorMs() const { return elapsedMs - specifiedMs; }
+    double errorMs() const { return elapsedMs - requestedMs; }
 };
 
 std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls);

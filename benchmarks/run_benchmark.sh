@@ -70,7 +70,7 @@ unset WAYLAND_DISPLAY
 mkdir -m 700 "$work/runtime"
 start_xvfb
 echo "load average before the run: $(cut -d" " -f1-3 /proc/loadavg)"
-specified=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
+wait_sum=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
 
 start_standin "$work/tool.jsonl"
 park_pointer
@@ -93,12 +93,12 @@ hand_wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.3f", (b - a) 
 hand_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } }
                 END { printf "%.3f", t }' "$work/times" 2>/dev/null || echo 0)
 echo "wall time: $hand_wall s"
-echo "ratio: $(awk -v w="$hand_wall" -v s="$specified" 'BEGIN { printf "%.4f", w / s }')"
+echo "ratio: $(awk -v w="$hand_wall" -v s="$wait_sum" 'BEGIN { printf "%.4f", w / s }')"
 
 tool_wall=$(field "wall time" "$work/tool.out" | cut -d' ' -f1)
 tool_cpu=$(field cpu "$work/tool.out" | cut -d' ' -f1)
-echo "== comparison: $contacts x $messages, specified sum $specified s"
-awk -v s="$specified" -v tw="$tool_wall" -v tc="$tool_cpu" -v hw="$hand_wall" -v hc="$hand_cpu" 'BEGIN {
+echo "== comparison: $contacts x $messages, sum of the fixed waits $wait_sum s"
+awk -v s="$wait_sum" -v tw="$tool_wall" -v tc="$tool_cpu" -v hw="$hand_wall" -v hc="$hand_cpu" 'BEGIN {
   printf "%-30s %9s %8s %9s %8s\n", "", "wall s", "ratio", "cpu s", "cpu %"
   if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
   printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw

@@ -119,10 +119,10 @@ namespace {
 // until it says it has what it needs.
 void forEachClientId(Display* display, Window window, unsigned int mask,
                      const std::function<bool(XResClientIdValue&)>& take) {
-    XResClientIdSpec spec{window, mask};
+    XResClientIdSpec query{window, mask};
     long count = 0;
     XResClientIdValue* ids = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success) {
+    if (XResQueryClientIds(display, 1, &query, &count, &ids) == Success) {
         for (long i = 0; i < count; ++i)
             if (take(ids[i])) break;
     }

@@ -17,9 +17,18 @@ test_packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick
 )
 
-# What the Windows tests need on top: the mingw-w64 cross compilers and Wine to run what they build.
-windows_test_packages=(
+# What packaging needs: dpkg-dev works out a .deb's dependencies, and fetches Debian's Qt source to
+# build Qt for Windows from.
+package_packages=(dpkg-dev)
+
+# What building the Windows programs needs on top: the mingw-w64 cross compilers.
+windows_packages=(
+  "${package_packages[@]}"
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+)
+
+# What the Windows tests need on top: Wine to run what the cross compilers build.
+windows_test_packages=(
   wine wine64
 )
 
@@ -31,7 +40,11 @@ missing() {
 }
 
 wanted=("${run_packages[@]}")
-[ "${1:-}" = "--tests" ] && wanted+=("${test_packages[@]}" "${windows_test_packages[@]}")
+case "${1:-}" in
+  --tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+  --windows) wanted+=("${windows_packages[@]}") ;;
+  --package) wanted+=("${package_packages[@]}") ;;
+esac
 
 mapfile -t todo < <(missing "${wanted[@]}")
 if [ "${#todo[@]}" -gt 0 ]; then

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and window tests, the
-# X11 tests and end-to-end tests under Xvfbs they start themselves, the same unit tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows backend's tests under Wine.
+# X11 tests and end-to-end tests under Xvfbs they start themselves, the installed .deb, the Windows
+# zip unpacked into a fresh Wine prefix, the same unit tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the Windows backend's tests under Wine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh" --tests
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 status=0
 # run_suite NAME BUILD_DIR "CTEST ARGS" [CMAKE ARGS...]
@@ -14,10 +17,17 @@ run_suite() {
   echo "== $name"
   "$here/scripts/build.sh" "$build" "$@"
   # shellcheck disable=SC2086
-  (cd "$build" && ctest --output-on-failure -j2 --timeout 600 $select) || status=1
+  (cd "$build" && ctest --output-on-failure -j2 --timeout 900 $select) || status=1
 }
 
-run_suite "tests" "$here/build-test" ""
+# What users get, built first so that the main suite tests it: the Windows zip (the first run on a
+# machine builds Qt for Windows, which takes a while) and the .deb, installed here.
+echo "== Windows zip and Linux package"
+zip=$("$here/scripts/build-windows.sh" "$here/build-windows" | tail -n 1)
+deb=$("$here/scripts/build-deb.sh" "$here/build-test" | tail -n 1)
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
+
+run_suite "tests" "$here/build-test" "" -DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr
 PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanitize" "-L unit" \
   -DPAKTO_SANITIZE=ON
 if [ -x "$here/tests/wine/run-wine-tests.sh" ]; then

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "PaktoMainWindow.h"
 #include "console_output.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     myfuction::setup(pakto::platformDesktop());
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));
     MainForm window;
     window.show();
     return app.exec();

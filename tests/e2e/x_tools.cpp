@@ -58,6 +58,10 @@ unsigned long waitForVisibleWindow(const std::string& instance) {
     return std::stoul(found);  // the first line when several match
 }
 
+unsigned long waitForVisibleWindowTitled(const std::string& title) {
+    return std::stoul(runTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}));
+}
+
 WindowGeometry windowGeometry(unsigned long window) {
     const std::string shell = runTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
     return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};

@@ -18,6 +18,8 @@ void xdotool(const std::vector<std::string>& arguments);
 
 // The first visible window whose WM_CLASS instance is exactly `instance`, waiting for it to appear.
 unsigned long waitForVisibleWindow(const std::string& instance);
+// The same for a window titled exactly `title`.
+unsigned long waitForVisibleWindowTitled(const std::string& title);
 
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;

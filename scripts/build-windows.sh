@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds what Windows users run: pakto.exe and pakto-standin.exe, cross-compiled with mingw-w64 against
+# a Qt built here from Debian's own source (once per machine, then cached; see windows/build-qt.sh),
+# and packs them with everything they load into dist/pakto-<version>-windows-x64.zip.
+# Usage: scripts/build-windows.sh [BUILD_DIR]   (default: build-windows/); prints the zip's path last.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build-windows}
+
+"$here/scripts/deps.sh" --windows >&2
+qt_prefix=$("$here/scripts/windows/build-qt.sh" | tail -n 1)
+
+cmake -S "$here" -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefix" \
+  -DPAKTO_MINGW_STATIC_RUNTIME=OFF -DPAKTO_BUILD_TESTS=OFF >&2
+cmake --build "$build" -j"$(nproc)" >&2
+mkdir -p "$here/dist"
+rm -f "$here"/dist/pakto-*-windows-x64.zip
+(cd "$build" && cpack -G ZIP -B "$here/dist" >&2)
+rm -rf "$here/dist/_CPack_Packages"
+ls "$here"/dist/pakto-*-windows-x64.zip | tail -n 1

@@ -1,0 +1,31 @@
+#include "pe_imports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+
+#include "child_process.h"
+
+namespace pakto::test {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::set<std::string> importedDlls(const std::string& peFile) {
+    const auto dump = runForOutput({"x86_64-w64-mingw32-objdump", "-p", peFile}, {}, std::chrono::seconds(30));
+    if (!dump) throw std::runtime_error("objdump could not read " + peFile);
+    std::set<std::string> dlls;
+    std::istringstream lines(*dump);
+    const std::string marker = "DLL Name: ";
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) dlls.insert(lowerCase(line.substr(at + marker.size())));
+    }
+    return dlls;
+}
+
+}  // namespace pakto::test

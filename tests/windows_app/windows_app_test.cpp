@@ -1,0 +1,166 @@
+// What a Windows user gets: the zip unpacked into a fresh Wine prefix, pakto.exe started from there
+// beside the stand-in client from the same zip, and the form worked from outside the way a user
+// works it. Every program runs from the unpacked folder, so a DLL or plugin the zip lacks fails here.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "child_process.h"
+#include "e2e_fixture.h"
+#include "expected_replies.h"
+#include "pe_imports.h"
+#include "tool_form.h"
+#include "transcript_reader.h"
+#include "wine_session.h"
+#include "x_tools.h"
+
+namespace pakto::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Wine adds its own event handling to the stand-in's reaction time; still far below the 0.1 s that a
+// dropped or doubled wait would move a gap by.
+constexpr int kSlackMs = 40;
+
+class WindowsAppTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = new WineSession(PAKTO_WINDOWS_ZIP); }
+    static void TearDownTestSuite() {
+        delete session_;
+        session_ = nullptr;
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        name_ = std::string("windows-app.") + info->name();
+        transcript_ = artefactPath(name_ + "-transcript.jsonl");
+        std::remove(transcript_.c_str());
+    }
+
+    std::string program(const std::string& exe) const { return session_->programFolder() + "/" + exe; }
+
+    void startStandin() {
+        standin_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "wine", program("pakto-standin.exe"), "--transcript", WineSession::windowsPath(transcript_)});
+        waitForVisibleWindowTitled(kStandinTitle);
+        ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
+    }
+
+    // Started the way a user starts it from a console: through cmd, whose output the test reads.
+    void startTool() {
+        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")});
+        window_ = waitForVisibleWindowTitled("Pakto主界面");
+        const int halfWidth = std::stoi(runTool({"xdotool", "getdisplaygeometry"})) / 2;
+        xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(halfWidth), "0"});
+        origin_ = windowGeometry(window_);
+        ASSERT_EQ(origin_.x, halfWidth);
+    }
+
+    ToolForm form() const { return ToolForm(origin_); }
+
+    void TearDown() override {
+        saveScreenshot(artefactPath(name_ + "-end.png"));
+        tool_.reset();
+        standin_.reset();
+    }
+
+    static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
+    static WineSession* session_;
+    std::string name_;
+    std::string transcript_;
+    std::unique_ptr<ChildProcess> standin_;
+    std::unique_ptr<ChildProcess> tool_;
+    unsigned long window_ = 0;
+    WindowGeometry origin_;
+};
+
+WineSession* WindowsAppTest::session_ = nullptr;
+
+TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
+    const fs::path folder = session_->programFolder();
+    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE.LGPLv3",
+                             "LICENSE.GPL3", "使用说明.txt"})
+        EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
+
+    std::set<std::string> shipped;  // the DLLs beside the programs, which Windows finds by name
+    std::vector<fs::path> modules;  // everything that is loaded: programs, DLLs and plugins
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string extension = lowerCase(entry.path().extension().string());
+        if (extension != ".exe" && extension != ".dll") continue;
+        modules.push_back(entry.path());
+        if (extension == ".dll" && entry.path().parent_path() == folder)
+            shipped.insert(lowerCase(entry.path().filename().string()));
+    }
+    std::set<std::string> system;
+    for (const auto& entry : fs::directory_iterator(session_->systemFolder()))
+        system.insert(lowerCase(entry.path().filename().string()));
+
+    std::set<std::string> used;
+    for (const fs::path& module : modules) {
+        for (const std::string& dll : importedDlls(module.string())) {
+            used.insert(dll);
+            EXPECT_TRUE(shipped.count(dll) || system.count(dll))
+                << module.filename() << " loads " << dll << ", which neither the zip nor Windows has";
+        }
+    }
+    for (const std::string& dll : shipped) EXPECT_TRUE(used.count(dll)) << dll << " is shipped but loaded by nothing";
+}
+
+TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheChoreographysWaits) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明\n李雷", "你好\n明天见", kAllFourBoxes);
+
+    EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["张小明", "李雷"])"));
+    EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["你好", "明天见"])"));
+
+    const std::vector<std::string> expected = concatenated({
+        repliesForContact(std::nullopt, "张小明", {"小明 你好", "小明 明天见"}),
+        repliesForContact("张小明", "李雷", {"李雷 你好", "李雷 明天见"}),
+    });
+    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+    std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
+    const std::vector<Reply> replies = readTranscript(transcript_);
+    EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
+    expectChoreographyGaps(replies, kSlackMs);
+    saveScreenshot(artefactPath(name_ + "-after-batch.png"));
+
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(10000ms), 0) << "closing the window ends pakto.exe normally";
+}
+
+TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明", "你好", {});  // no box ticked
+
+    const unsigned long warning = waitForVisibleWindowTitled("警告");
+    saveScreenshot(artefactPath(name_ + "-warning.png"));
+    xdotool({"key", "--window", std::to_string(warning), "Return"});
+    std::this_thread::sleep_for(1500ms);  // longer than the first step of a batch would take
+    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::IsEmpty());
+}
+
+TEST_F(WindowsAppTest, PointerPushedIntoACornerStopsTheBatchWithABox) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明\n李雷", "你好", kAllFourBoxes);
+
+    waitForKind(transcript_, "send", kReplyLimit);
+    xdotool({"mousemove", "0", "0"});
+    waitForVisibleWindowTitled("发送中断");
+    saveScreenshot(artefactPath(name_ + "-stopped.png"));
+    std::this_thread::sleep_for(1000ms);
+    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "张小明", {"小明 你好"});
+    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::ElementsAreArray(firstContact))
+        << "the stop comes before the next contact's first step";
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 
 #include "PaktoMainWindow.h"
 #include "automation_error.h"
@@ -93,6 +94,8 @@ TEST_F(Window, BuiltAsTheFormSays) {
     }
     EXPECT_EQ(form.label_message->minimumSize(), QSize(0, 80));
     EXPECT_EQ(form.label_message->text(), "");
+    EXPECT_EQ(form.label_message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form.scrollArea_message->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form.scrollArea_message->widget()->layout()->itemAt(0)->widget(), form.label_message);
 
     EXPECT_EQ(form.menuBar()->objectName(), "menubar");
@@ -138,6 +141,53 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
     EXPECT_TRUE(desktop.events().empty());
     EXPECT_TRUE(form.message_box.isEmpty());
     EXPECT_EQ(form.label_message->text(), "");
+}
+
+TEST_F(Window, LinesThatCannotBeSentAreRefusedBeforeAnythingIsTyped) {
+    const struct {
+        QString contacts;
+        QString messages;
+        const char* warning;
+    } cases[] = {
+        {u("张小明\n \n李雷\n"), u("你好"), "联系人列表第 2 行为空白，请删除空白行或填入联系人"},
+        {u("张小明"), u("你好\n明天") + QChar(0) + u("见"),
+         "消息内容第 2 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {u("张小") + QChar(0xD83D), u("你好"),
+         "联系人列表第 1 行第 3 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
+    };
+    for (const auto& c : cases) {
+        fill("", "", true, true);
+        form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
+        form.textEdit_message_need_to_send->setPlainText(c.messages);
+        ModalBoxCatcher catcher;
+        const std::string out = testing::captureStdout([&] { clickSend(); });
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_EQ(catcher.seen().title, u("警告"));
+        EXPECT_EQ(catcher.seen().text, u(c.warning));
+        EXPECT_EQ(catcher.seen().icon, QMessageBox::Warning);
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    EXPECT_TRUE(desktop.events().empty());
+    EXPECT_TRUE(form.message_box.isEmpty());
+}
+
+TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {
+    // Six lines are taller than the label's minimum height, so its size hint shows whether they fold.
+    fill("<b>A\nB\nC\nD\nE\nF", "m");
+    testing::captureStdout([&] { clickSend(); });
+    ASSERT_EQ(form.message_box.size(), 6);
+    ASSERT_TRUE(Qt::mightBeRichText(form.label_message->text())) << "the case the plain format is for";
+    EXPECT_GE(form.label_message->sizeHint().height(), 6 * form.label_message->fontMetrics().lineSpacing())
+        << "rich text would fold the six lines into one";
+}
+
+TEST_F(Window, TabGoesFromTheMessageEditorStraightToTheFirstBox) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.checkBox_right->setFocus();
+    QTest::keyClick(form.checkBox_right, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form.textEdit_message_need_to_send)
+        << "the result area is no Tab stop";
 }
 
 TEST_F(Window, RichTextPastedArrivesAsPlainText) {

@@ -100,6 +100,28 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
     return lastTwoCharacters(contact) + QLatin1Char(' ') + message;
 }
 
+bool isBlankLine(const QString& line) {
+    for (const QChar c : line) {
+        const QChar::Category category = c.category();
+        if (!c.isSpace() && category != QChar::Other_Format && category != QChar::Other_Control) return false;
+    }
+    return true;
+}
+
+std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line) {
+    int position = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        ++position;
+        if (isPairedSurrogateAt(line, i)) {
+            ++i;
+            continue;
+        }
+        const QChar c = line.at(i);
+        if (c.isNull() || c.isSurrogate()) return UnsendableCharacter{position, c.unicode()};
+    }
+    return std::nullopt;
+}
+
 QString successLine(const QString& contact) {
     return QStringLiteral("成功发送消息给%1.").arg(contact);
 }

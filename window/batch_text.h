@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 namespace pakto {
@@ -20,6 +21,19 @@ QString lastTwoCharacters(const QString& contact);
 // What is pasted for one message line: with the name box ticked, the contact's last two characters,
 // a space and the message; otherwise the message alone.
 QString outgoingText(const QString& contact, const QString& message, bool addName);
+
+// A line with nothing visible in it: only spaces (any Unicode white space, the ideographic space
+// included), invisible format characters and control characters. Searching for one finds no chat.
+bool isBlankLine(const QString& line);
+
+// A character that cannot reach the client whole through a plain Unicode clipboard: a NUL, which ends
+// the Windows clipboard's text there, or half of a surrogate pair, which has no UTF-8 form and would
+// arrive as '?'.
+struct UnsendableCharacter {
+    int position;    // counted in characters (code points) from 1, as the user counts along the line
+    char16_t unit;
+};
+std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line);
 
 QString successLine(const QString& contact);
 

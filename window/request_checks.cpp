@@ -1,6 +1,70 @@
 #include "request_checks.h"
 
+#include <QStringList>
+
+#include "batch_text.h"
+
 namespace pakto {
+
+namespace {
+
+const QString& contactEditorName() {
+    static const QString name = QStringLiteral("联系人列表");
+    return name;
+}
+
+const QString& messageEditorName() {
+    static const QString name = QStringLiteral("消息内容");
+    return name;
+}
+
+// A text of thousands of blank lines would make a box taller than the screen; the count says the rest.
+QString lineNumbers(const QList<int>& numbers) {
+    constexpr int kShown = 10;
+    QStringList shown;
+    for (int i = 0; i < numbers.size() && i < kShown; ++i) shown << QString::number(numbers.at(i));
+    QString text = shown.join(QStringLiteral("、"));
+    if (numbers.size() > kShown) text += QStringLiteral(" 等共 %1").arg(numbers.size());
+    return text;
+}
+
+std::optional<QString> blankContactLines(const QStringList& contacts) {
+    QList<int> blank;
+    for (int i = 0; i < contacts.size(); ++i)
+        if (isBlankLine(contacts.at(i))) blank << i + 1;
+    if (blank.isEmpty()) return std::nullopt;
+    return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人")
+        .arg(contactEditorName(), lineNumbers(blank));
+}
+
+QString characterName(char16_t unit) {
+    const QString code = QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper();
+    if (unit == 0) return QStringLiteral("空字符（%1）").arg(code);
+    return QStringLiteral("残缺的字符（%1）").arg(code);
+}
+
+std::optional<QString> unsendableLine(const QString& editor, const QStringList& lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto found = firstUnsendableCharacter(lines.at(i));
+        if (!found) continue;
+        return QStringLiteral("%1第 %2 行第 %3 个字符是%4，无法完整发送，请删除该字符")
+            .arg(editor, QString::number(i + 1), QString::number(found->position), characterName(found->unit));
+    }
+    return std::nullopt;
+}
+
+// Every text that goes out is a contact line (the search) or an outgoing text. An outgoing text is a
+// message line, with the name box the last two characters of a contact line and a space before it;
+// that cut never parts a surrogate pair, so the outgoing texts are whole exactly when the contact and
+// message lines are, and each fault is named where the user can mend it.
+std::optional<QString> lineCheck(const SendRequest& r) {
+    const QStringList contacts = splitLines(r.contactText);
+    if (auto warning = blankContactLines(contacts)) return warning;
+    if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
+    return unsendableLine(messageEditorName(), splitLines(r.messageText));
+}
+
+}  // namespace
 
 std::optional<QString> firstFailedCheck(const SendRequest& r) {
     if (r.contactText.isEmpty()) return QStringLiteral("联系人为空");
@@ -8,7 +72,7 @@ std::optional<QString> firstFailedCheck(const SendRequest& r) {
     if (!r.clientSnappedLeft) return QStringLiteral("微信主程序未吸附到左屏幕");
     if (!r.toolSnappedRight) return QStringLiteral("Pakto程序未吸附到右屏幕");
     if (!r.sendHotkeyConfirmed) return QStringLiteral("微信发送快捷键未设置为Ctrl+Enter");
-    return std::nullopt;
+    return lineCheck(r);
 }
 
 }  // namespace pakto

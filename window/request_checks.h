@@ -16,7 +16,10 @@ struct SendRequest {
 };
 
 // The warning for the first check that fails, or nothing when the request may be sent. Only the exact
-// empty text fails the first two: spaces or line breaks alone are a request the user meant.
+// empty text fails the first two, each with its own text. The line checks come after the three
+// settings, so every request that one of the first five refuses is told what it always was: blank
+// contact lines (they open no chat, and their messages would be typed into the search field), then
+// any line that cannot reach the client whole.
 std::optional<QString> firstFailedCheck(const SendRequest& request);
 
 }  // namespace pakto

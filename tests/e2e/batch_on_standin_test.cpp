@@ -31,23 +31,17 @@ TEST_F(StandinBatchTest, WithoutTheNameBoxSpacedContactIsItsOwnChatAndASecondBat
     EXPECT_THAT(successLines(), ElementsAre("成功发送消息给王芳.", "成功发送消息给 王芳 ."));
 }
 
-TEST_F(StandinBatchTest, NameBoxWithOneCharacterEmptyAndNonBmpContacts) {
-    ASSERT_EQ(runBatchUntilStopped({{"李", "", "王😀"}, {"你好"}, true}), std::nullopt);
+TEST_F(StandinBatchTest, NameBoxWithOneCharacterAndNonBmpContacts) {
+    ASSERT_EQ(runBatchUntilStopped({{"李", "王😀"}, {"你好"}, true}), std::nullopt);
 
     const std::vector<std::string> expected = concatenated({
         // A name shorter than two characters is put before the message whole.
         repliesForContact(std::nullopt, "李", {"李 你好"}),
-        // The empty contact: its empty search opens nothing, so the focus stays in the search field
-        // and the message (the empty name, a space, the text) is pasted there; Ctrl+Enter in the
-        // search field sends nothing. Nothing reaches any chat, not even 李's, which stays open --
-        // yet the log counts the empty contact as served.
-        {"focus @李", "search-focus @李", "paste @李 search \"\"", "paste @李 search \" 你好\""},
-        // Ctrl+F selects what the empty contact left in the search field, so the next name replaces it.
         // The last two characters are counted in code points: the emoji is one of them.
         repliesForContact("李", "王😀", {"王😀 你好"}),
     });
     EXPECT_THAT(transcriptOnceComplete(transcriptPath(), expected.size()), ElementsAreArray(expected));
-    EXPECT_THAT(successLines(), ElementsAre("成功发送消息给李.", "成功发送消息给.", "成功发送消息给王😀."));
+    EXPECT_THAT(successLines(), ElementsAre("成功发送消息给李.", "成功发送消息给王😀."));
 }
 
 }  // namespace

@@ -74,6 +74,46 @@ TEST(DiagnosticLine, QuotesAndEscapesSoTheLineStaysOne) {
     EXPECT_EQ(diagnosticLine({QString(QChar(0xD800)) + "x"}), R"(["\ud800x"])");
 }
 
+TEST(BlankLine, NothingVisible) {
+    const struct {
+        QString line;
+        bool blank;
+    } cases[] = {
+        {u(""), true},           {u(" "), true},       {u("\t "), true},      {u("　"), true},  // U+3000
+        {QString(QChar(0xA0)), true}, {QString(QChar(0x200B)), true}, {QString(QChar(0xFEFF)), true},
+        {u(" A "), false},       {u("."), false},      {QString(QChar(0xD800)), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isBlankLine(c.line), c.blank) << c.line.toStdString();
+}
+
+TEST(UnsendableCharacter, NulAndUnpairedSurrogatesCountedInCharacters) {
+    const QChar nul(0), high(0xD83D), low(0xDE00);
+    const struct {
+        const char* name;
+        QString line;
+        int position;  // 0: the line goes out whole
+        char16_t unit;
+    } cases[] = {
+        {"plain", u("你好 😀 a\tb\x1b"), 0, 0},
+        {"empty", u(""), 0, 0},
+        {"NUL first", QString(nul) + "a", 1, 0},
+        {"NUL after an emoji counts it once", u("a😀") + nul, 3, 0},
+        {"lone high at the end", u("王") + high, 2, 0xD83D},
+        {"lone low", u("x") + low + "y", 2, 0xDE00},
+        {"pair the wrong way round", QString(low) + high, 1, 0xDE00},
+    };
+    for (const auto& c : cases) {
+        const auto found = firstUnsendableCharacter(c.line);
+        if (c.position == 0) {
+            EXPECT_EQ(found.has_value(), false) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(found.has_value()) << c.name;
+        EXPECT_EQ(found->position, c.position) << c.name;
+        EXPECT_EQ(found->unit, c.unit) << c.name;
+    }
+}
+
 TEST(RequestChecks, FirstFailureInOrder) {
     SendRequest ok{u("A"), u("m"), true, true, true, false};
     EXPECT_EQ(firstFailedCheck(ok), std::nullopt);
@@ -88,11 +128,47 @@ TEST(RequestChecks, FirstFailureInOrder) {
         {{u("A"), u("m"), true, false, false, false}, "Pakto程序未吸附到右屏幕"},
         {{u("A"), u("m"), true, true, false, true}, "微信发送快捷键未设置为Ctrl+Enter"},
         {{u("A"), u("m"), false, true, true, false}, "微信主程序未吸附到左屏幕"},
+        {{u(" "), u("m"), false, true, true, false}, "微信主程序未吸附到左屏幕"},
     };
     for (const auto& c : cases) EXPECT_EQ(firstFailedCheck(c.request), u(c.warning)) << c.warning;
 
-    SendRequest blank{u(" "), u("\n"), true, true, true, false};
-    EXPECT_EQ(firstFailedCheck(blank), std::nullopt) << "spaces and line breaks are not empty";
+    SendRequest breaks{u("A\n"), u("\n"), true, true, true, false};
+    EXPECT_EQ(firstFailedCheck(breaks), std::nullopt) << "line breaks alone are not empty messages";
+}
+
+TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
+    const QChar nul(0), high(0xD83D);
+    const struct {
+        const char* name;
+        QString contacts;
+        QString messages;
+        bool addName;
+        const char* warning;
+    } cases[] = {
+        {"blank lines, spaces and the ideographic space", u("A\n\nB\n \n　"), u("m"), false,
+         "联系人列表第 2、4、5 行为空白，请删除空白行或填入联系人"},
+        {"an empty line after the last line break", u("A\n\n"), u("m"), false,
+         "联系人列表第 2 行为空白，请删除空白行或填入联系人"},
+        {"line breaks alone", u("\n"), u("m"), false, "联系人列表第 1 行为空白，请删除空白行或填入联系人"},
+        {"many blank lines", u("\n").repeated(12) + "A", u("m"), false,
+         "联系人列表第 1、2、3、4、5、6、7、8、9、10 等共 12 行为空白，请删除空白行或填入联系人"},
+        {"blank lines come before other faults", u(" \nA") + nul, u("m"), false,
+         "联系人列表第 1 行为空白，请删除空白行或填入联系人"},
+        {"NUL in a contact", u("A\nB") + nul + "C", u("m"), false,
+         "联系人列表第 2 行第 2 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {"NUL in a message", u("A"), u("m1\n😀x") + nul, false,
+         "消息内容第 2 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {"half a pair in a message", u("A"), u("m1\nm2\n") + high, false,
+         "消息内容第 3 行第 1 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
+        {"half a pair that the name box would put before every message", u("A\n王") + high, u("m"), true,
+         "联系人列表第 2 行第 2 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
+        {"contacts before messages", u("A") + nul, QString(nul), false,
+         "联系人列表第 1 行第 2 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+    };
+    for (const auto& c : cases) {
+        const SendRequest request{c.contacts, c.messages, true, true, true, c.addName};
+        EXPECT_EQ(firstFailedCheck(request), u(c.warning)) << c.name;
+    }
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
     }
 }
 
-TEST_F(Choreography, EmptyContactSearchesTheEmptyTextAndIsLoggedEmpty) {
-    runBatch({{u("A"), u(""), u(" B ")}, {u("m")}, true}, log);
+TEST_F(Choreography, SpacedContactIsSearchedAndLoggedWithItsSpaces) {
+    runBatch({{u("A"), u(" B ")}, {u("m")}, true}, log);
     EXPECT_EQ(render(desktop.events()),
-              concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"), forwardAndSearch(2.9, ""),
-                      sendMessage(5.0, " m"), forwardAndSearch(5.8, " B "), sendMessage(7.9, "B  m")}));
-    EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给."), u("成功发送消息给 B .")}));
+              concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"), forwardAndSearch(2.9, " B "),
+                      sendMessage(5.0, "B  m")}));
+    EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给 B .")}));
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {

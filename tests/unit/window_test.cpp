@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 
 #include "PaktoMainWindow.h"
 #include "automation_error.h"
@@ -93,6 +94,8 @@ TEST_F(Window, BuiltAsTheFormSays) {
     }
     EXPECT_EQ(form.label_message->minimumSize(), QSize(0, 80));
     EXPECT_EQ(form.label_message->text(), "");
+    EXPECT_EQ(form.label_message->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form.scrollArea_message->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form.scrollArea_message->widget()->layout()->itemAt(0)->widget(), form.label_message);
 
     EXPECT_EQ(form.menuBar()->objectName(), "menubar");
@@ -103,17 +106,25 @@ TEST_F(Window, BuiltAsTheFormSays) {
 
 TEST_F(Window, EachWarningInOrderAndNothingSent) {
     const struct {
-        const char* contacts;
-        const char* messages;
+        QString contacts;
+        QString messages;
         bool confirm;
         const char* warning;
     } cases[] = {
-        {"", "", true, "联系人为空"},
-        {"A", "", true, "发送内容为空"},
-        {"A", "m", false, "微信主程序未吸附到左屏幕"},
+        {u(""), u(""), true, "联系人为空"},
+        {u("A"), u(""), true, "发送内容为空"},
+        {u("A"), u("m"), false, "微信主程序未吸附到左屏幕"},
+        {u("张小明\n \n李雷\n"), u("你好"), true, "联系人列表第 2 行为空白，请删除空白行或填入联系人"},
+        {u("张小明"), u("你好\n明天") + QChar(0) + u("见"), true,
+         "消息内容第 2 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {u("张小") + QChar(0xD83D), u("你好"), true,
+         "联系人列表第 1 行第 3 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
     };
     for (const auto& c : cases) {
-        fill(c.contacts, c.messages, c.confirm);
+        fill("", "", c.confirm);
+        // Set directly: the editors keep a NUL and half a surrogate pair as they are.
+        form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
+        form.textEdit_message_need_to_send->setPlainText(c.messages);
         ModalBoxCatcher catcher;
         const std::string out = testing::captureStdout([&] { clickSend(); });
         EXPECT_EQ(catcher.count(), 1);
@@ -138,6 +149,25 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
     EXPECT_TRUE(desktop.events().empty());
     EXPECT_TRUE(form.message_box.isEmpty());
     EXPECT_EQ(form.label_message->text(), "");
+}
+
+TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {
+    // Six lines are taller than the label's minimum height, so its size hint shows whether they fold.
+    fill("<b>A\nB\nC\nD\nE\nF", "m");
+    testing::captureStdout([&] { clickSend(); });
+    ASSERT_EQ(form.message_box.size(), 6);
+    ASSERT_TRUE(Qt::mightBeRichText(form.label_message->text())) << "the case the plain format is for";
+    EXPECT_GE(form.label_message->sizeHint().height(), 6 * form.label_message->fontMetrics().lineSpacing())
+        << "rich text would fold the six lines into one";
+}
+
+TEST_F(Window, TabGoesFromTheMessageEditorStraightToTheFirstBox) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.checkBox_right->setFocus();
+    QTest::keyClick(form.checkBox_right, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form.textEdit_message_need_to_send)
+        << "the result area is no Tab stop";
 }
 
 TEST_F(Window, RichTextPastedArrivesAsPlainText) {

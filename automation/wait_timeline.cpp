@@ -2,9 +2,15 @@
 
 namespace pakto {
 
-WaitTimeline::Clock::time_point WaitTimeline::deadlineFor(Duration d, Clock::time_point now) {
-    const bool continues = running_ && now >= lastDeadline_ && now - lastDeadline_ <= kSlack;
-    lastDeadline_ = (continues ? lastDeadline_ : now) + d;
+void WaitTimeline::wait(Duration d) {
+    if (d.count() <= 0) return;
+    desktop_.sleepUntil(deadlineFor(d, desktop_.now()));
+}
+
+TimePoint WaitTimeline::deadlineFor(Duration d, TimePoint now) {
+    if (d.count() <= 0) return now;
+    const bool absorbed = running_ && now <= lastDeadline_ + d;
+    lastDeadline_ = (absorbed ? lastDeadline_ : now) + d;
     running_ = true;
     return lastDeadline_;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Keeps the waits of a batch on one timeline. A wait asked for right after the previous one ended
-// (only an input event or two in between) starts at that wait's deadline, not at "now": the time the
-// events themselves took, round trips to the display included, is absorbed, and the gap from one
-// event to the next is the one the choreography gives, however many steps a batch has. A wait asked
-// for after a longer pause starts from now, as a plain sleep would.
-
-#include <chrono>
+// The one timeline of the tool's waits. Each wait of the choreography becomes a deadline on the
+// desktop's clock, and a wait that starts while the previous deadline is still within reach continues
+// from that deadline, not from "now": the time the events in between cost (round trips to the display,
+// handing over the clipboard) is absorbed, and the gap from one event to the next is the one the
+// choreography gives, however many steps a batch has. A whole batch is one chain of deadlines from its
+// first event.
+//
+// An event slower than the wait that follows it cannot be absorbed; the next event then still gets
+// its whole wait, counted from now, and the chain goes on from there. So does a wait asked for after
+// the tool stood still for longer than that wait (a new batch).
 
 #include "desktop.h"
 
@@ -13,16 +16,19 @@ namespace pakto {
 
 class WaitTimeline {
 public:
-    using Clock = std::chrono::steady_clock;
+    explicit WaitTimeline(Desktop& desktop) : desktop_(desktop) {}
 
-    // How late after the previous deadline a wait may be asked for and still continue the timeline.
-    static constexpr Duration kSlack = std::chrono::milliseconds(5);
+    // Sleeps until the deadline this wait gets on the timeline.
+    void wait(Duration d);
 
-    Clock::time_point deadlineFor(Duration d, Clock::time_point now);
+    // The rule itself: the deadline of a wait of `d` asked for at `now`. A zero wait neither sleeps
+    // nor moves the chain.
+    TimePoint deadlineFor(Duration d, TimePoint now);
 
 private:
+    Desktop& desktop_;
     bool running_ = false;
-    Clock::time_point lastDeadline_{};
+    TimePoint lastDeadline_{};
 };
 
 }  // namespace pakto

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "automation_error.h"
 #include "choreography.h"
 #include "myfuction.h"
@@ -17,8 +19,8 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const Batch kBatch{{u("A"), u("B")}, {u("m1")}, false};
 
 std::vector<RecordedEvent> recordGoodBatch() {
-    RecordingDesktop desktop;
-    myfuction::setup(desktop);
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     QStringList log;
     runBatch(kBatch, log);
     return desktop.events();
@@ -29,14 +31,20 @@ bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || wh
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
     const auto good = recordGoodBatch();
     for (size_t failAt = 0; failAt < good.size(); ++failAt) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         size_t seen = 0;
         desktop.beforeEvent = [&](const std::string&) {
             if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
         };
         QStringList log;
-        EXPECT_THROW(runBatch(kBatch, log), AutomationError) << "step " << failAt;
+        std::optional<BatchStopped> stop;
+        try {
+            runBatch(kBatch, log);
+        } catch (const BatchStopped& e) {
+            stop = e;
+        }
+        ASSERT_TRUE(stop) << "step " << failAt;
 
         const auto& got = desktop.events();
         ASSERT_GE(got.size(), failAt);
@@ -46,14 +54,42 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
         EXPECT_TRUE(desktop.held().empty()) << "step " << failAt;
         const bool firstContactDone = failAt >= good.size() / 2;
         EXPECT_EQ(log.size(), firstContactDone ? 1 : 0) << "step " << failAt;
+        EXPECT_EQ(stop->kind(), FailureKind::Platform) << "step " << failAt;
+        EXPECT_EQ(stop->served(), log.size()) << "step " << failAt;
+        EXPECT_EQ(stop->interrupted(), firstContactDone ? u("B") : u("A")) << "step " << failAt;
     }
+}
+
+TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
+    testing::BoundRecorder bound;
+    bound.desktop.failReadiness("没有 XTEST 扩展");
+    QStringList log;
+    try {
+        runBatch(kBatch, log);
+        ADD_FAILURE() << "batch ran through";
+    } catch (const BatchStopped& e) {
+        EXPECT_EQ(e.kind(), FailureKind::NotReady);
+        EXPECT_EQ(e.served(), 0);
+        EXPECT_EQ(e.interrupted(), std::nullopt);
+    }
+    EXPECT_TRUE(bound.desktop.events().empty());
+}
+
+TEST(Stop, TheFocusLockLastsOneContact) {
+    testing::BoundRecorder bound;
+    QStringList log;
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    // Between batches the client may lose the focus to anyone; keys sent outside a contact's turn
+    // are not held to the last contact's client.
+    bound.desktop.activate(77);
+    EXPECT_NO_THROW(myfuction::wechat_send("m2"));
 }
 
 TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
     for (Point corner : corners) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         int moves = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what.rfind("move ", 0) == 0) ++moves;
@@ -75,8 +111,8 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
 }
 
 TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
-    RecordingDesktop desktop;
-    myfuction::setup(desktop);
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "down F") desktop.placePointer({0, 0});
     };
@@ -107,8 +143,8 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
          "up V", RecordingDesktop::kOwnApplication, 8},
     };
     for (const auto& c : cases) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         desktop.activate(c.activeAfterClick);
         bool switched = false;
         desktop.beforeEvent = [&](const std::string& what) {

@@ -1,6 +1,7 @@
 #include "x11_selection_owner.h"
 
 #include <X11/Xatom.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,22 +12,19 @@ namespace pakto {
 namespace {
 
 // The text as ISO 8859-1 (what the STRING target means), or null when it holds a character beyond
-// U+00FF or is not valid UTF-8.
+// U+00FF or is not valid UTF-8. Latin-1 never takes more bytes than UTF-8 does.
 std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            out.push_back(static_cast<char>(byte));
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((byte & 0x03) << 6) | (utf8[i + 1] & 0x3F)));
-            ++i;
-        } else {
-            return nullptr;
-        }
-    }
+    iconv_t converter = iconv_open("ISO-8859-1", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    std::string out(utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    std::size_t inLeft = utf8.size();
+    std::size_t outLeft = out.size();
+    const bool whole = iconv(converter, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!whole) return nullptr;
+    out.resize(out.size() - outLeft);
     return std::make_shared<const std::string>(std::move(out));
 }
 

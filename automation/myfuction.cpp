@@ -38,9 +38,9 @@ Binding::Binding(pakto::AutomationContext& context) : previous_(bound) {
 
 Binding::~Binding() { bound = previous_; }
 
-ContactTurn::~ContactTurn() {
-    if (bound) bound->guard().unlockFocus();
-}
+ContactTurn::ContactTurn() : context_(context()) {}
+
+ContactTurn::~ContactTurn() { context_.guard().unlockFocus(); }
 
 void check_ready() {
     try {

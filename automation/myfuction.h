@@ -27,10 +27,12 @@ private:
 // never carries over to the next contact or the next batch.
 class ContactTurn {
 public:
-    ContactTurn() = default;
+    ContactTurn();
     ~ContactTurn();
-    ContactTurn(const ContactTurn&) = delete;
-    ContactTurn& operator=(const ContactTurn&) = delete;
+
+private:
+    // The turn ends in the context it began in, whatever is bound by then.
+    pakto::AutomationContext& context_;
 };
 
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the

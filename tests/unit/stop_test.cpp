@@ -26,6 +26,16 @@ std::vector<RecordedEvent> recordGoodBatch() {
     return desktop.events();
 }
 
+// How the batch stopped; nothing when it ran through.
+std::optional<BatchStopped> stopOf(const Batch& batch, QStringList& log) {
+    try {
+        runBatch(batch, log);
+    } catch (const BatchStopped& stop) {
+        return stop;
+    }
+    return std::nullopt;
+}
+
 bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || what == "button up"; }
 
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
@@ -38,12 +48,7 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
             if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
         };
         QStringList log;
-        std::optional<BatchStopped> stop;
-        try {
-            runBatch(kBatch, log);
-        } catch (const BatchStopped& e) {
-            stop = e;
-        }
+        const auto stop = stopOf(kBatch, log);
         ASSERT_TRUE(stop) << "step " << failAt;
 
         const auto& got = desktop.events();
@@ -64,14 +69,11 @@ TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
     testing::BoundRecorder bound;
     bound.desktop.failReadiness("没有 XTEST 扩展");
     QStringList log;
-    try {
-        runBatch(kBatch, log);
-        ADD_FAILURE() << "batch ran through";
-    } catch (const BatchStopped& e) {
-        EXPECT_EQ(e.kind(), FailureKind::NotReady);
-        EXPECT_EQ(e.served(), 0);
-        EXPECT_EQ(e.interrupted(), std::nullopt);
-    }
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop) << "batch ran through";
+    EXPECT_EQ(stop->kind(), FailureKind::NotReady);
+    EXPECT_EQ(stop->served(), 0);
+    EXPECT_EQ(stop->interrupted(), std::nullopt);
     EXPECT_TRUE(bound.desktop.events().empty());
 }
 
@@ -99,12 +101,10 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
             if (moves == 5) desktop.placePointer(corner);
         };
         QStringList log;
-        try {
-            runBatch(kBatch, log);
-            ADD_FAILURE() << "batch ran through";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.kind(), FailureKind::FailSafe);
-        }
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << "batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
+        EXPECT_EQ(stop->interrupted(), u("A"));
         EXPECT_EQ(moves, 5) << "no step after the one that found the corner";
         EXPECT_TRUE(log.isEmpty());
     }
@@ -117,7 +117,9 @@ TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
         if (what == "down F") desktop.placePointer({0, 0});
     };
     QStringList log;
-    EXPECT_THROW(runBatch(kBatch, log), AutomationError);
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = testing::render(desktop.events());
     const auto reference = testing::forwardAndSearch(0, "A");
     // The chord in progress finishes; the clipboard write that follows is no input event, and the next
@@ -154,12 +156,9 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
             }
         };
         QStringList log;
-        try {
-            runBatch(kBatch, log);
-            ADD_FAILURE() << c.name << ": batch ran through";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.kind(), FailureKind::FocusLost) << c.name;
-        }
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FocusLost) << c.name;
         size_t keyEvents = 0;
         for (const auto& e : desktop.events())
             if (e.what.rfind("down ", 0) == 0 || e.what.rfind("up ", 0) == 0) ++keyEvents;

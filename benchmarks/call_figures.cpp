@@ -47,10 +47,17 @@ std::vector<double> waitErrors(const std::vector<CallRecord>& calls) {
     return errors;
 }
 
+// A sleep is shorter than its wait by what the events before it cost; on one timeline the wait itself
+// is the step from the previous deadline to this one.
 std::map<double, std::vector<double>> waitErrorsByLength(const std::vector<CallRecord>& calls) {
     std::map<double, std::vector<double>> groups;
-    for (const CallRecord& c : calls)
-        if (c.kind == CallKind::Sleep) groups[std::round(ms(c.requested))].push_back(ms(c.elapsed()) - ms(c.requested));
+    const CallRecord* previous = nullptr;
+    for (const CallRecord& c : calls) {
+        if (c.kind != CallKind::Sleep) continue;
+        const double length = previous ? ms(c.deadline - previous->deadline) : ms(c.requested);
+        groups[std::round(length)].push_back(ms(c.elapsed()) - ms(c.requested));
+        previous = &c;
+    }
     return groups;
 }
 

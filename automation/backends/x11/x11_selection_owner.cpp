@@ -1,10 +1,11 @@
 #include "x11_selection_owner.h"
 
 #include <X11/Xatom.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
+#include <locale>
 #include <utility>
 
 namespace pakto {
@@ -12,19 +13,24 @@ namespace pakto {
 namespace {
 
 // The text as ISO 8859-1 (what the STRING target means), or null when it holds a character beyond
-// U+00FF or is not valid UTF-8. Latin-1 never takes more bytes than UTF-8 does.
+// U+00FF or is not valid UTF-8. Decoded by the standard library's own UTF-8 facet.
 std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
-    iconv_t converter = iconv_open("ISO-8859-1", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
-    std::string out(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    char* to = out.data();
-    std::size_t inLeft = utf8.size();
-    std::size_t outLeft = out.size();
-    const bool whole = iconv(converter, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!whole) return nullptr;
-    out.resize(out.size() - outLeft);
+    using Utf8Facet = std::codecvt<char32_t, char, std::mbstate_t>;
+    const auto& facet = std::use_facet<Utf8Facet>(std::locale::classic());
+    std::u32string decoded(utf8.size(), U'\0');
+    std::mbstate_t state{};
+    const char* readTo = nullptr;
+    char32_t* writtenTo = nullptr;
+    const auto result = facet.in(state, utf8.data(), utf8.data() + utf8.size(), readTo, decoded.data(),
+                                 decoded.data() + decoded.size(), writtenTo);
+    if (result != Utf8Facet::ok && !utf8.empty()) return nullptr;
+    decoded.resize(static_cast<std::size_t>(writtenTo - decoded.data()));
+    std::string out;
+    out.reserve(decoded.size());
+    for (char32_t c : decoded) {
+        if (c > 0xFF) return nullptr;
+        out.push_back(static_cast<char>(c));
+    }
     return std::make_shared<const std::string>(std::move(out));
 }
 

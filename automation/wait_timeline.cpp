@@ -2,17 +2,19 @@
 
 namespace pakto {
 
+// A zero wait neither sleeps nor moves the chain.
 void WaitTimeline::wait(Duration d) {
     if (d.count() <= 0) return;
-    desktop_.sleepUntil(deadlineFor(d, desktop_.now()));
+    lastDeadline_ = deadlineFor(d, desktop_.now());
+    running_ = true;
+    desktop_.sleepUntil(lastDeadline_);
+    lastWake_ = desktop_.now();
 }
 
-TimePoint WaitTimeline::deadlineFor(Duration d, TimePoint now) {
-    if (d.count() <= 0) return now;
-    const bool absorbed = running_ && now <= lastDeadline_ + d;
-    lastDeadline_ = (absorbed ? lastDeadline_ : now) + d;
-    running_ = true;
-    return lastDeadline_;
+TimePoint WaitTimeline::deadlineFor(Duration d, TimePoint now) const {
+    if (!running_) return now + d;
+    const TimePoint chain = lastWake_ - lastDeadline_ <= kLateness ? lastDeadline_ : lastWake_;
+    return (now <= chain + d ? chain : now) + d;
 }
 
 }  // namespace pakto

@@ -8,7 +8,9 @@
 //
 // An event slower than the wait that follows it cannot be absorbed; the next event then still gets
 // its whole wait, counted from now, and the chain goes on from there. So does a wait asked for after
-// the tool stood still for longer than that wait (a new batch).
+// the tool stood still for longer than that wait (a new batch). A sleep that woke up late is made up
+// by the next wait only within kLateness: beyond it, making up would cut the next gap short of what
+// the client needs, so the chain goes on from the moment the sleep ended.
 
 #include "desktop.h"
 
@@ -16,19 +18,22 @@ namespace pakto {
 
 class WaitTimeline {
 public:
+    // How much a gap may come out short because the sleep before it woke up late.
+    static constexpr Duration kLateness = std::chrono::milliseconds(5);
+
     explicit WaitTimeline(Desktop& desktop) : desktop_(desktop) {}
 
     // Sleeps until the deadline this wait gets on the timeline.
     void wait(Duration d);
 
-    // The rule itself: the deadline of a wait of `d` asked for at `now`. A zero wait neither sleeps
-    // nor moves the chain.
-    TimePoint deadlineFor(Duration d, TimePoint now);
-
 private:
+    // The deadline of a wait of `d` asked for at `now`.
+    TimePoint deadlineFor(Duration d, TimePoint now) const;
+
     Desktop& desktop_;
     bool running_ = false;
     TimePoint lastDeadline_{};
+    TimePoint lastWake_{};
 };
 
 }  // namespace pakto

@@ -68,7 +68,7 @@ void RecordingDesktop::setClipboardText(const std::string& utf8) {
 
 void RecordingDesktop::sleepUntil(TimePoint deadline) {
     if (duringWait) duringWait();
-    elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{}));
+    elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
 }
 
 }  // namespace pakto

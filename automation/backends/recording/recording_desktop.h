@@ -39,6 +39,9 @@ public:
     ApplicationId activeApplication() override { return active_; }
     ApplicationId ownApplication() override { return kOwnApplication; }
 
+    // Added to every sleep: a real desktop's late wake-up.
+    Duration lateWakeUp{0};
+
     // A long batch can leave the events uncounted but unkept, so its test measures the tool, not the log.
     bool keepEvents = true;
 

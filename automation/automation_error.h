@@ -7,7 +7,10 @@
 
 namespace pakto {
 
+// Why a batch stopped. Each kind has its own sentence for the user; the safety guard adds kinds as it
+// learns new ways in which input could reach someone the user did not mean.
 enum class FailureKind {
+    NotReady,     // the desktop cannot take synthesized input at all; nothing was typed
     Platform,     // the desktop refused or could not do what was asked
     FailSafe,     // the user pushed the pointer into a corner of the screen
     FocusLost,    // another application took the keyboard focus in the middle of a contact

@@ -1,7 +1,8 @@
 #pragma once
-// The one door from the automation to a desktop. Every synthesized event, clipboard write and wait of
+// The one door from the automation to a desktop. Every synthesized event, clipboard write and sleep of
 // the tool passes through here, so a backend can be a real desktop (X11, Windows) or a recorder with a
-// virtual clock that tests read back without waiting.
+// virtual clock that tests read back without waiting. A backend only does what it is told: what is
+// held down and when a wait ends are the automation's to know.
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,8 @@
 namespace pakto {
 
 using Duration = std::chrono::microseconds;
+// The desktop's clock: monotonic on the real backends, virtual on the recording one.
+using TimePoint = std::chrono::steady_clock::time_point;
 
 struct Point {
     int x = 0;
@@ -47,8 +50,10 @@ public:
     // to any application that pastes.
     virtual void setClipboardText(const std::string& utf8) = 0;
 
-    // Blocks the calling thread for the given time.
-    virtual void wait(Duration d) = 0;
+    virtual TimePoint now() = 0;
+    // Blocks the calling thread until `deadline` has passed on this desktop's clock, at once if it has;
+    // a sleep woken early or interrupted goes on toward the same deadline.
+    virtual void sleepUntil(TimePoint deadline) = 0;
 
     // What the safety checks read: where the pointer is, how large the primary screen is, and which
     // application owns the active window.

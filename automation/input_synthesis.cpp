@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "automation_error.h"
-#include "held_inputs.h"
+#include "held_input.h"
+#include "safety_guard.h"
+#include "wait_timeline.h"
 
 namespace pakto {
 
 namespace {
-
-bool inCorner(Point p, ScreenSize s) {
-    const bool atLeftOrRight = p.x <= 0 || p.x >= s.width - 1;
-    const bool atTopOrBottom = p.y <= 0 || p.y >= s.height - 1;
-    return atLeftOrRight && atTopOrBottom;
-}
 
 Point between(Point from, Point to, double fraction) {
     return {static_cast<int>(std::lround(from.x + (to.x - from.x) * fraction)),
@@ -23,72 +18,51 @@ Point between(Point from, Point to, double fraction) {
 
 }  // namespace
 
-InputSynthesis::InputSynthesis(Desktop& desktop) : desktop_(desktop) {}
-
-void InputSynthesis::checkFailSafe() {
-    if (inCorner(desktop_.pointerPosition(), desktop_.screenSize()))
-        throw AutomationError(FailureKind::FailSafe, "鼠标位于屏幕角落");
-}
-
-void InputSynthesis::checkFocus() {
-    if (!focusLocked_) return;
-    const ApplicationId active = desktop_.activeApplication();
-    if (active == 0 || active != focusOwner_ || active == desktop_.ownApplication())
-        throw AutomationError(FailureKind::FocusLost, "当前窗口属于其他程序");
-}
-
-void InputSynthesis::lockFocusToActiveApplication() {
-    focusOwner_ = desktop_.activeApplication();
-    focusLocked_ = true;
-    checkFocus();
-}
-
 void InputSynthesis::moveTo(Point to, Duration over) {
     const Point from = desktop_.pointerPosition();
     const auto steps = std::max<long long>(1, over.count() / kPointerStep.count());
     const Duration stepWait{over.count() / steps};
     for (long long i = 1; i < steps; ++i) {
         desktop_.movePointer(between(from, to, static_cast<double>(i) / steps));
-        desktop_.wait(stepWait);
-        checkFailSafe();
+        timeline_.wait(stepWait);
+        guard_.beforePointer();
     }
     // The last step lands exactly on the point, whatever the rounding of the steps before it.
     desktop_.movePointer(to);
-    desktop_.wait(over - stepWait * (steps - 1));
+    timeline_.wait(over - stepWait * (steps - 1));
 }
 
 void InputSynthesis::clickAt(Point to, Duration over) {
-    checkFailSafe();
+    guard_.beforePointer();
     moveTo(to, over);
-    checkFailSafe();
+    guard_.beforePointer();
     {
-        HeldInputs held(desktop_);
-        held.pressLeftButton();
-        held.releaseLeftButton();
+        HeldInput::Scope scope(held_);
+        held_.pressButton();
+        held_.releaseButton();
     }
-    desktop_.wait(pause_);
+    timeline_.wait(pause_);
 }
 
 void InputSynthesis::hotkey(const std::vector<Key>& keys, Duration interval) {
-    checkFailSafe();
-    checkFocus();
+    guard_.beforeKeys(keys);
     {
-        HeldInputs held(desktop_);
+        HeldInput::Scope scope(held_);
         bool first = true;
         auto gap = [&] {
-            if (!first && interval.count() > 0) desktop_.wait(interval);
+            if (!first) timeline_.wait(interval);
             first = false;
         };
         for (Key k : keys) {
             gap();
-            held.pressKey(k);
+            held_.press(k);
         }
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             gap();
-            held.releaseKey(*it);
+            held_.release(*it);
         }
     }
-    desktop_.wait(pause_);
+    timeline_.wait(pause_);
 }
 
 void InputSynthesis::press(Key key) { hotkey({key}, Duration{0}); }

@@ -1,8 +1,7 @@
 #pragma once
 // The input-synthesis layer: pointer moves over a duration, a left click, key chords and single key
-// presses, each call followed by the global pause. It also carries the two safety checks that stop a
-// batch: the fail-safe corner and the focus guard. Both are checked before a call starts and between
-// the steps of a pointer move, never between a key press and its release.
+// presses, each call followed by the global pause. It only shapes the input; what is held belongs to
+// HeldInput, when a wait ends to the timeline, and whether input may go out at all to the guard.
 
 #include <vector>
 
@@ -10,13 +9,17 @@
 
 namespace pakto {
 
+class HeldInput;
+class SafetyGuard;
+class WaitTimeline;
+
 class InputSynthesis {
 public:
-    explicit InputSynthesis(Desktop& desktop);
+    InputSynthesis(Desktop& desktop, WaitTimeline& timeline, HeldInput& held, SafetyGuard& guard)
+        : desktop_(desktop), timeline_(timeline), held_(held), guard_(guard) {}
 
     void setPause(Duration pause) { pause_ = pause; }
     Duration pause() const { return pause_; }
-    Desktop& desktop() { return desktop_; }
 
     // Moves the pointer to `to` over `over` in small steps, then presses and releases the left button.
     void clickAt(Point to, Duration over);
@@ -25,18 +28,14 @@ public:
     void hotkey(const std::vector<Key>& keys, Duration interval);
     void press(Key key);
 
-    // From now on every key event must go to the application that owns the active window now.
-    void lockFocusToActiveApplication();
-
 private:
-    void checkFailSafe();
-    void checkFocus();
     void moveTo(Point to, Duration over);
 
     Desktop& desktop_;
+    WaitTimeline& timeline_;
+    HeldInput& held_;
+    SafetyGuard& guard_;
     Duration pause_{0};
-    bool focusLocked_ = false;
-    ApplicationId focusOwner_ = 0;
 };
 
 // Step of a pointer move: fine enough to look like a hand, coarse enough to keep the wait error low.

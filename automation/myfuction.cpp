@@ -1,9 +1,8 @@
 #include "myfuction.h"
 
-#include <memory>
 #include <stdexcept>
 
-#include "input_synthesis.h"
+#include "automation_error.h"
 
 namespace myfuction {
 
@@ -19,27 +18,41 @@ constexpr pakto::Duration kGlobalPause = 100ms;
 // The client's main window is snapped to the left half of the screen; this point lies inside it.
 constexpr pakto::Point kClientPoint{16, 16};
 
-std::unique_ptr<pakto::InputSynthesis> synthesis;
+pakto::AutomationContext* bound = nullptr;
 
-pakto::InputSynthesis& layer() {
-    if (!synthesis) throw std::logic_error("myfuction::setup was not called");
-    return *synthesis;
+pakto::AutomationContext& context() {
+    if (!bound) throw std::logic_error("myfuction is not bound to an automation context");
+    return *bound;
 }
 
-void openingWait() { layer().desktop().wait(kOpeningWait); }
+pakto::InputSynthesis& layer() { return context().input(); }
+
+void openingWait() { context().timeline().wait(kOpeningWait); }
 
 }  // namespace
 
-void setup(pakto::Desktop& desktop) {
-    synthesis = std::make_unique<pakto::InputSynthesis>(desktop);
-    synthesis->setPause(kGlobalPause);
+Binding::Binding(pakto::AutomationContext& context) : previous_(bound) {
+    context.input().setPause(kGlobalPause);
+    bound = &context;
 }
 
-void check_ready() { layer().desktop().checkReady(); }
+Binding::~Binding() { bound = previous_; }
+
+ContactTurn::ContactTurn() : context_(context()) {}
+
+ContactTurn::~ContactTurn() { context_.guard().unlockFocus(); }
+
+void check_ready() {
+    try {
+        context().desktop().checkReady();
+    } catch (const pakto::AutomationError& error) {
+        throw pakto::AutomationError(pakto::FailureKind::NotReady, error.what());
+    }
+}
 
 void input(const std::string& text) {
     openingWait();
-    layer().desktop().setClipboardText(text);
+    context().desktop().setClipboardText(text);
     layer().hotkey({Key::Control, Key::V}, kChordInterval);
 }
 
@@ -52,7 +65,7 @@ void return_wechat_window() {
     openingWait();
     click(kClientPoint.x, kClientPoint.y);
     // Whatever window the click brought forward is the one every key of this contact must reach.
-    layer().lockFocusToActiveApplication();
+    context().guard().lockFocusToActiveApplication();
 }
 
 void wechat_search(const std::string& text) {

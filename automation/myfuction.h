@@ -4,15 +4,39 @@
 
 #include <string>
 
-#include "desktop.h"
+#include "automation_context.h"
 
 namespace myfuction {
 
-// Must run once before any operation: binds the operations to a desktop and sets the 0.1 s pause that
-// follows every call of the input-synthesis layer.
-void setup(pakto::Desktop& desktop);
+// Binds the operations to one automation context for as long as the binding lives, and sets the 0.1 s
+// pause that follows every call of the input-synthesis layer: the one-time set-up, made before any
+// operation runs. An operation called with no binding throws std::logic_error. A binding made while
+// another lives takes over until it goes, and the earlier one is in force again.
+class Binding {
+public:
+    explicit Binding(pakto::AutomationContext& context);
+    ~Binding();
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
 
-// Throws pakto::AutomationError when this desktop cannot take synthesized input or serve the clipboard.
+private:
+    pakto::AutomationContext* previous_;
+};
+
+// One contact's turn. The focus lock that return_wechat_window sets inside it ends with it, so it
+// never carries over to the next contact or the next batch.
+class ContactTurn {
+public:
+    ContactTurn();
+    ~ContactTurn();
+
+private:
+    // The turn ends in the context it began in, whatever is bound by then.
+    pakto::AutomationContext& context_;
+};
+
+// Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
+// clipboard.
 void check_ready();
 
 void input(const std::string& text);

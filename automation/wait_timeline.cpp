@@ -2,11 +2,19 @@
 
 namespace pakto {
 
-WaitTimeline::Clock::time_point WaitTimeline::deadlineFor(Duration d, Clock::time_point now) {
-    const bool continues = running_ && now >= lastDeadline_ && now - lastDeadline_ <= kSlack;
-    lastDeadline_ = (continues ? lastDeadline_ : now) + d;
+// A zero wait neither sleeps nor moves the chain.
+void WaitTimeline::wait(Duration d) {
+    if (d.count() <= 0) return;
+    lastDeadline_ = deadlineFor(d, desktop_.now());
     running_ = true;
-    return lastDeadline_;
+    desktop_.sleepUntil(lastDeadline_);
+    lastWake_ = desktop_.now();
+}
+
+TimePoint WaitTimeline::deadlineFor(Duration d, TimePoint now) const {
+    if (!running_) return now + d;
+    const TimePoint chain = lastWake_ - lastDeadline_ <= kLateness ? lastDeadline_ : lastWake_;
+    return (now <= chain + d ? chain : now) + d;
 }
 
 }  // namespace pakto

@@ -1,11 +1,16 @@
 #pragma once
-// Keeps the waits of a batch on one timeline. A wait asked for right after the previous one ended
-// (only an input event or two in between) starts at that wait's deadline, not at "now": the time the
-// events themselves took, round trips to the display included, is absorbed, and the gap from one
-// event to the next is the one the choreography gives, however many steps a batch has. A wait asked
-// for after a longer pause starts from now, as a plain sleep would.
-
-#include <chrono>
+// The one timeline of the tool's waits. Each wait of the choreography becomes a deadline on the
+// desktop's clock, and a wait that starts while the previous deadline is still within reach continues
+// from that deadline, not from "now": the time the events in between cost (round trips to the display,
+// handing over the clipboard) is absorbed, and the gap from one event to the next is the one the
+// choreography gives, however many steps a batch has. A whole batch is one chain of deadlines from its
+// first event.
+//
+// An event slower than the wait that follows it cannot be absorbed; the next event then still gets
+// its whole wait, counted from now, and the chain goes on from there. So does a wait asked for after
+// the tool stood still for longer than that wait (a new batch). A sleep that woke up late is made up
+// by the next wait only within kLateness: beyond it, making up would cut the next gap short of what
+// the client needs, so the chain goes on from the moment the sleep ended.
 
 #include "desktop.h"
 
@@ -13,16 +18,22 @@ namespace pakto {
 
 class WaitTimeline {
 public:
-    using Clock = std::chrono::steady_clock;
+    // How much a gap may come out short because the sleep before it woke up late.
+    static constexpr Duration kLateness = std::chrono::milliseconds(5);
 
-    // How late after the previous deadline a wait may be asked for and still continue the timeline.
-    static constexpr Duration kSlack = std::chrono::milliseconds(5);
+    explicit WaitTimeline(Desktop& desktop) : desktop_(desktop) {}
 
-    Clock::time_point deadlineFor(Duration d, Clock::time_point now);
+    // Sleeps until the deadline this wait gets on the timeline.
+    void wait(Duration d);
 
 private:
+    // The deadline of a wait of `d` asked for at `now`.
+    TimePoint deadlineFor(Duration d, TimePoint now) const;
+
+    Desktop& desktop_;
     bool running_ = false;
-    Clock::time_point lastDeadline_{};
+    TimePoint lastDeadline_{};
+    TimePoint lastWake_{};
 };
 
 }  // namespace pakto

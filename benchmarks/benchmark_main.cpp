@@ -34,7 +34,8 @@ int batchMode(int argc, char* argv[]) {
     pakto::X11Desktop x11;
     pakto::bench::TimedDesktop timed(x11);
     // As the tool does: the automation is bound before the application object exists.
-    myfuction::setup(timed);
+    pakto::AutomationContext automation(timed);
+    const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
     QString failure;

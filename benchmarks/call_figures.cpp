@@ -43,14 +43,21 @@ Spread spreadOf(std::vector<double> values) {
 std::vector<double> waitErrors(const std::vector<CallRecord>& calls) {
     std::vector<double> errors;
     for (const CallRecord& c : calls)
-        if (c.kind == CallKind::Wait) errors.push_back(ms(c.elapsed()) - ms(c.requested));
+        if (c.kind == CallKind::Sleep) errors.push_back(ms(c.elapsed()) - ms(c.requested));
     return errors;
 }
 
+// A sleep is shorter than its wait by what the events before it cost; on one timeline the wait itself
+// is the step from the previous deadline to this one.
 std::map<double, std::vector<double>> waitErrorsByLength(const std::vector<CallRecord>& calls) {
     std::map<double, std::vector<double>> groups;
-    for (const CallRecord& c : calls)
-        if (c.kind == CallKind::Wait) groups[ms(c.requested)].push_back(ms(c.elapsed()) - ms(c.requested));
+    const CallRecord* previous = nullptr;
+    for (const CallRecord& c : calls) {
+        if (c.kind != CallKind::Sleep) continue;
+        const double length = previous ? ms(c.deadline - previous->deadline) : ms(c.requested);
+        groups[std::round(length)].push_back(ms(c.elapsed()) - ms(c.requested));
+        previous = &c;
+    }
     return groups;
 }
 
@@ -58,7 +65,7 @@ std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls) {
     std::vector<Operation> operations;
     bool open = false, moved = false;
     int held = 0;
-    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point start, lastDeadline, base;
     double requested = 0;
     for (const CallRecord& c : calls) {
         if (!open && startsOperation(c.kind)) {
@@ -67,10 +74,14 @@ std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls) {
             held = 0;
             requested = 0;
             start = c.start;
+            base = lastDeadline;
         }
+        if (c.kind == CallKind::Sleep) lastDeadline = c.deadline;
         if (!open) continue;
         if (c.kind == CallKind::MovePointer) moved = true;
-        if (c.kind == CallKind::Wait) requested += ms(c.requested);
+        // On one timeline the waits inside an operation end at its last deadline, counted from the
+        // deadline it started on: the sum of the waits the choreography gives it.
+        if (c.kind == CallKind::Sleep) requested = ms(c.deadline - base);
         if (isPress(c.kind)) ++held;
         if (isRelease(c.kind) && --held == 0) {
             operations.push_back({operationName(moved, requested), requested, ms(c.end - start)});
@@ -83,7 +94,7 @@ std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls) {
 std::map<std::string, CallCost> costsByCall(const std::vector<CallRecord>& calls) {
     std::map<std::string, CallCost> costs;
     for (const CallRecord& c : calls) {
-        if (c.kind == CallKind::Wait) continue;
+        if (c.kind == CallKind::Sleep) continue;
         CallCost& cost = costs[callName(c.kind)];
         ++cost.count;
         cost.totalMs += ms(c.elapsed());
@@ -95,7 +106,7 @@ std::vector<LateWait> lateWaits(const std::vector<CallRecord>& calls, std::size_
     std::vector<LateWait> waits;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const CallRecord& c = calls[i];
-        if (c.kind != CallKind::Wait) continue;
+        if (c.kind != CallKind::Sleep) continue;
         waits.push_back({ms(c.start - calls.front().start) / 1000, ms(c.requested),
                          ms(c.elapsed()) - ms(c.requested), i > 0 ? callName(calls[i - 1].kind) : "-"});
     }
@@ -108,7 +119,7 @@ std::vector<LateWait> lateWaits(const std::vector<CallRecord>& calls, std::size_
 double requestedWaitMs(const std::vector<CallRecord>& calls) {
     double total = 0;
     for (const CallRecord& c : calls)
-        if (c.kind == CallKind::Wait) total += ms(c.requested);
+        if (c.kind == CallKind::Sleep) total += ms(c.requested);
     return total;
 }
 

@@ -22,9 +22,9 @@ struct Spread {
 
 Spread spreadOf(std::vector<double> values);
 
-// Actual minus requested length of every wait, in ms.
+// Actual minus requested length of every sleep (to the deadline it was given), in ms.
 std::vector<double> waitErrors(const std::vector<CallRecord>& calls);
-// The same, grouped by the requested length in ms.
+// The same, grouped by the length of the wait each sleep ends, in ms.
 std::map<double, std::vector<double>> waitErrorsByLength(const std::vector<CallRecord>& calls);
 
 // An input operation runs from its first event (pointer move, button or key press) until the event

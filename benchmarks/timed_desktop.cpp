@@ -1,5 +1,6 @@
 #include "timed_desktop.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace pakto::bench {
@@ -13,7 +14,7 @@ const char* callName(CallKind kind) {
         case CallKind::PressKey: return "pressKey";
         case CallKind::ReleaseKey: return "releaseKey";
         case CallKind::SetClipboardText: return "setClipboardText";
-        case CallKind::Wait: return "wait";
+        case CallKind::Sleep: return "sleepUntil";
         case CallKind::PointerPosition: return "pointerPosition";
         case CallKind::ScreenSize: return "screenSize";
         case CallKind::ActiveApplication: return "activeApplication";
@@ -28,14 +29,14 @@ TimedDesktop::TimedDesktop(Desktop& inner, std::size_t expectedCalls) : inner_(i
 
 // A call that throws is not noted: the batch stops there and the benchmark fails anyway.
 template <typename Call>
-auto TimedDesktop::timed(CallKind kind, Call&& call, Duration requested) {
+auto TimedDesktop::timed(CallKind kind, Call&& call) {
     const auto start = std::chrono::steady_clock::now();
     if constexpr (std::is_void_v<decltype(call())>) {
         call();
-        calls_.push_back({kind, start, std::chrono::steady_clock::now(), requested});
+        calls_.push_back({kind, start, std::chrono::steady_clock::now()});
     } else {
         auto result = call();
-        calls_.push_back({kind, start, std::chrono::steady_clock::now(), requested});
+        calls_.push_back({kind, start, std::chrono::steady_clock::now()});
         return result;
     }
 }
@@ -51,7 +52,12 @@ void TimedDesktop::releaseKey(Key key) { timed(CallKind::ReleaseKey, [&] { inner
 void TimedDesktop::setClipboardText(const std::string& utf8) {
     timed(CallKind::SetClipboardText, [&] { inner_.setClipboardText(utf8); });
 }
-void TimedDesktop::wait(Duration d) { timed(CallKind::Wait, [&] { inner_.wait(d); }, d); }
+void TimedDesktop::sleepUntil(TimePoint deadline) {
+    timed(CallKind::Sleep, [&] { inner_.sleepUntil(deadline); });
+    CallRecord& sleep = calls_.back();
+    sleep.deadline = deadline;
+    sleep.requested = std::max(std::chrono::duration_cast<Duration>(deadline - sleep.start), Duration{0});
+}
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
 }

@@ -18,7 +18,7 @@ enum class CallKind {
     PressKey,
     ReleaseKey,
     SetClipboardText,
-    Wait,
+    Sleep,
     PointerPosition,
     ScreenSize,
     ActiveApplication,
@@ -31,7 +31,9 @@ struct CallRecord {
     CallKind kind;
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point end;
-    Duration requested{0};  // only for Wait
+    // Only for Sleep: the deadline it was given, and the time from its start to that deadline.
+    std::chrono::steady_clock::time_point deadline{};
+    Duration requested{0};
 
     std::chrono::nanoseconds elapsed() const { return end - start; }
 };
@@ -51,7 +53,9 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    void wait(Duration d) override;
+    // Read by the timeline before every wait; passed on unnoted, as it costs no round trip.
+    TimePoint now() override { return inner_.now(); }
+    void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
@@ -59,7 +63,7 @@ public:
 
 private:
     template <typename Call>
-    auto timed(CallKind kind, Call&& call, Duration requested = Duration{0});
+    auto timed(CallKind kind, Call&& call);
 
     Desktop& inner_;
     std::vector<CallRecord> calls_;

@@ -6,10 +6,8 @@
 #include <QStyleFactory>
 #include <cstdio>
 
-#include "automation_error.h"
 #include "batch_text.h"
 #include "failure_message.h"
-#include "myfuction.h"
 
 namespace {
 
@@ -53,12 +51,9 @@ void MainForm::showWarning(const QString& text) {
     box.exec();
 }
 
-void MainForm::showFailure(const pakto::AutomationError& error, const pakto::Batch& batch, int served,
-                           bool started) {
-    std::optional<QString> interrupted;
-    if (started && served < batch.contacts.size()) interrupted = batch.contacts.at(served);
+void MainForm::showFailure(const pakto::BatchStopped& stop, const pakto::Batch& batch) {
     QMessageBox box(QMessageBox::Critical, pakto::failureTitle(),
-                    pakto::failureMessage(error, batch.contacts.mid(0, served), interrupted),
+                    pakto::failureMessage(stop, batch.contacts.mid(0, stop.served()), stop.interrupted()),
                     QMessageBox::Ok, this);
     box.exec();
 }
@@ -74,19 +69,10 @@ void MainForm::Call_send() {
     printLine(pakto::diagnosticLine(batch.contacts));
     printLine(pakto::diagnosticLine(batch.messages));
 
-    const int logBefore = message_box.size();
-    bool started = false;
     try {
-        // Nothing is typed at all on a desktop where typing cannot work.
-        myfuction::check_ready();
-        started = true;
         pakto::runBatch(batch, message_box);
-    } catch (const pakto::AutomationError& error) {
-        showFailure(error, batch, message_box.size() - logBefore, started);
-        return;
-    } catch (const std::exception& error) {
-        showFailure(pakto::AutomationError(pakto::FailureKind::Platform, error.what()), batch,
-                    message_box.size() - logBefore, started);
+    } catch (const pakto::BatchStopped& stop) {
+        showFailure(stop, batch);
         return;
     }
     showResults(pakto::successDisplay(message_box));

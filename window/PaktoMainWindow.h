@@ -8,10 +8,6 @@
 #include "send_batch.h"
 #include "ui_Pakto.h"
 
-namespace pakto {
-class AutomationError;
-}
-
 class MainForm : public QMainWindow, public Ui_MainWindow {
     Q_OBJECT
 
@@ -27,8 +23,7 @@ public:
 private:
     pakto::SendRequest readRequest() const;
     void showWarning(const QString& text);
-    void showFailure(const pakto::AutomationError& error, const pakto::Batch& batch, int served,
-                     bool started);
+    void showFailure(const pakto::BatchStopped& stop, const pakto::Batch& batch);
     void keepNewestResultsInView();
     void showResults(const QString& text);
 };

@@ -12,6 +12,7 @@ QString causeOf(const AutomationError& error) {
         case FailureKind::FocusLost:
             return QStringLiteral("微信窗口失去了键盘焦点（其他程序或本工具的窗口到了前台），"
                                   "为免把内容输入到错误的窗口，发送已停止。");
+        case FailureKind::NotReady:
         case FailureKind::Platform:
             break;
     }

@@ -9,8 +9,11 @@
 
 int main(int argc, char* argv[]) {
     pakto::attachStandardOutputToParentConsole();
-    // The automation is ready, its pause in force, before the application object exists.
-    myfuction::setup(pakto::platformDesktop());
+    // The automation is ready, its pause in force, before the application object exists. It goes
+    // before the desktop it works, and lets go of anything still held as it goes.
+    const std::unique_ptr<pakto::Desktop> desktop = pakto::makePlatformDesktop();
+    pakto::AutomationContext automation(*desktop);
+    const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));

@@ -8,13 +8,12 @@
 
 namespace pakto {
 
-Desktop& platformDesktop() {
+std::unique_ptr<Desktop> makePlatformDesktop() {
 #ifdef _WIN32
-    static WindowsDesktop desktop;
+    return std::make_unique<WindowsDesktop>();
 #else
-    static X11Desktop desktop;
+    return std::make_unique<X11Desktop>();
 #endif
-    return desktop;
 }
 
 }  // namespace pakto

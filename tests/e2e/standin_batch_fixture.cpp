@@ -7,12 +7,16 @@ namespace pakto::test {
 void StandinBatchTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(E2eTest::SetUp());
     desktop_ = std::make_unique<X11Desktop>();  // connects to DISPLAY, set above, on first use
-    myfuction::setup(*desktop_);
+    automation_ = std::make_unique<AutomationContext>(*desktop_);
+    binding_ = std::make_unique<myfuction::Binding>(*automation_);
     myfuction::check_ready();
 }
 
 void StandinBatchTest::TearDown() {
-    desktop_.reset();  // before the server goes
+    // The automation before the desktop it works, and all of it before the server goes.
+    binding_.reset();
+    automation_.reset();
+    desktop_.reset();
     E2eTest::TearDown();
 }
 

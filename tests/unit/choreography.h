@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "automation_context.h"
+#include "myfuction.h"
 #include "recording_desktop.h"
 
 namespace pakto::testing {
 
 using Timeline = std::vector<std::string>;
+
+// A recording desktop with the automation bound to it for as long as it lives.
+struct BoundRecorder {
+    RecordingDesktop desktop;
+    AutomationContext automation{desktop};
+    myfuction::Binding binding{automation};
+};
 
 // "0.900 down Ctrl": the virtual time in seconds and the event. A run of pointer moves is shown by its
 // last position alone; the path itself is checked separately.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "automation_error.h"
 #include "choreography.h"
 #include "myfuction.h"
@@ -13,20 +16,21 @@ using testing::concat;
 using testing::forwardAndSearch;
 using testing::render;
 using testing::sendMessage;
+using namespace std::chrono_literals;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class Choreography : public ::testing::Test {
 protected:
-    void SetUp() override { myfuction::setup(desktop); }
-    RecordingDesktop desktop;
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     QStringList log;
 };
 
 TEST_F(Choreography, OneContactOneMessageTakesTwoPointNineSeconds) {
     runBatch({{u("A")}, {u("m1")}, false}, log);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
-    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(2900));
+    EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2900));
     EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
 }
 
@@ -40,8 +44,8 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
         {true, {"小明 m1", "小明 m2"}, {"李雷 m1", "李雷 m2"}},
     };
     for (const auto& c : cases) {
-        RecordingDesktop fresh;
-        myfuction::setup(fresh);
+        testing::BoundRecorder freshBound;
+        RecordingDesktop& fresh = freshBound.desktop;
         QStringList freshLog;
         runBatch({{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
         EXPECT_EQ(render(fresh.events()),
@@ -49,7 +53,7 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
                           sendMessage(2.9, c.first[1]), forwardAndSearch(3.7, "李雷"),
                           sendMessage(5.8, c.second[0]), sendMessage(6.6, c.second[1])}))
             << "addName " << c.addName;
-        EXPECT_EQ(fresh.now(), std::chrono::milliseconds(7400));
+        EXPECT_EQ(fresh.elapsed(), std::chrono::milliseconds(7400));
         EXPECT_EQ(freshLog, (QStringList{u("成功发送消息给张小明."), u("成功发送消息给李雷.")}));
         EXPECT_EQ(fresh.clipboard(), c.second[1]);
         EXPECT_TRUE(fresh.held().empty());
@@ -62,6 +66,38 @@ TEST_F(Choreography, SpacedContactIsSearchedAndLoggedWithItsSpaces) {
               concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"), forwardAndSearch(2.9, " B "),
                       sendMessage(5.0, "B  m")}));
     EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给 B .")}));
+}
+
+// Shifts the times of lines [from, to) of a reference timeline.
+testing::Timeline shifted(testing::Timeline t, size_t from, size_t to, double seconds) {
+    for (size_t i = from; i < to && i < t.size(); ++i) {
+        const size_t space = t[i].find(' ');
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", std::stod(t[i].substr(0, space)) + seconds);
+        t[i] = time + t[i].substr(space);
+    }
+    return t;
+}
+
+TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
+    const auto reference = sendMessage(0, "m");  // the clipboard write is line 0, its chord follows
+    const struct {
+        std::chrono::milliseconds clipboardCost;
+        testing::Timeline expected;
+    } cases[] = {
+        // Ctrl follows the clipboard at once, whenever it is done; the timeline keeps to its deadlines.
+        {30ms, shifted(reference, 1, 2, 0.03)},
+        // Slower than the 0.1 s before "down V": that gap stays whole, and the rest moves on.
+        {250ms, shifted(reference, 1, reference.size(), 0.25)},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder slow;
+        slow.desktop.beforeEvent = [&](const std::string& what) {
+            if (what.rfind("clipboard ", 0) == 0) slow.desktop.spend(c.clipboardCost);
+        };
+        myfuction::wechat_send("m");
+        EXPECT_EQ(render(slow.desktop.events()), c.expected) << c.clipboardCost.count();
+    }
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {

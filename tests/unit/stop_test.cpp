@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "automation_error.h"
 #include "choreography.h"
 #include "myfuction.h"
@@ -17,11 +19,21 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const Batch kBatch{{u("A"), u("B")}, {u("m1")}, false};
 
 std::vector<RecordedEvent> recordGoodBatch() {
-    RecordingDesktop desktop;
-    myfuction::setup(desktop);
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     QStringList log;
     runBatch(kBatch, log);
     return desktop.events();
+}
+
+// How the batch stopped; nothing when it ran through.
+std::optional<BatchStopped> stopOf(const Batch& batch, QStringList& log) {
+    try {
+        runBatch(batch, log);
+    } catch (const BatchStopped& stop) {
+        return stop;
+    }
+    return std::nullopt;
 }
 
 bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || what == "button up"; }
@@ -29,14 +41,15 @@ bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || wh
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
     const auto good = recordGoodBatch();
     for (size_t failAt = 0; failAt < good.size(); ++failAt) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         size_t seen = 0;
         desktop.beforeEvent = [&](const std::string&) {
             if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
         };
         QStringList log;
-        EXPECT_THROW(runBatch(kBatch, log), AutomationError) << "step " << failAt;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << "step " << failAt;
 
         const auto& got = desktop.events();
         ASSERT_GE(got.size(), failAt);
@@ -46,14 +59,39 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
         EXPECT_TRUE(desktop.held().empty()) << "step " << failAt;
         const bool firstContactDone = failAt >= good.size() / 2;
         EXPECT_EQ(log.size(), firstContactDone ? 1 : 0) << "step " << failAt;
+        EXPECT_EQ(stop->kind(), FailureKind::Platform) << "step " << failAt;
+        EXPECT_EQ(stop->served(), log.size()) << "step " << failAt;
+        EXPECT_EQ(stop->interrupted(), firstContactDone ? u("B") : u("A")) << "step " << failAt;
     }
+}
+
+TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
+    testing::BoundRecorder bound;
+    bound.desktop.failReadiness("没有 XTEST 扩展");
+    QStringList log;
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop) << "batch ran through";
+    EXPECT_EQ(stop->kind(), FailureKind::NotReady);
+    EXPECT_EQ(stop->served(), 0);
+    EXPECT_EQ(stop->interrupted(), std::nullopt);
+    EXPECT_TRUE(bound.desktop.events().empty());
+}
+
+TEST(Stop, TheFocusLockLastsOneContact) {
+    testing::BoundRecorder bound;
+    QStringList log;
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    // Between batches the client may lose the focus to anyone; keys sent outside a contact's turn
+    // are not held to the last contact's client.
+    bound.desktop.activate(77);
+    EXPECT_NO_THROW(myfuction::wechat_send("m2"));
 }
 
 TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
     for (Point corner : corners) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         int moves = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what.rfind("move ", 0) == 0) ++moves;
@@ -63,25 +101,25 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
             if (moves == 5) desktop.placePointer(corner);
         };
         QStringList log;
-        try {
-            runBatch(kBatch, log);
-            ADD_FAILURE() << "batch ran through";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.kind(), FailureKind::FailSafe);
-        }
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << "batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
+        EXPECT_EQ(stop->interrupted(), u("A"));
         EXPECT_EQ(moves, 5) << "no step after the one that found the corner";
         EXPECT_TRUE(log.isEmpty());
     }
 }
 
 TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
-    RecordingDesktop desktop;
-    myfuction::setup(desktop);
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "down F") desktop.placePointer({0, 0});
     };
     QStringList log;
-    EXPECT_THROW(runBatch(kBatch, log), AutomationError);
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = testing::render(desktop.events());
     const auto reference = testing::forwardAndSearch(0, "A");
     // The chord in progress finishes; the clipboard write that follows is no input event, and the next
@@ -107,8 +145,8 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
          "up V", RecordingDesktop::kOwnApplication, 8},
     };
     for (const auto& c : cases) {
-        RecordingDesktop desktop;
-        myfuction::setup(desktop);
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
         desktop.activate(c.activeAfterClick);
         bool switched = false;
         desktop.beforeEvent = [&](const std::string& what) {
@@ -118,12 +156,9 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
             }
         };
         QStringList log;
-        try {
-            runBatch(kBatch, log);
-            ADD_FAILURE() << c.name << ": batch ran through";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.kind(), FailureKind::FocusLost) << c.name;
-        }
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FocusLost) << c.name;
         size_t keyEvents = 0;
         for (const auto& e : desktop.events())
             if (e.what.rfind("down ", 0) == 0 || e.what.rfind("up ", 0) == 0) ++keyEvents;

@@ -2,29 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_desktop.h"
+
 namespace pakto {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = WaitTimeline::Clock;
 
-TEST(WaitTimeline, ChainsWaitsThatFollowEachOtherAndRestartsAfterAPause) {
-    const Clock::time_point t0{};
+TEST(WaitTimeline, AbsorbsWhatEventsCostAndNeverCutsAGapShort) {
     const struct {
-        Clock::time_point askedAt;
+        Duration eventCost;  // what the events since the last wait took
         Duration wait;
-        Clock::time_point deadline;
+        Duration wokeLate;   // how late this wait's sleep woke up
+        Duration endsAt;     // virtual time when the wait is over
         const char* why;
     } steps[] = {
-        {t0, 100ms, t0 + 100ms, "the first wait starts now"},
-        {t0 + 100ms + 300us, 150ms, t0 + 250ms, "an event's round trip is absorbed"},
-        {t0 + 250ms + 5ms, 20ms, t0 + 270ms, "up to the slack it still chains"},
-        {t0 + 270ms, 0ms, t0 + 270ms, "a zero wait keeps the timeline"},
-        {t0 + 276ms, 100ms, t0 + 376ms, "past the slack it starts from now"},
-        {t0 + 2s, 150ms, t0 + 2150ms, "a new batch after a pause starts from now"},
+        {0ms, 100ms, 0ms, 100ms, "the first wait starts now"},
+        {300us, 150ms, 0ms, 250ms, "an event's round trip is absorbed"},
+        {30ms, 100ms, 0ms, 350ms, "a cost well within the wait is absorbed too"},
+        {5ms, 0ms, 0ms, 355ms, "a zero wait neither sleeps nor moves the chain"},
+        {0ms, 20ms, 0ms, 370ms, "the chain goes on from its last deadline"},
+        {120ms, 100ms, 0ms, 590ms, "after an event slower than the wait, the whole wait from now"},
+        {1ms, 20ms, 0ms, 610ms, "and the chain goes on from there"},
+        {20ms, 20ms, 0ms, 630ms, "a cost exactly as long as the wait still keeps the chain"},
+        {0ms, 100ms, 4ms, 734ms, "this sleep wakes up 4 ms late"},
+        {0ms, 100ms, 0ms, 830ms, "a late wake-up within the lateness is made up"},
+        {0ms, 100ms, 30ms, 960ms, "this sleep wakes up 30 ms late"},
+        {0ms, 100ms, 0ms, 1060ms, "a later one is not: the next gap stays whole"},
+        {2s, 150ms, 0ms, 3210ms, "a new batch after a pause starts from now"},
     };
-    WaitTimeline timeline;
-    for (const auto& s : steps) EXPECT_EQ(timeline.deadlineFor(s.wait, s.askedAt), s.deadline) << s.why;
+    RecordingDesktop desktop;
+    WaitTimeline timeline(desktop);
+    for (const auto& s : steps) {
+        desktop.spend(s.eventCost);
+        desktop.lateWakeUp = s.wokeLate;
+        timeline.wait(s.wait);
+        EXPECT_EQ(desktop.elapsed(), s.endsAt) << s.why;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "PaktoMainWindow.h"
 #include "automation_error.h"
 #include "modal_box.h"
-#include "myfuction.h"
+#include "choreography.h"
 #include "recording_desktop.h"
 #include "stdout_capture.h"
 
@@ -25,7 +25,6 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override { myfuction::setup(desktop); }
 
     void fill(const char* contacts, const char* messages, bool confirmAll = true, bool addName = false) {
         if (contacts) form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
@@ -37,7 +36,8 @@ protected:
 
     void clickSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
 
-    RecordingDesktop desktop;
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
     MainForm form;
 };
 
@@ -188,7 +188,7 @@ TEST_F(Window, OneClickOneBatchAndTheLogAccumulates) {
     fill("A\nB", "m1\nm2");
     const std::string out = testing::captureStdout([&] { clickSend(); });
     EXPECT_EQ(out, "[\"A\", \"B\"]\n[\"m1\", \"m2\"]\n");
-    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(2 * 3700));
+    EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2 * 3700));
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n"));
 
     fill("C", "m");
@@ -261,7 +261,7 @@ TEST_F(Window, TenThousandContactsRunThroughAndTheNewestResultIsInView) {
     testing::captureStdout([&] { clickSend(); });
     QApplication::processEvents();
     EXPECT_EQ(form.message_box.size(), 10000);
-    EXPECT_EQ(desktop.now(), std::chrono::milliseconds(10000 * 2900));
+    EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(10000 * 2900));
     EXPECT_TRUE(form.label_message->text().endsWith(u("成功发送消息给联系人9999.\n")));
     QScrollBar* bar = form.scrollArea_message->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());

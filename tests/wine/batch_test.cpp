@@ -54,7 +54,8 @@ TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     // corners that stop a batch.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
     pakto::WindowsDesktop desktop;
-    myfuction::setup(desktop);
+    pakto::AutomationContext automation(desktop);
+    const myfuction::Binding binding(automation);
     myfuction::check_ready();
     for (const Contact& contact : contacts) {
         myfuction::return_wechat_window();

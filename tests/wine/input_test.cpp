@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "automation_context.h"
 #include "windows_desktop.h"
 #include "windows_input.h"
 
@@ -95,11 +96,12 @@ TEST(WindowsKeys, ArriveAsVirtualKeysWithScanCodes) {
     EXPECT_EQ(target.take(expected.size()), expected);
 }
 
-TEST(WindowsKeys, StillHeldAreReleasedWhenTheBackendGoes) {
+TEST(WindowsKeys, StillHeldAreReleasedWhenTheAutomationGoes) {
+    pakto::WindowsDesktop desktop;
     {
-        pakto::WindowsDesktop desktop;
-        desktop.pressKey(pakto::Key::Control);
-        desktop.pressLeftButton();
+        pakto::AutomationContext automation(desktop);
+        automation.held().press(pakto::Key::Control);
+        automation.held().pressButton();
         ASSERT_LT(GetAsyncKeyState(VK_CONTROL), 0);
     }
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "automation_error.h"
-#include "windows_utf16.h"
+#include "windows_clipboard.h"
 
 namespace {
 

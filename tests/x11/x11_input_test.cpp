@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "automation_context.h"
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
 
@@ -40,15 +41,16 @@ TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
     EXPECT_EQ(desktop.screenSize().height, 800);
 }
 
-TEST_F(X11InputTest, DestroyingTheDesktopLetsGoOfWhatItHolds) {
+TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {
     ProbeClient probe(display());
+    X11Desktop desktop;
     {
-        X11Desktop desktop;
+        AutomationContext automation(desktop);
         desktop.movePointer({10, 10});
-        desktop.pressLeftButton();
-        desktop.pressKey(Key::Control);
-        desktop.pressKey(Key::F);
-        desktop.releaseKey(Key::F);
+        automation.held().pressButton();
+        automation.held().press(Key::Control);
+        automation.held().press(Key::F);
+        automation.held().release(Key::F);
     }
     EXPECT_EQ(nextLines(probe, 5),
               (std::vector<std::string>{"button press 1 10 10", "key press Control_L", "key press f", "key release f",

@@ -26,9 +26,10 @@ void forget(std::vector<std::string>& held, const std::string& name) {
 }  // namespace
 
 void RecordingDesktop::record(const std::string& what) {
+    const Duration startedAt = elapsed_;
     if (beforeEvent) beforeEvent(what);
     ++eventCount_;
-    if (keepEvents) events_.push_back({now_, what});
+    if (keepEvents) events_.push_back({startedAt, what});
 }
 
 void RecordingDesktop::checkReady() {
@@ -65,9 +66,9 @@ void RecordingDesktop::setClipboardText(const std::string& utf8) {
     clipboard_ = utf8;
 }
 
-void RecordingDesktop::wait(Duration d) {
+void RecordingDesktop::sleepUntil(TimePoint deadline) {
     if (duringWait) duringWait();
-    now_ += d;
+    elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
 }
 
 }  // namespace pakto

@@ -1,6 +1,7 @@
 #pragma once
-// A desktop that records every event, clipboard write and wait on a virtual clock instead of doing
-// them. Tests read the whole choreography back as one list and compare it in one assertion.
+// A desktop that records every event and clipboard write on a virtual clock instead of doing them, and
+// sleeps by moving that clock on. Tests read the whole choreography back as one list and compare it
+// in one assertion.
 
 #include <functional>
 #include <string>
@@ -18,9 +19,10 @@ struct RecordedEvent {
 class RecordingDesktop : public Desktop {
 public:
     // Called before each recorded event with the event's text; a test may throw from it to simulate a
-    // platform failure, or change the pointer or the active application to simulate the user.
+    // platform failure, change the pointer or the active application to simulate the user, or spend()
+    // time to make the event slow. The event is stamped with the time it started.
     std::function<void(const std::string& what)> beforeEvent;
-    // Called at the start of every wait: what the user does while the tool waits.
+    // Called at the start of every sleep: what the user does while the tool waits.
     std::function<void()> duringWait;
 
     void checkReady() override;
@@ -30,18 +32,25 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    void wait(Duration d) override;
+    TimePoint now() override { return TimePoint{} + elapsed_; }
+    void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override { return pointer_; }
     ScreenSize screenSize() override { return screen_; }
     ApplicationId activeApplication() override { return active_; }
     ApplicationId ownApplication() override { return kOwnApplication; }
+
+    // Added to every sleep: a real desktop's late wake-up.
+    Duration lateWakeUp{0};
 
     // A long batch can leave the events uncounted but unkept, so its test measures the tool, not the log.
     bool keepEvents = true;
 
     const std::vector<RecordedEvent>& events() const { return events_; }
     size_t eventCount() const { return eventCount_; }
-    Duration now() const { return now_; }
+    // Virtual time since the recorder was made.
+    Duration elapsed() const { return elapsed_; }
+    // Moves the clock on without a sleep: the time an event costs on a real desktop.
+    void spend(Duration d) { elapsed_ += d; }
     const std::string& clipboard() const { return clipboard_; }
     // Keys and the button that are down now, as "Ctrl", "V", "button"...
     std::vector<std::string> held() const { return held_; }
@@ -56,7 +65,7 @@ public:
 private:
     void record(const std::string& what);
 
-    Duration now_{0};
+    Duration elapsed_{0};
     Point pointer_{400, 300};
     ScreenSize screen_{1920, 1080};
     ApplicationId active_ = kClientApplication;

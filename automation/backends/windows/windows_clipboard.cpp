@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 
 #include "automation_error.h"
@@ -72,6 +73,22 @@ void offerExclusionMarks() {
 }
 
 }  // namespace
+
+std::wstring utf8ToUtf16(const std::string& utf8) {
+    static_assert(sizeof(wchar_t) == 2, "Windows wide strings are UTF-16");
+    if (utf8.empty()) return {};
+    const auto refuse = [] {
+        return AutomationError(FailureKind::Platform, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
+    };
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) throw refuse();
+    const int length = static_cast<int>(utf8.size());
+    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (wide <= 0) throw refuse();
+    std::wstring out(static_cast<std::size_t>(wide), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, out.data(), wide) != wide)
+        throw refuse();
+    return out;
+}
 
 void putTextOnClipboard(const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.

@@ -2,15 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
-#include "automation_error.h"
 #include "windows_clipboard.h"
-#include "windows_dpi.h"
 #include "windows_failure.h"
-#include "windows_foreground.h"
 #include "windows_input.h"
-#include "windows_utf16.h"
 
 namespace pakto {
 
@@ -25,17 +19,33 @@ bool inputDesktopIsOurs() {
     return true;
 }
 
-}  // namespace
+// Looked up at run time: the call exists from Windows 10 (1703) on, and linking it directly would keep
+// the tool from starting on older systems.
+using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
 
-WindowsDesktop::~WindowsDesktop() {
-    try {
-        if (buttonDown_) sendLeftButton(false);
-        for (auto it = keysDown_.rbegin(); it != keysDown_.rend(); ++it) sendKey(*it, false);
-    } catch (...) {
-        // Nothing more can be done from a destructor; the system lets go of injected keys on its own
-        // once the user presses them.
-    }
+bool declareWithContext() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (!user32) return false;
+    auto setContext = reinterpret_cast<SetContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    return setContext && setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 }
+
+// A process that does not declare DPI awareness sees a scaled, virtual screen on a high-DPI monitor:
+// (16,16) would then land on another physical pixel, and screen sizes and pointer positions would
+// not match what the user sees. Declared once per process, before the first coordinate is used.
+void declarePerMonitorDpiAwareness() {
+    static const bool declared = [] {
+        // Windows before 10 (1703) knows only system-wide awareness; failure of either call leaves
+        // the process unaware, which is still correct at 100 % scaling, so it is not an error. An
+        // already declared awareness (from the manifest) also makes the calls fail, harmlessly.
+        if (!declareWithContext()) SetProcessDPIAware();
+        return true;
+    }();
+    (void)declared;
+}
+
+}  // namespace
 
 void WindowsDesktop::checkReady() {
     declarePerMonitorDpiAwareness();
@@ -48,34 +58,12 @@ void WindowsDesktop::movePointer(Point to) {
     sendPointerMove(to);
 }
 
-void WindowsDesktop::pressLeftButton() {
-    sendLeftButton(true);
-    buttonDown_ = true;
-}
-
-void WindowsDesktop::releaseLeftButton() {
-    sendLeftButton(false);
-    buttonDown_ = false;
-}
-
-void WindowsDesktop::pressKey(Key key) {
-    sendKey(key, true);
-    keysDown_.push_back(key);
-}
-
-void WindowsDesktop::releaseKey(Key key) {
-    sendKey(key, false);
-    forgetKey(key);
-}
-
-void WindowsDesktop::forgetKey(Key key) {
-    auto it = std::find(keysDown_.rbegin(), keysDown_.rend(), key);
-    if (it != keysDown_.rend()) keysDown_.erase(std::next(it).base());
-}
+void WindowsDesktop::pressLeftButton() { sendLeftButton(true); }
+void WindowsDesktop::releaseLeftButton() { sendLeftButton(false); }
+void WindowsDesktop::pressKey(Key key) { sendKey(key, true); }
+void WindowsDesktop::releaseKey(Key key) { sendKey(key, false); }
 
 void WindowsDesktop::setClipboardText(const std::string& utf8) { putTextOnClipboard(utf8ToUtf16(utf8)); }
-
-void WindowsDesktop::wait(Duration d) { waits_.wait(d); }
 
 Point WindowsDesktop::pointerPosition() {
     declarePerMonitorDpiAwareness();
@@ -91,7 +79,15 @@ ScreenSize WindowsDesktop::screenSize() {
     return size;
 }
 
-ApplicationId WindowsDesktop::activeApplication() { return foregroundApplication(); }
+// The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
+// secure desktop is up, or focus is changing hands).
+ApplicationId WindowsDesktop::activeApplication() {
+    HWND window = GetForegroundWindow();
+    if (!window) return 0;
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(window, &pid)) return 0;
+    return pid;
+}
 
 ApplicationId WindowsDesktop::ownApplication() { return GetCurrentProcessId(); }
 

@@ -1,21 +1,16 @@
 #pragma once
 // The Windows desktop: SendInput for the pointer and keys, the system clipboard for text, the
 // foreground window for the focus guard. Coordinates are physical pixels of the primary monitor,
-// whatever the display scaling.
-
-#include <vector>
+// whatever the display scaling. It holds no record of pressed keys: that is the automation's.
 
 #include "desktop.h"
-#include "windows_wait.h"
+#include "windows_clock.h"
 
 namespace pakto {
 
 class WindowsDesktop : public Desktop {
 public:
     WindowsDesktop() = default;
-    // Lets go of every key and the button this backend still holds down, so a batch that ends
-    // abruptly never leaves Ctrl stuck for the user.
-    ~WindowsDesktop() override;
     WindowsDesktop(const WindowsDesktop&) = delete;
     WindowsDesktop& operator=(const WindowsDesktop&) = delete;
 
@@ -26,18 +21,15 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    void wait(Duration d) override;
+    TimePoint now() override { return clock_.now(); }
+    void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     Point pointerPosition() override;
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
 
 private:
-    void forgetKey(Key key);
-
-    PreciseWaits waits_;
-    std::vector<Key> keysDown_;
-    bool buttonDown_ = false;
+    PreciseClock clock_;
 };
 
 }  // namespace pakto

@@ -13,7 +13,6 @@ namespace pakto {
 X11Desktop::X11Desktop() = default;
 
 X11Desktop::~X11Desktop() {
-    if (input_) input_->releaseAll();
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
     clipboard_.reset();
     windows_.reset();
@@ -64,9 +63,8 @@ void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
 void X11Desktop::pressKey(Key key) { input().setKey(key, true); }
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
-void X11Desktop::wait(Duration d) {
-    sleepUntil(timeline_.deadlineFor(d, WaitTimeline::Clock::now()));
-}
+TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
+void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
 // The default screen stands for the primary one: under Xinerama/RandR it spans all monitors, which

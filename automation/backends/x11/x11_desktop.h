@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "desktop.h"
-#include "wait_timeline.h"
 
 namespace pakto {
 
@@ -20,7 +19,7 @@ class X11Clipboard;
 class X11Desktop : public Desktop {
 public:
     X11Desktop();
-    // Releases any key or the button still held, gives up the clipboard and stops its thread.
+    // Gives up the clipboard and stops its thread. What is still held is the automation's to release.
     ~X11Desktop() override;
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
@@ -35,7 +34,8 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    void wait(Duration d) override;
+    TimePoint now() override;
+    void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
@@ -54,7 +54,6 @@ private:
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::size_t incrChunkSize_ = 0;
-    WaitTimeline timeline_;
 };
 
 }  // namespace pakto

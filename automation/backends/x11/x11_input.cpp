@@ -3,7 +3,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <string>
 
 #include "automation_error.h"
@@ -51,7 +50,6 @@ void X11Input::movePointer(Point to) {
 void X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
     XTestFakeButtonEvent(connection_.display(), kLeftButton, down ? True : False, CurrentTime);
-    buttonHeld_ = down;
     connection_.sync(down ? "按下鼠标左键" : "松开鼠标左键");
 }
 
@@ -59,8 +57,6 @@ void X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
     KeyCode code = keycodeFor(key);
     XTestFakeKeyEvent(connection_.display(), code, down ? True : False, CurrentTime);
-    heldKeys_.erase(std::remove(heldKeys_.begin(), heldKeys_.end(), code), heldKeys_.end());
-    if (down) heldKeys_.push_back(code);
     connection_.sync(down ? "按下按键" : "松开按键");
 }
 
@@ -76,18 +72,6 @@ Point X11Input::pointerPosition() {
     // any error of an earlier request has arrived by now and is checked without another one.
     connection_.throwIfFailed("读取鼠标位置");
     return {rootX, rootY};
-}
-
-void X11Input::releaseAll() noexcept {
-    if (connection_.lost()) return;
-    Display* display = connection_.display();
-    for (auto it = heldKeys_.rbegin(); it != heldKeys_.rend(); ++it) {
-        XTestFakeKeyEvent(display, *it, False, CurrentTime);
-    }
-    if (buttonHeld_) XTestFakeButtonEvent(display, kLeftButton, False, CurrentTime);
-    heldKeys_.clear();
-    buttonHeld_ = false;
-    connection_.syncAndCollectErrors();
 }
 
 }  // namespace pakto

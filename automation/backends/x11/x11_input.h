@@ -6,8 +6,6 @@
 
 #include <X11/Xlib.h>
 
-#include <vector>
-
 #include "desktop.h"
 #include "x11_connection.h"
 
@@ -27,17 +25,10 @@ public:
     void setKey(Key key, bool down);
     Point pointerPosition();
 
-    // Lets go of every key and the button this backend pressed and did not release yet, last pressed
-    // first. The input layer releases what it holds too; this is the backstop for a process that ends
-    // in the middle of a chord, so no key stays down on the user's desktop.
-    void releaseAll() noexcept;
-
 private:
     KeyCode keycodeFor(Key key);
 
     X11Connection& connection_;
-    std::vector<KeyCode> heldKeys_;
-    bool buttonHeld_ = false;
 };
 
 }  // namespace pakto

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
+#include <locale>
 #include <utility>
 
 namespace pakto {
@@ -11,21 +13,23 @@ namespace pakto {
 namespace {
 
 // The text as ISO 8859-1 (what the STRING target means), or null when it holds a character beyond
-// U+00FF or is not valid UTF-8.
+// U+00FF or is not valid UTF-8. Decoded by the standard library's own UTF-8 facet.
 std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
+    using Utf8Facet = std::codecvt<char32_t, char, std::mbstate_t>;
+    const auto& facet = std::use_facet<Utf8Facet>(std::locale::classic());
+    std::u32string decoded(utf8.size(), U'\0');
+    std::mbstate_t state{};
+    const char* readTo = nullptr;
+    char32_t* writtenTo = nullptr;
+    const auto result = facet.in(state, utf8.data(), utf8.data() + utf8.size(), readTo, decoded.data(),
+                                 decoded.data() + decoded.size(), writtenTo);
+    if (result != Utf8Facet::ok && !utf8.empty()) return nullptr;
+    decoded.resize(static_cast<std::size_t>(writtenTo - decoded.data()));
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            out.push_back(static_cast<char>(byte));
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((byte & 0x03) << 6) | (utf8[i + 1] & 0x3F)));
-            ++i;
-        } else {
-            return nullptr;
-        }
+    out.reserve(decoded.size());
+    for (char32_t c : decoded) {
+        if (c > 0xFF) return nullptr;
+        out.push_back(static_cast<char>(c));
     }
     return std::make_shared<const std::string>(std::move(out));
 }

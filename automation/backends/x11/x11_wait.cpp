@@ -8,7 +8,7 @@
 namespace pakto {
 
 // steady_clock is CLOCK_MONOTONIC on Linux, so its deadlines can be handed to the kernel as they are.
-void sleepUntil(std::chrono::steady_clock::time_point deadline) {
+void sleepPreciselyUntil(std::chrono::steady_clock::time_point deadline) {
     // Linux may let a sleeper wake up to 50 µs late to batch timers ("timer slack"); the waits are
     // few and their accuracy is visible, so this thread asks to be woken on time.
     thread_local bool slackSet = (prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL), true);

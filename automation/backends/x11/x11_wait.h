@@ -7,6 +7,6 @@
 
 namespace pakto {
 
-void sleepUntil(std::chrono::steady_clock::time_point deadline);
+void sleepPreciselyUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace pakto

@@ -1,4 +1,4 @@
-#include "windows_wait.h"
+#include "windows_clock.h"
 
 #include <windows.h>
 #include <timeapi.h>
@@ -14,17 +14,18 @@ constexpr Duration kYieldStretch = std::chrono::milliseconds(2);
 
 }  // namespace
 
-PreciseWaits::~PreciseWaits() {
+PreciseClock::~PreciseClock() {
     if (fineTimer_) timeEndPeriod(1);
 }
 
-void PreciseWaits::wait(Duration d) {
-    // Raised on first use and kept for the backend's lifetime: toggling it around each wait costs
+TimePoint PreciseClock::now() const { return std::chrono::steady_clock::now(); }
+
+void PreciseClock::sleepUntil(TimePoint deadline) {
+    // Raised on first use and kept for the backend's lifetime: toggling it around each sleep costs
     // more than it saves, and Windows 10 2004 and later confine it to this process anyway.
     if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-    const auto deadline = timeline_.deadlineFor(d, WaitTimeline::Clock::now());
     std::this_thread::sleep_until(deadline - kYieldStretch);
-    while (WaitTimeline::Clock::now() < deadline) std::this_thread::yield();
+    while (now() < deadline) std::this_thread::yield();
 }
 
 }  // namespace pakto

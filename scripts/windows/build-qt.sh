@@ -60,6 +60,8 @@ for part in "${parts[@]}" "${host_tools[@]}"; do
   make -C src "$part-install_subtargets" >>install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
 done
 make install_mkspecs >>install.log 2>&1
+# Qt's CMake files insist on finding qmake, which configure built for this machine.
+install -m 755 bin/qmake "$prefix/bin/qmake"
 
 # Only the Windows platform plugin: the others need modules that the tool does not use.
 mkdir -p "$plugin"

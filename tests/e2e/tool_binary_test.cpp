@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ToolBinaryTest, BatchTypedAndClickedByAUserReachesEachChatInOrderWithTheChoreographysWaits) {
     ASSERT_NO_FATAL_FAILURE(startTool());
-    ToolForm(origin_).send("张小明\n李雷", "你好\n明天见", kAllFourBoxes);
+    ToolForm(origin_, kFormOnX11).send("张小明\n李雷", "你好\n明天见", kFormOnX11.allFourBoxes());
 
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"), R"(["张小明", "李雷"])");
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"), R"(["你好", "明天见"])");

@@ -53,10 +53,10 @@ void ToolForm::pasteInto(FormPoint editor, const std::string& text) const {
 
 void ToolForm::send(const std::string& contacts, const std::string& messages,
                     const std::vector<FormPoint>& boxes) const {
-    if (!contacts.empty()) pasteInto(kContactEditor, contacts);
-    if (!messages.empty()) pasteInto(kMessageEditor, messages);
+    if (!contacts.empty()) pasteInto(layout_.contactEditor, contacts);
+    if (!messages.empty()) pasteInto(layout_.messageEditor, messages);
     for (FormPoint box : boxes) click(box);
-    click(kSendButton);
+    click(layout_.sendButton);
 }
 
 }  // namespace pakto::test

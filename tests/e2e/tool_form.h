@@ -12,19 +12,22 @@
 namespace pakto::test {
 
 // Where the form's widgets lie inside the tool's window (516x742 as the form sets it), read off a
-// screenshot of it.
+// screenshot of it. The fonts differ between platforms, and with them the layout.
 struct FormPoint {
     int x, y;
 };
-constexpr FormPoint kContactEditor{258, 120};
-constexpr FormPoint kMessageEditor{258, 345};
-constexpr FormPoint kToolSnappedRightBox{100, 544};
-constexpr FormPoint kClientSnappedLeftBox{100, 575};
-constexpr FormPoint kSendHotkeyBox{100, 606};
-constexpr FormPoint kNameBox{100, 637};
-constexpr FormPoint kSendButton{258, 693};
-inline const std::vector<FormPoint> kAllFourBoxes{kToolSnappedRightBox, kClientSnappedLeftBox, kSendHotkeyBox,
-                                                  kNameBox};
+struct FormLayout {
+    FormPoint contactEditor, messageEditor;
+    FormPoint toolSnappedRightBox, clientSnappedLeftBox, sendHotkeyBox, nameBox;
+    FormPoint sendButton;
+    std::vector<FormPoint> allFourBoxes() const {
+        return {toolSnappedRightBox, clientSnappedLeftBox, sendHotkeyBox, nameBox};
+    }
+};
+// The Linux build on Xvfb with its CJK font.
+inline const FormLayout kFormOnX11{{258, 120}, {258, 345}, {100, 544}, {100, 575}, {100, 606}, {100, 637}, {258, 693}};
+// pakto.exe under Wine, with the fonts Wine finds.
+inline const FormLayout kFormUnderWine{{258, 115}, {258, 314}, {100, 505}, {100, 536}, {100, 572}, {100, 608}, {258, 664}};
 
 // Every gap between two replies of a batch is the one the choreography fixes, within `slackMs`.
 void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs);
@@ -32,15 +35,17 @@ void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs);
 // The tool's window as a user's hands reach it, at `origin` on the screen.
 class ToolForm {
 public:
-    explicit ToolForm(WindowGeometry origin) : origin_(origin) {}
+    ToolForm(WindowGeometry origin, const FormLayout& layout) : origin_(origin), layout_(layout) {}
     void click(FormPoint p) const;
     // Pastes the text into the editor through the clipboard, as a user copies it in.
     void pasteInto(FormPoint editor, const std::string& text) const;
-    // Both editors filled, the boxes ticked and 「发送信息」 clicked.
+    // Both editors filled (an empty text is left out), the boxes ticked and 「发送信息」 clicked.
     void send(const std::string& contacts, const std::string& messages, const std::vector<FormPoint>& boxes) const;
+    const FormLayout& layout() const { return layout_; }
 
 private:
     WindowGeometry origin_;
+    FormLayout layout_;
 };
 
 }  // namespace pakto::test

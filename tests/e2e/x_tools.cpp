@@ -30,12 +30,12 @@ int shellValue(const std::string& shellOutput, const std::string& name) {
     throw std::runtime_error("xdotool did not report " + name + " in: " + shellOutput);
 }
 
-bool clipboardHasOwner() {
+Window clipboardOwner() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) throw std::runtime_error("cannot connect to the X server");
-    const bool owned = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None;
+    const Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
     XCloseDisplay(display);
-    return owned;
+    return owner;
 }
 
 }  // namespace
@@ -81,11 +81,13 @@ ClipboardOffer::ClipboardOffer(const std::string& utf8) {
     file_ = name;
     std::ofstream(file_, std::ios::binary) << utf8;
     // -quiet keeps xclip in the foreground, so its end is seen; -loops 1 ends it after one paste.
+    // A paste before xclip owns the clipboard would get nothing, or what the owner before it held (a
+    // program that copied, Wine's clipboard bridge).
+    const Window before = clipboardOwner();
     xclip_ = std::make_unique<ChildProcess>(std::vector<std::string>{
         "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file_});
-    // A paste before xclip owns the clipboard would get nothing; the one before this has quit.
     const auto deadline = std::chrono::steady_clock::now() + kToolLimit;
-    while (!clipboardHasOwner()) {
+    for (Window owner = clipboardOwner(); owner == None || owner == before; owner = clipboardOwner()) {
         if (std::chrono::steady_clock::now() >= deadline) throw std::runtime_error("xclip did not take the clipboard");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -35,8 +35,7 @@ std::string clipboardText();
 
 // Puts a text on the clipboard for exactly one paste: xclip owns the clipboard until a client takes
 // the text, then quits. Waiting for that tells a test that the paste it triggered is complete, so a
-// second offer cannot overtake the first. Needs a clipboard that nobody owns (a fresh display, or the
-// previous offer taken).
+// second offer cannot overtake the first.
 class ClipboardOffer {
 public:
     explicit ClipboardOffer(const std::string& utf8);

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
+#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -62,12 +65,23 @@ protected:
         ASSERT_EQ(origin_.x, halfWidth);
     }
 
-    ToolForm form() const { return ToolForm(origin_); }
+    ToolForm form() const { return ToolForm(origin_, kFormUnderWine); }
 
     void TearDown() override {
         saveScreenshot(artefactPath(name_ + "-end.png"));
+        // pakto.exe runs as a child of cmd, which ending `wine cmd` leaves behind; its windows name it.
+        for (const char* title : {"Pakto主界面", kStandinTitle}) endProgramsWithWindowsTitled(title);
         tool_.reset();
         standin_.reset();
+    }
+
+    static void endProgramsWithWindowsTitled(const std::string& title) {
+        const auto windows = runForOutput({"xdotool", "search", "--name", "^" + title + "$"}, {}, 10s);
+        std::istringstream lines(windows.value_or(""));
+        for (std::string window; std::getline(lines, window);) {
+            const auto pid = runForOutput({"xdotool", "getwindowpid", window}, {}, 10s);
+            if (pid && !pid->empty()) kill(static_cast<pid_t>(std::stol(*pid)), SIGKILL);
+        }
     }
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
@@ -115,7 +129,7 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
 TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheChoreographysWaits) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    form().send("张小明\n李雷", "你好\n明天见", kAllFourBoxes);
+    form().send("张小明\n李雷", "你好\n明天见", kFormUnderWine.allFourBoxes());
 
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["张小明", "李雷"])"));
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["你好", "明天见"])"));
@@ -150,7 +164,7 @@ TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) 
 TEST_F(WindowsAppTest, PointerPushedIntoACornerStopsTheBatchWithABox) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    form().send("张小明\n李雷", "你好", kAllFourBoxes);
+    form().send("张小明\n李雷", "你好", kFormUnderWine.allFourBoxes());
 
     waitForKind(transcript_, "send", kReplyLimit);
     xdotool({"mousemove", "0", "0"});

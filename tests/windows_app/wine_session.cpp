@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 // A fresh prefix takes a while to set up on a loaded machine; a working one never waits this out.
 constexpr std::chrono::milliseconds kPrefixLimit{240000};
 
-void run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
-    if (!runForOutput(argv, {}, limit)) throw std::runtime_error("failed or did not finish: " + argv.front());
+// Wine's system processes outlive the command that starts them: with its output on /dev/null, none of
+// them holds a pipe of this process (or of CTest) open.
+void runDetached(const std::string& command, std::chrono::milliseconds limit) {
+    if (!runForOutput({"sh", "-c", command + " </dev/null >/dev/null 2>&1"}, {}, limit))
+        throw std::runtime_error("failed or did not finish: " + command);
 }
 
 std::string makeTemporaryFolder() {
@@ -39,12 +42,13 @@ WineSession::WineSession(const std::string& zipPath) {
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
 
     // A persistent server keeps the prefix's system processes for every program started after it.
-    run({"wineserver", "-p"}, 10s);
-    run({"wineboot", "-i"}, kPrefixLimit);
+    runDetached("wineserver -p", 10s);
+    runDetached("wineboot -i", kPrefixLimit);
 
     // Unpacked where a user would put it, on the Windows drive.
     const fs::path drive = fs::path(prefix_) / "drive_c";
-    run({"cmake", "-E", "chdir", drive.string(), "cmake", "-E", "tar", "xf", zipPath}, 60s);
+    if (!runForOutput({"cmake", "-E", "chdir", drive.string(), "cmake", "-E", "tar", "xf", zipPath}, {}, 60s))
+        throw std::runtime_error("cannot unpack " + zipPath);
     for (const auto& entry : fs::directory_iterator(drive)) {
         if (entry.is_directory() && entry.path().filename().string().rfind("pakto-", 0) == 0)
             programFolder_ = entry.path().string();
@@ -53,8 +57,7 @@ WineSession::WineSession(const std::string& zipPath) {
 }
 
 WineSession::~WineSession() {
-    runForOutput({"wineserver", "-k"}, {}, 10s);
-    runForOutput({"wineserver", "-w"}, {}, 10s);
+    runForOutput({"sh", "-c", "wineserver -k; wineserver -w"}, {}, 20s);
     std::error_code ignored;
     fs::remove_all(prefix_, ignored);
     server_.reset();

@@ -1,14 +1,17 @@
 #pragma once
-// Which DLLs a Windows program or library loads at start, read from its import table with the
-// cross toolchain's objdump. Names are lower-cased: Windows looks DLLs up without regard to case.
+// What a Windows program or library says of itself in its headers, read with the cross toolchain's
+// objdump: which DLLs it loads at start, and whether Windows gives it a console window.
 
 #include <set>
 #include <string>
 
 namespace pakto::test {
 
-// Throws std::runtime_error when objdump cannot read the file.
+// Names are lower-cased: Windows looks DLLs up without regard to case. Throws std::runtime_error when
+// objdump cannot read the file, as does the next one.
 std::set<std::string> importedDlls(const std::string& peFile);
+// A GUI program: started from Explorer, it opens no console window.
+bool isGuiProgram(const std::string& peFile);
 
 std::string lowerCase(std::string text);
 

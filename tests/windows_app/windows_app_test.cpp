@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <memory>
 #include <thread>
@@ -124,6 +126,20 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
         }
     }
     for (const std::string& dll : shipped) EXPECT_TRUE(used.count(dll)) << dll << " is shipped but loaded by nothing";
+}
+
+TEST_F(WindowsAppTest, ProgramsOpenNoConsoleAndNameThemselvesPakto) {
+    for (const char* exe : {"pakto.exe", "pakto-standin.exe"}) {
+        EXPECT_TRUE(isGuiProgram(program(exe))) << exe;
+        std::ifstream file(program(exe), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The version resource's strings are UTF-16: "ProductName", then the name.
+        const std::string productName("P\0r\0o\0d\0u\0c\0t\0N\0a\0m\0e\0", 22);
+        const std::string pakto("P\0a\0k\0t\0o\0", 10);
+        const auto at = bytes.find(productName);
+        ASSERT_NE(at, std::string::npos) << exe << " has no version resource";
+        EXPECT_NE(bytes.find(pakto, at), std::string::npos) << exe;
+    }
 }
 
 TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheChoreographysWaits) {

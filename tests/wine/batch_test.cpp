@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "automation_error.h"
+#include "clipboard_thief.h"
 #include "myfuction.h"
 #include "standin_process.h"
 #include "windows_desktop.h"
@@ -34,6 +36,12 @@ std::vector<std::string> waitForLines(const std::wstring& path, std::size_t coun
     return lines;
 }
 
+// The pointer starts where a user's would: away from the corners that stop a batch, wherever an
+// earlier test left it.
+void placePointerAwayFromTheCorners() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+}
+
 TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     const std::vector<Contact> contacts = {
         {"张小明", {"你好", "明天见 𠀀"}},
@@ -50,9 +58,7 @@ TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
 
     const std::wstring transcript = temporaryPath(L"pkt");
     StandInProcess client(transcript);
-    // Wherever an earlier test left it, the pointer starts where a user's would: away from the
-    // corners that stop a batch.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+    placePointerAwayFromTheCorners();
     pakto::WindowsDesktop desktop;
     pakto::AutomationContext automation(desktop);
     const myfuction::Binding binding(automation);
@@ -65,6 +71,34 @@ TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     }
 
     EXPECT_EQ(waitForLines(transcript, expected.size()), expected);
+    DeleteFileW(transcript.c_str());
+}
+
+// Another program replaces the clipboard right after the first message was put there: whatever the
+// client pasted, Ctrl+Enter must not go out.
+TEST(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
+    const std::wstring transcript = temporaryPath(L"pkt");
+    StandInProcess client(transcript);
+    placePointerAwayFromTheCorners();
+    pakto::WindowsDesktop desktop;
+    pakto::AutomationContext automation(desktop);
+    const myfuction::Binding binding(automation);
+    ClipboardThief thief(L"别的程序的文字", 2);  // the contact's name is the first write
+
+    myfuction::check_ready();
+    const myfuction::ContactTurn turn;
+    myfuction::return_wechat_window();
+    myfuction::wechat_search("张小明");
+    try {
+        myfuction::wechat_send("你好");
+        ADD_FAILURE() << "sent although another program wrote the clipboard";
+    } catch (const pakto::AutomationError& e) {
+        EXPECT_EQ(e.kind(), pakto::FailureKind::ClipboardChanged);
+    }
+    EXPECT_TRUE(thief.took());
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    Sleep(300);  // what the client would still record
+    EXPECT_EQ(waitForLines(transcript, 1), (std::vector<std::string>{R"({"kind":"open","chat":"张小明","text":""})"}));
     DeleteFileW(transcript.c_str());
 }
 

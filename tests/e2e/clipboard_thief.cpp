@@ -21,13 +21,9 @@ struct Thief {
     std::string text;
 
     void answer(const XSelectionRequestEvent& request) {
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property != None ? request.property : request.target;
+        const Atom into = request.property != None ? request.property : request.target;
+        XSelectionEvent reply{SelectionNotify, 0, False, display, request.requestor, request.selection,
+                              request.target, into, request.time};
         if (request.target == targets) {
             Atom list[] = {targets, utf8, textPlainUtf8};
             XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,

@@ -15,7 +15,7 @@ namespace pakto {
 class AutomationContext {
 public:
     explicit AutomationContext(Desktop& desktop)
-        : desktop_(desktop), timeline_(desktop), held_(desktop), guard_(desktop),
+        : desktop_(desktop), timeline_(desktop), held_(desktop), guard_(desktop, held_),
           input_(desktop, timeline_, held_, guard_) {}
     AutomationContext(const AutomationContext&) = delete;
     AutomationContext& operator=(const AutomationContext&) = delete;

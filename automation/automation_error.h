@@ -14,6 +14,9 @@ enum class FailureKind {
     Platform,     // the desktop refused or could not do what was asked
     FailSafe,     // the user pushed the pointer into a corner of the screen
     FocusLost,    // another application took the keyboard focus in the middle of a contact
+    CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
+    ModifierHeld,      // the user holds a modifier key that would change the tool's keys; the detail names it
+    ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
 };
 
 class AutomationError : public std::runtime_error {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pakto {
@@ -28,6 +29,15 @@ struct ScreenSize {
 // Keys named by their role; each backend maps them to its own key codes of the current keymap.
 enum class Key { Control, F, V, Enter };
 
+// Modifier keys by role, as bits of a ModifierSet: left and right keys count alike.
+using ModifierSet = unsigned;
+namespace modifier {
+constexpr ModifierSet kShift = 1u << 0;
+constexpr ModifierSet kControl = 1u << 1;
+constexpr ModifierSet kAlt = 1u << 2;  // AltGr included
+constexpr ModifierSet kSuper = 1u << 3;  // the Windows key
+}  // namespace modifier
+
 // Identifies the application that owns a window, as far as the platform can tell (a process id, an
 // X client). Two windows belong to the same application exactly when their ids are equal; 0 means
 // "no window is active" or "cannot tell".
@@ -49,18 +59,25 @@ public:
     // Replaces the clipboard with plain Unicode text (UTF-8 here). Returns once the text is on offer
     // to any application that pastes.
     virtual void setClipboardText(const std::string& utf8) = 0;
+    // Whether no other program has written the clipboard since the last setClipboardText.
+    virtual bool clipboardStillOurs() = 0;
+    // The text the clipboard holds now, whoever put it there; nothing when it holds no text or its
+    // owner does not answer in time.
+    virtual std::optional<std::string> clipboardText() = 0;
 
     virtual TimePoint now() = 0;
     // Blocks the calling thread until `deadline` has passed on this desktop's clock, at once if it has;
     // a sleep woken early or interrupted goes on toward the same deadline.
     virtual void sleepUntil(TimePoint deadline) = 0;
 
-    // What the safety checks read: where the pointer is, how large the primary screen is, and which
-    // application owns the active window.
+    // What the safety checks read: where the pointer is, how large the primary screen is, which
+    // application owns the active window, and which modifier keys are down.
     virtual Point pointerPosition() = 0;
     virtual ScreenSize screenSize() = 0;
     virtual ApplicationId activeApplication() = 0;
     virtual ApplicationId ownApplication() = 0;
+    // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
+    virtual ModifierSet modifiersDown() = 0;
 };
 
 }  // namespace pakto

@@ -34,6 +34,7 @@ public:
     // error is already on its way, so a release that fails here is dropped rather than replace it.
     void releaseAll() noexcept;
     bool empty() const { return held_.empty(); }
+    bool holds(Key key) const;
 
     // Releases everything still held when the scope is left, whichever way: the scope of one chord
     // or one click.

@@ -40,7 +40,7 @@ Binding::~Binding() { bound = previous_; }
 
 ContactTurn::ContactTurn() : context_(context()) {}
 
-ContactTurn::~ContactTurn() { context_.guard().unlockFocus(); }
+ContactTurn::~ContactTurn() { context_.guard().endContactTurn(); }
 
 void check_ready() {
     try {
@@ -48,11 +48,13 @@ void check_ready() {
     } catch (const pakto::AutomationError& error) {
         throw pakto::AutomationError(pakto::FailureKind::NotReady, error.what());
     }
+    context().guard().beforeStart();
 }
 
 void input(const std::string& text) {
     openingWait();
     context().desktop().setClipboardText(text);
+    context().guard().watchClipboard(text);
     layer().hotkey({Key::Control, Key::V}, kChordInterval);
 }
 
@@ -73,12 +75,14 @@ void wechat_search(const std::string& text) {
     layer().hotkey({Key::Control, Key::F}, kChordInterval);
     input(text);
     layer().press(Key::Enter);
+    context().guard().endClipboardWatch();
 }
 
 void wechat_send(const std::string& text) {
     openingWait();
     input(text);
     layer().hotkey({Key::Control, Key::Enter}, pakto::Duration{0});
+    context().guard().endClipboardWatch();
 }
 
 }  // namespace myfuction

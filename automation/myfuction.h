@@ -36,7 +36,7 @@ private:
 };
 
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
-// clipboard.
+// clipboard, and (CornerAtStart) when the pointer already sits in a fail-safe corner.
 void check_ready();
 
 void input(const std::string& text);

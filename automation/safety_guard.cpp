@@ -1,6 +1,7 @@
 #include "safety_guard.h"
 
 #include "automation_error.h"
+#include "held_input.h"
 
 namespace pakto {
 
@@ -12,31 +13,85 @@ bool inCorner(Point p, ScreenSize s) {
     return atLeftOrRight && atTopOrBottom;
 }
 
+// "Shift、Alt": the keys as their caps name them, for the sentence that asks the user to let go.
+std::string namesOf(ModifierSet keys) {
+    const std::pair<ModifierSet, const char*> names[] = {
+        {modifier::kShift, "Shift"}, {modifier::kControl, "Ctrl"}, {modifier::kAlt, "Alt"}, {modifier::kSuper, "Win"}};
+    std::string out;
+    for (const auto& [bit, name] : names) {
+        if (!(keys & bit)) continue;
+        if (!out.empty()) out += "、";
+        out += name;
+    }
+    return out;
+}
+
 }  // namespace
+
+void SafetyGuard::beforeStart() {
+    if (pointerInCorner())
+        throw AutomationError(FailureKind::CornerAtStart, "开始时鼠标位于屏幕角落");
+}
 
 void SafetyGuard::beforePointer() { checkFailSafe(); }
 
 void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkFailSafe();
     checkFocus();
+    checkModifiers();
+    checkClipboard();
 }
 
 void SafetyGuard::lockFocusToActiveApplication() {
-    focusOwner_ = desktop_.activeApplication();
+    focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
     checkFocus();
 }
 
+void SafetyGuard::endContactTurn() {
+    focusLocked_ = false;
+    watched_.reset();
+}
+
+bool SafetyGuard::pointerInCorner() { return inCorner(desktop_.pointerPosition(), desktop_.screenSize()); }
+
 void SafetyGuard::checkFailSafe() {
-    if (inCorner(desktop_.pointerPosition(), desktop_.screenSize()))
-        throw AutomationError(FailureKind::FailSafe, "鼠标位于屏幕角落");
+    if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "鼠标位于屏幕角落");
 }
 
 void SafetyGuard::checkFocus() {
     if (!focusLocked_) return;
-    const ApplicationId active = desktop_.activeApplication();
+    const ApplicationId active = settledActiveApplication();
     if (active == 0 || active != focusOwner_ || active == desktop_.ownApplication())
         throw AutomationError(FailureKind::FocusLost, "当前窗口属于其他程序");
+}
+
+// A moment with no foreground window is read again a few times on the desktop's clock before it
+// counts as the focus gone; the extra time is absorbed by the timeline's next wait.
+ApplicationId SafetyGuard::settledActiveApplication() {
+    ApplicationId active = desktop_.activeApplication();
+    for (int reread = 0; active == 0 && reread < kForegroundRereads; ++reread) {
+        desktop_.sleepUntil(desktop_.now() + kForegroundSettle);
+        active = desktop_.activeApplication();
+    }
+    return active;
+}
+
+// Only the tool's own Control may be down: it holds no other modifier. At a chord's start it holds
+// nothing, so any modifier down then is the user's.
+void SafetyGuard::checkModifiers() {
+    const ModifierSet own = held_.holds(Key::Control) ? modifier::kControl : 0;
+    const ModifierSet foreign = desktop_.modifiersDown() & ~own;
+    if (foreign) throw AutomationError(FailureKind::ModifierHeld, namesOf(foreign));
+}
+
+// A clipboard that changed hands but holds the same text (a clipboard manager serving it again)
+// pastes what the user meant; anything else, or a clipboard that cannot be read, stops the batch.
+void SafetyGuard::checkClipboard() {
+    if (!watched_ || desktop_.clipboardStillOurs()) return;
+    const std::optional<std::string> now = desktop_.clipboardText();
+    if (now && *now == *watched_) return;
+    throw AutomationError(FailureKind::ClipboardChanged, "剪贴板已被其他程序改写");
 }
 
 }  // namespace pakto

@@ -1,20 +1,28 @@
 #pragma once
-// The checks that stop a batch before input could reach someone the user did not mean: the fail-safe
-// corner (the user's own stop) and the focus guard (every key of a contact goes to the application
-// its click brought forward). The input layer calls them before each call and between the steps of a
-// pointer move, never between a key press and its release, so a stop never leaves a chord half done.
-// Each check throws AutomationError with the kind the user is told.
+// The checks that stop a batch before input could reach someone the user did not mean, or reach them
+// changed: the fail-safe corner (the user's own stop), the focus guard (every key of a contact goes to
+// the application its click brought forward), the modifier keys the user holds (Shift would turn
+// Ctrl+Enter into another chord) and the clipboard watch (from a clipboard write to the key that acts
+// on the paste, the clipboard must still hold the tool's text). The input layer calls them before
+// each call and between the steps of a pointer move, never between a key press and its release, so a
+// stop never leaves a chord half done. Each check throws AutomationError with the kind the user is told.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "desktop.h"
 
 namespace pakto {
 
+class HeldInput;
+
 class SafetyGuard {
 public:
-    explicit SafetyGuard(Desktop& desktop) : desktop_(desktop) {}
+    SafetyGuard(Desktop& desktop, const HeldInput& held) : desktop_(desktop), held_(held) {}
 
+    // Before the first event of a batch: a pointer already in a corner means the batch never starts.
+    void beforeStart();
     // Before a pointer move starts, between its steps, and before its click.
     void beforePointer();
     // Before the keys of a chord or a single press go out.
@@ -23,16 +31,34 @@ public:
     // From now on every key must go to the application that owns the active window now; the lock is
     // checked at once, so a click that brought no window or the tool itself forward stops there.
     void lockFocusToActiveApplication();
-    // The end of a contact's turn: the next contact locks the focus afresh.
-    void unlockFocus() { focusLocked_ = false; }
+
+    // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
+    // clipboard still holds it.
+    void watchClipboard(const std::string& utf8) { watched_ = utf8; }
+    // The key that acts on the paste went out; what the clipboard holds from now on is no longer typed.
+    void endClipboardWatch() { watched_.reset(); }
+
+    // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
+    void endContactTurn();
+
+    // How long the guard lets the foreground settle when no window holds it: Windows reports none
+    // for a moment while the activation passes from one window to the next.
+    static constexpr Duration kForegroundSettle = std::chrono::milliseconds(10);
+    static constexpr int kForegroundRereads = 3;
 
 private:
+    bool pointerInCorner();
     void checkFailSafe();
     void checkFocus();
+    void checkModifiers();
+    void checkClipboard();
+    ApplicationId settledActiveApplication();
 
     Desktop& desktop_;
+    const HeldInput& held_;
     bool focusLocked_ = false;
     ApplicationId focusOwner_ = 0;
+    std::optional<std::string> watched_;
 };
 
 }  // namespace pakto

@@ -19,6 +19,9 @@ const char* callName(CallKind kind) {
         case CallKind::ScreenSize: return "screenSize";
         case CallKind::ActiveApplication: return "activeApplication";
         case CallKind::OwnApplication: return "ownApplication";
+        case CallKind::ModifiersDown: return "modifiersDown";
+        case CallKind::ClipboardStillOurs: return "clipboardStillOurs";
+        case CallKind::ClipboardText: return "clipboardText";
     }
     return "?";
 }
@@ -67,6 +70,15 @@ ApplicationId TimedDesktop::activeApplication() {
 }
 ApplicationId TimedDesktop::ownApplication() {
     return timed(CallKind::OwnApplication, [&] { return inner_.ownApplication(); });
+}
+ModifierSet TimedDesktop::modifiersDown() {
+    return timed(CallKind::ModifiersDown, [&] { return inner_.modifiersDown(); });
+}
+bool TimedDesktop::clipboardStillOurs() {
+    return timed(CallKind::ClipboardStillOurs, [&] { return inner_.clipboardStillOurs(); });
+}
+std::optional<std::string> TimedDesktop::clipboardText() {
+    return timed(CallKind::ClipboardText, [&] { return inner_.clipboardText(); });
 }
 
 }  // namespace pakto::bench

@@ -23,6 +23,9 @@ enum class CallKind {
     ScreenSize,
     ActiveApplication,
     OwnApplication,
+    ModifiersDown,
+    ClipboardStillOurs,
+    ClipboardText,
 };
 
 const char* callName(CallKind kind);
@@ -60,6 +63,9 @@ public:
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
+    ModifierSet modifiersDown() override;
+    bool clipboardStillOurs() override;
+    std::optional<std::string> clipboardText() override;
 
 private:
     template <typename Call>

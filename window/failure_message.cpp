@@ -12,6 +12,18 @@ QString causeOf(const AutomationError& error) {
         case FailureKind::FocusLost:
             return QStringLiteral("微信窗口失去了键盘焦点（其他程序或本工具的窗口到了前台），"
                                   "为免把内容输入到错误的窗口，发送已停止。");
+        case FailureKind::CornerAtStart:
+            return QStringLiteral("按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
+                                  "没有输入任何内容。请把鼠标移离屏幕角落后再发送。");
+        case FailureKind::ModifierHeld:
+            return QStringLiteral("键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
+                                  "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
+                                  "请松开该键后再发送。")
+                .arg(detail);
+        case FailureKind::ClipboardChanged:
+            return QStringLiteral("另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
+                                  "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
+                                  "请检查微信的输入框和搜索框，删掉其中的文字。");
         case FailureKind::NotReady:
         case FailureKind::Platform:
             break;

@@ -1,5 +1,6 @@
-// The two ways a batch stops on its own before it types where it should not: the pointer pushed into
-// a corner (the user's emergency stop) and another program's window taking the focus mid-contact.
+// The ways a batch stops on its own before it types where it should not, or sends what it did not
+// type: the pointer pushed into a corner (the user's emergency stop), another program's window taking
+// the focus mid-contact, and another client taking the clipboard between a paste and its send.
 // Each is triggered from outside, by another process, at a moment read off the stand-in's
 // transcript; after the stop the stand-in must receive nothing more and no key may stay held.
 
@@ -78,6 +79,24 @@ TEST_F(SafetyTest, AnotherProgramTakingTheFocusMidContactStopsTheBatchBeforeItsN
     // The pasted name was never confirmed with Enter: no chat opened.
     const std::vector<std::string> expected{"focus @-", "search-focus @-", "paste @- search \"张小明\""};
     EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(expected));
+    EXPECT_THAT(successLines(), IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+TEST_F(SafetyTest, AnotherClientTakingTheClipboardAfterTheMessageWriteStopsBeforeCtrlEnter) {
+    // Steals at the tool's second write: the first message, after the contact's name.
+    ChildProcess thief({PAKTO_CLIPBOARD_THIEF_EXE, "别的程序的文字", "2"});
+    ASSERT_EQ(thief.readLine(kReplyLimit), "ready");
+
+    const auto stop = runBatchUntilStopped(kTwoContacts);
+
+    EXPECT_EQ(stop, FailureKind::ClipboardChanged);
+    EXPECT_EQ(thief.readLine(kReplyLimit), "took");
+    // The chat opened; the stolen text may have been pasted into its input, but nothing was sent.
+    std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {});
+    std::vector<std::string> got = transcriptAfterQuietSecond();
+    if (got.size() == expected.size() + 1) expected.push_back("paste @张小明 message \"别的程序的文字\"");
+    EXPECT_THAT(got, ElementsAreArray(expected));
     EXPECT_THAT(successLines(), IsEmpty());
     EXPECT_EQ(heldKeysAndButtons(), "");
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "automation_error.h"
@@ -165,6 +166,122 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
         EXPECT_EQ(keyEvents, c.keyEventsExpected) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
     }
+}
+
+TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
+    testing::BoundRecorder bound;
+    bound.desktop.placePointer({1919, 0});
+    QStringList log;
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop) << "batch ran through";
+    EXPECT_EQ(stop->kind(), FailureKind::CornerAtStart);
+    EXPECT_EQ(stop->interrupted(), std::nullopt);
+    EXPECT_TRUE(bound.desktop.events().empty());
+}
+
+TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
+    for (const int blankReads : {1, SafetyGuard::kForegroundRereads, SafetyGuard::kForegroundRereads + 1}) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "up V") desktop.blankForeground(blankReads);
+        };
+        QStringList log;
+        const auto stop = stopOf({{u("A")}, {u("m1")}, false}, log);
+        if (blankReads > SafetyGuard::kForegroundRereads) {
+            ASSERT_TRUE(stop) << blankReads;
+            EXPECT_EQ(stop->kind(), FailureKind::FocusLost);
+        } else {
+            EXPECT_FALSE(stop) << blankReads << " empty reads stopped the batch";
+            // Waited on the virtual clock, and absorbed by the pause after the chord: the batch keeps
+            // its length.
+            EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2900)) << blankReads;
+        }
+    }
+}
+
+struct GuardCase {
+    const char* name;
+    const char* before;  // the event before which the user acts
+    std::function<void(RecordingDesktop&)> act;
+    FailureKind kind;
+    const char* lastEvent;  // what reached the client last; nothing after it but releases
+};
+
+// The user's modifier keys and another program's clipboard write, each at the moment it does harm.
+TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
+    const GuardCase cases[] = {
+        {"Shift held before the search's Enter", "up V",
+         [](RecordingDesktop& d) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld, "up Ctrl"},
+        {"Win held before the first chord", "button up",
+         [](RecordingDesktop& d) { d.holdModifiers(modifier::kSuper); }, FailureKind::ModifierHeld, "button up"},
+        {"another program copies as the search paste goes out", "down Ctrl",
+         [](RecordingDesktop& d) {
+             if (d.clipboard() == "A") d.takeClipboard("密码123");
+         },
+         FailureKind::ClipboardChanged, "up Ctrl"},
+        {"another program copies before the message's Ctrl+Enter", "up V",
+         [](RecordingDesktop& d) {
+             if (d.clipboard() == "m1") d.takeClipboard("别的内容");
+         },
+         FailureKind::ClipboardChanged, "up Ctrl"},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == c.before) c.act(desktop);
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+        EXPECT_TRUE(log.isEmpty()) << c.name;
+    }
+}
+
+TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    bool heldControlDuringChord = false;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down V") heldControlDuringChord = desktop.modifiersDown() == modifier::kControl;
+    };
+    EXPECT_NO_THROW(myfuction::wechat_send("m1"));
+    EXPECT_TRUE(heldControlDuringChord);
+
+    desktop.holdModifiers(modifier::kShift | modifier::kAlt);
+    try {
+        myfuction::wechat_send("m2");
+        ADD_FAILURE() << "keys went out with Shift and Alt held";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
+        EXPECT_EQ(std::string(e.what()), "Shift、Alt");
+    }
+}
+
+TEST(Stop, AClipboardManagerServingTheSameTextLetsTheBatchGoOn) {
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "up V") desktop.takeClipboard(desktop.clipboard());
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 2);
+}
+
+TEST(Stop, AClipboardWrittenAfterTheSendKeyIsNoConcernOfTheBatch) {
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        // The user copies something while the next contact's client window is clicked.
+        if (what == "button down") desktop.takeClipboard("用户自己复制的");
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
 }
 
 }  // namespace

@@ -9,37 +9,12 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "PaktoMainWindow.h"
 #include "automation_error.h"
-#include "modal_box.h"
-#include "choreography.h"
-#include "recording_desktop.h"
 #include "stdout_capture.h"
+#include "window_fixture.h"
 
 namespace pakto {
 namespace {
-
-using testing::ModalBoxCatcher;
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-class Window : public ::testing::Test {
-protected:
-
-    void fill(const char* contacts, const char* messages, bool confirmAll = true, bool addName = false) {
-        if (contacts) form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
-        form.textEdit_message_need_to_send->setPlainText(u(messages));
-        for (QCheckBox* box : {form.checkBox_left, form.checkBox_right, form.checkBox_send_hotkey})
-            box->setChecked(confirmAll);
-        form.checkBox_add_name->setChecked(addName);
-    }
-
-    void clickSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
-
-    testing::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
-    MainForm form;
-};
 
 TEST_F(Window, BuiltAsTheFormSays) {
     EXPECT_EQ(form.objectName(), "MainWindow");
@@ -195,43 +170,6 @@ TEST_F(Window, OneClickOneBatchAndTheLogAccumulates) {
     testing::captureStdout([&] { clickSend(); });
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n成功发送消息给C.\n"));
     EXPECT_EQ(form.message_box.size(), 3);
-}
-
-TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
-    fill("A\nB\nC", "m");
-    int clipboardWrites = 0;
-    desktop.beforeEvent = [&](const std::string& what) {
-        if (what.rfind("clipboard", 0) == 0 && ++clipboardWrites == 3)  // B's search
-            throw AutomationError(FailureKind::Platform, "剪贴板不可用");
-    };
-    ModalBoxCatcher catcher;
-    clickSend();
-    EXPECT_EQ(catcher.count(), 1);
-    EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
-    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
-    EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
-    EXPECT_TRUE(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")));
-    EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
-    EXPECT_TRUE(desktop.held().empty());
-    EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
-    EXPECT_EQ(form.label_message->text(), "") << "the label is rewritten only by a batch that ran through";
-
-    desktop.beforeEvent = nullptr;
-    fill("D", "m");
-    clickSend();
-    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给D.\n"));
-}
-
-TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
-    desktop.failReadiness("没有 XTEST 扩展");
-    fill("A", "m");
-    ModalBoxCatcher catcher;
-    clickSend();
-    EXPECT_EQ(catcher.count(), 1);
-    EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
-    EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
-    EXPECT_FALSE(catcher.seen().text.contains(u("一部分")));
-    EXPECT_TRUE(desktop.events().empty());
 }
 
 TEST_F(Window, ALongLogScrollsInsteadOfSqueezingTheEditors) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "automation_error.h"
+#include "clipboard_thief.h"
 #include "myfuction.h"
 #include "standin_process.h"
 #include "windows_desktop.h"
@@ -34,7 +36,25 @@ std::vector<std::string> waitForLines(const std::wstring& path, std::size_t coun
     return lines;
 }
 
-TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
+// The stand-in running, the operations bound to the Windows desktop and checked ready.
+class WindowsBatch : public ::testing::Test {
+protected:
+    WindowsBatch() {
+        // The pointer starts where a user's would: away from the corners that stop a batch, wherever
+        // an earlier test left it.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+        myfuction::check_ready();
+    }
+    ~WindowsBatch() override { DeleteFileW(transcript.c_str()); }
+
+    const std::wstring transcript = temporaryPath(L"pkt");
+    StandInProcess client{transcript};
+    pakto::WindowsDesktop desktop;
+    pakto::AutomationContext automation{desktop};
+    const myfuction::Binding binding{automation};
+};
+
+TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     const std::vector<Contact> contacts = {
         {"张小明", {"你好", "明天见 𠀀"}},
         {"李雷 😀", {"你好", "明天见 𠀀"}},
@@ -48,15 +68,6 @@ TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
         R"({"kind":"send","chat":"李雷 😀","text":"明天见 𠀀"})",
     };
 
-    const std::wstring transcript = temporaryPath(L"pkt");
-    StandInProcess client(transcript);
-    // Wherever an earlier test left it, the pointer starts where a user's would: away from the
-    // corners that stop a batch.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
-    pakto::WindowsDesktop desktop;
-    pakto::AutomationContext automation(desktop);
-    const myfuction::Binding binding(automation);
-    myfuction::check_ready();
     for (const Contact& contact : contacts) {
         myfuction::return_wechat_window();
         EXPECT_EQ(desktop.activeApplication(), client.pid());
@@ -65,7 +76,25 @@ TEST(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     }
 
     EXPECT_EQ(waitForLines(transcript, expected.size()), expected);
-    DeleteFileW(transcript.c_str());
+}
+
+// Another program replaces the clipboard right after the first message was put there: whatever the
+// client pasted, Ctrl+Enter must not go out.
+TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
+    ClipboardThief thief(L"别的程序的文字", 2);  // the contact's name is the first write
+    const myfuction::ContactTurn turn;
+    myfuction::return_wechat_window();
+    myfuction::wechat_search("张小明");
+    try {
+        myfuction::wechat_send("你好");
+        ADD_FAILURE() << "sent although another program wrote the clipboard";
+    } catch (const pakto::AutomationError& e) {
+        EXPECT_EQ(e.kind(), pakto::FailureKind::ClipboardChanged);
+    }
+    EXPECT_TRUE(thief.took());
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    Sleep(300);  // what the client would still record
+    EXPECT_EQ(waitForLines(transcript, 1), (std::vector<std::string>{R"({"kind":"open","chat":"张小明","text":""})"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "automation_error.h"
+#include "clipboard_thief.h"
 #include "windows_clipboard.h"
 #include "windows_desktop.h"
 
@@ -98,6 +99,28 @@ TEST(WindowsClipboard, WaitsOutABriefHolderAndReportsALongOne) {
     }
     longer.join();
     CloseHandle(opened);
+}
+
+// The clipboard watch's two questions, with another program (a thread with its own window) writing:
+// is the clipboard still the tool's, and what does it hold now. The other program's EmptyClipboard
+// asks the tool's owner window first and waits for the answer, so this also shows that the owner
+// answers while the tool's thread does something else.
+TEST(WindowsClipboard, KnowsWhenAnotherProgramWroteItAndReadsWhatItHolds) {
+    pakto::WindowsDesktop desktop;
+    desktop.setClipboardText("本工具的文字");
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+    EXPECT_NE(GetClipboardOwner(), nullptr) << "opened without an owner window";
+    EXPECT_EQ(desktop.clipboardText(), "本工具的文字");
+    EXPECT_TRUE(desktop.clipboardStillOurs()) << "reading back is no write";
+
+    for (const wchar_t* other : {L"别的程序的文字", L"本工具的文字"}) {
+        ClipboardThief thief(other);
+        thief.write();
+        EXPECT_FALSE(desktop.clipboardStillOurs());
+        EXPECT_EQ(desktop.clipboardText(), pakto::utf16ToUtf8(other));
+        desktop.setClipboardText("本工具的文字");
+        EXPECT_TRUE(desktop.clipboardStillOurs());
+    }
 }
 
 }  // namespace

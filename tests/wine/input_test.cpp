@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "automation_context.h"
@@ -106,6 +107,28 @@ TEST(WindowsKeys, StillHeldAreReleasedWhenTheAutomationGoes) {
     }
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
     EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0);
+}
+
+// A modifier the user holds, injected here as a keyboard would send it, and the tool's own Control.
+TEST(WindowsKeys, ModifiersDownAreReadFromTheKeyState) {
+    pakto::WindowsDesktop desktop;
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
+    const std::pair<WORD, pakto::ModifierSet> keys[] = {{VK_LSHIFT, pakto::modifier::kShift},
+                                                        {VK_RMENU, pakto::modifier::kAlt},
+                                                        {VK_LWIN, pakto::modifier::kSuper}};
+    for (const auto& [vk, bit] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        ASSERT_EQ(SendInput(1, &input, sizeof input), 1u);
+        EXPECT_EQ(desktop.modifiersDown(), bit) << vk;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof input);
+    }
+    desktop.pressKey(pakto::Key::Control);
+    EXPECT_EQ(desktop.modifiersDown(), pakto::modifier::kControl);
+    desktop.releaseKey(pakto::Key::Control);
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
 }
 
 }  // namespace

@@ -148,5 +148,31 @@ TEST_F(X11ClipboardTest, LaterTextReplacesEarlierAndCopyingElsewhereTakesOver) {
     EXPECT_EQ(xclipOutput("UTF8_STRING"), "third");
 }
 
+// The clipboard watch's two questions: is the clipboard still the tool's, and what does it hold now.
+// The tool's own text is read back while its serving thread answers; another client's is read from
+// that client.
+TEST_F(X11ClipboardTest, KnowsWhenAnotherClientTookTheClipboardAndReadsWhatItHolds) {
+    X11Desktop desktop;
+    desktop.setClipboardText("本工具的文字");
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+    EXPECT_EQ(desktop.clipboardText(), "本工具的文字");
+
+    for (const char* other : {"别的程序的文字", "本工具的文字"}) {
+        ChildProcess copier({"sh", "-c", std::string("printf '%s' '") + other +
+                                             "' | xclip -quiet -i -selection clipboard -loops 1 2>&1"},
+                            environment());
+        bool taken = false;
+        for (int attempt = 0; attempt < 250 && !taken; ++attempt) {
+            usleep(20000);
+            taken = !desktop.clipboardStillOurs();
+        }
+        ASSERT_TRUE(taken) << other;
+        EXPECT_EQ(desktop.clipboardText(), other);
+        EXPECT_EQ(copier.wait(kProbeLimit), 0) << "xclip served one paste and quit";
+        desktop.setClipboardText("本工具的文字");
+        EXPECT_TRUE(desktop.clipboardStillOurs()) << other;
+    }
+}
+
 }  // namespace
 }  // namespace pakto::test

@@ -1,6 +1,7 @@
 // Pointer and keys synthesized through XTEST reach another client in the order sent.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation_context.h"
@@ -56,6 +57,25 @@ TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {
               (std::vector<std::string>{"button press 1 10 10", "key press Control_L", "key press f", "key release f",
                                         "key release Control_L"}));
     EXPECT_EQ(probe.nextLine(), "button release 1 10 10");
+}
+
+// What another client holds down (xdotool stands in for the user's hands) and what the tool holds
+// itself are both read from the server's key state.
+TEST_F(X11InputTest, ModifiersDownAreReadFromTheServersKeyState) {
+    X11Desktop desktop;
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
+    const std::pair<const char*, ModifierSet> keys[] = {{"Shift_R", modifier::kShift}, {"Alt_L", modifier::kAlt},
+                                                        {"Super_L", modifier::kSuper}, {"Control_R", modifier::kControl}};
+    for (const auto& [name, bit] : keys) {
+        ASSERT_TRUE(runForOutput({"xdotool", "keydown", name}, environment(), kProbeLimit)) << name;
+        EXPECT_EQ(desktop.modifiersDown(), bit) << name;
+        ASSERT_TRUE(runForOutput({"xdotool", "keyup", name}, environment(), kProbeLimit)) << name;
+    }
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
+    desktop.pressKey(Key::Control);
+    EXPECT_EQ(desktop.modifiersDown(), modifier::kControl);
+    desktop.releaseKey(Key::Control);
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ void RecordingDesktop::releaseKey(Key key) {
 void RecordingDesktop::setClipboardText(const std::string& utf8) {
     record("clipboard " + utf8);
     clipboard_ = utf8;
+    clipboardOurs_ = true;
+}
+
+ApplicationId RecordingDesktop::activeApplication() {
+    if (blankReads_ == 0) return active_;
+    --blankReads_;
+    return 0;
+}
+
+ModifierSet RecordingDesktop::modifiersDown() {
+    const bool toolHoldsControl = std::find(held_.begin(), held_.end(), "Ctrl") != held_.end();
+    return userModifiers_ | (toolHoldsControl ? modifier::kControl : 0);
 }
 
 void RecordingDesktop::sleepUntil(TimePoint deadline) {

@@ -32,12 +32,16 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    bool clipboardStillOurs() override { return clipboardOurs_; }
+    std::optional<std::string> clipboardText() override { return clipboard_; }
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override { return pointer_; }
     ScreenSize screenSize() override { return screen_; }
-    ApplicationId activeApplication() override { return active_; }
+    ApplicationId activeApplication() override;
     ApplicationId ownApplication() override { return kOwnApplication; }
+    // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
+    ModifierSet modifiersDown() override;
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -57,6 +61,16 @@ public:
 
     void placePointer(Point p) { pointer_ = p; }
     void activate(ApplicationId app) { active_ = app; }
+    // The next `reads` reads of the active application find no window, as while the activation
+    // passes from one window to the next.
+    void blankForeground(int reads) { blankReads_ = reads; }
+    // The modifier keys the user holds down from now on.
+    void holdModifiers(ModifierSet keys) { userModifiers_ = keys; }
+    // Another program writes the clipboard.
+    void takeClipboard(std::string utf8) {
+        clipboard_ = std::move(utf8);
+        clipboardOurs_ = false;
+    }
     void failReadiness(std::string why) { notReady_ = std::move(why); }
 
     static constexpr ApplicationId kOwnApplication = 1;
@@ -69,7 +83,10 @@ private:
     Point pointer_{400, 300};
     ScreenSize screen_{1920, 1080};
     ApplicationId active_ = kClientApplication;
+    int blankReads_ = 0;
+    ModifierSet userModifiers_ = 0;
     std::string clipboard_;
+    bool clipboardOurs_ = false;
     std::string notReady_;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;

@@ -23,21 +23,26 @@ namespace {
 constexpr int kOpenAttempts = 10;
 constexpr DWORD kOpenRetryMs = 20;
 
-// Opened without an owner window: the text is rendered at once, so no WM_RENDERFORMAT can come, and
-// an owner window on a thread that pumps no messages would only stall the next program that empties
-// the clipboard (it sends WM_DESTROYCLIPBOARD to the owner and waits).
+// Opened with the tool's owner window, so that emptying it makes the tool the owner.
 class OpenedClipboard {
 public:
-    OpenedClipboard() {
+    OpenedClipboard(HWND owner, const char* whatForUser) {
         for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (OpenClipboard(nullptr)) return;
+            if (OpenClipboard(owner)) return;
             Sleep(kOpenRetryMs);
         }
-        throwWindowsFailure("剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
+        if (whatForUser) throwWindowsFailure(whatForUser);
+        open_ = false;
     }
-    ~OpenedClipboard() { CloseClipboard(); }
+    ~OpenedClipboard() {
+        if (open_) CloseClipboard();
+    }
+    bool open() const { return open_; }
     OpenedClipboard(const OpenedClipboard&) = delete;
     OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+
+private:
+    bool open_ = true;
 };
 
 // Memory handed to SetClipboardData belongs to the system once the call succeeds; until then it is
@@ -90,11 +95,41 @@ std::wstring utf8ToUtf16(const std::string& utf8) {
     return out;
 }
 
-void putTextOnClipboard(const std::wstring& text) {
+std::optional<std::string> utf16ToUtf8(const std::wstring& utf16) {
+    if (utf16.empty()) return std::string();
+    if (utf16.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    const int length = static_cast<int>(utf16.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return std::nullopt;
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, out.data(), bytes, nullptr,
+                            nullptr) != bytes)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
+    OpenedClipboard clipboard(owner, nullptr);
+    if (!clipboard.open()) return std::nullopt;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data) return std::nullopt;
+    const auto* chars = static_cast<const wchar_t*>(GlobalLock(data));
+    if (!chars) return std::nullopt;
+    // The text ends at its NUL, within the memory block however the block was sized.
+    const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
+    std::size_t length = 0;
+    while (length < room && chars[length] != L'\0') ++length;
+    std::wstring text(chars, length);
+    GlobalUnlock(data);
+    return text;
+}
+
+void putTextOnClipboard(HWND owner, const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
         throw AutomationError(FailureKind::Platform, "要粘贴的文字含有空字符，无法完整放入剪贴板");
-    OpenedClipboard clipboard;
+    OpenedClipboard clipboard(owner, "剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
     if (!EmptyClipboard()) throwWindowsFailure("无法清空剪贴板");
     offer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     offerExclusionMarks();

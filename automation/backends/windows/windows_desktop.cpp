@@ -63,7 +63,30 @@ void WindowsDesktop::releaseLeftButton() { sendLeftButton(false); }
 void WindowsDesktop::pressKey(Key key) { sendKey(key, true); }
 void WindowsDesktop::releaseKey(Key key) { sendKey(key, false); }
 
-void WindowsDesktop::setClipboardText(const std::string& utf8) { putTextOnClipboard(utf8ToUtf16(utf8)); }
+HWND WindowsDesktop::clipboardOwner() {
+    if (!owner_) owner_ = std::make_unique<ClipboardOwnerWindow>();
+    return owner_->window();
+}
+
+void WindowsDesktop::setClipboardText(const std::string& utf8) {
+    const std::wstring text = utf8ToUtf16(utf8);
+    putTextOnClipboard(clipboardOwner(), text);
+    writtenSequence_ = GetClipboardSequenceNumber();
+}
+
+// Any write since, by anyone, moves the sequence number on; a program that empties the clipboard
+// becomes its owner.
+bool WindowsDesktop::clipboardStillOurs() {
+    return owner_ && GetClipboardSequenceNumber() == writtenSequence_ && GetClipboardOwner() == owner_->window();
+}
+
+std::optional<std::string> WindowsDesktop::clipboardText() {
+    const std::optional<std::wstring> text = clipboardUnicodeText(clipboardOwner());
+    if (!text) return std::nullopt;
+    return utf16ToUtf8(*text);
+}
+
+ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
 
 Point WindowsDesktop::pointerPosition() {
     declarePerMonitorDpiAwareness();

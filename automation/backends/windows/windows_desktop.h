@@ -1,9 +1,13 @@
 #pragma once
-// The Windows desktop: SendInput for the pointer and keys, the system clipboard for text, the
-// foreground window for the focus guard. Coordinates are physical pixels of the primary monitor,
+// The Windows desktop: SendInput for the pointer and keys, the system clipboard for text (owned by a
+// window of the tool's own), the foreground window for the focus guard, the asynchronous key state
+// for the modifiers. Coordinates are physical pixels of the primary monitor,
 // whatever the display scaling. It holds no record of pressed keys: that is the automation's.
 
+#include <memory>
+
 #include "desktop.h"
+#include "windows_clipboard_owner.h"
 #include "windows_clock.h"
 
 namespace pakto {
@@ -21,15 +25,24 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    bool clipboardStillOurs() override;
+    std::optional<std::string> clipboardText() override;
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     Point pointerPosition() override;
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
+    ModifierSet modifiersDown() override;
 
 private:
+    // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
+    HWND clipboardOwner();
+
     PreciseClock clock_;
+    std::unique_ptr<ClipboardOwnerWindow> owner_;
+    // GetClipboardSequenceNumber right after the tool's last write.
+    DWORD writtenSequence_ = 0;
 };
 
 }  // namespace pakto

@@ -1,5 +1,7 @@
 #include "windows_input.h"
 
+#include <utility>
+
 #include "automation_error.h"
 #include "windows_failure.h"
 
@@ -68,6 +70,16 @@ WORD virtualKeyFor(Key key) {
         case Key::Enter: return VK_RETURN;
     }
     return 0;
+}
+
+ModifierSet modifiersDown() {
+    const std::pair<int, ModifierSet> keys[] = {{VK_SHIFT, modifier::kShift}, {VK_CONTROL, modifier::kControl},
+                                                {VK_MENU, modifier::kAlt},    {VK_LWIN, modifier::kSuper},
+                                                {VK_RWIN, modifier::kSuper}};
+    ModifierSet down = 0;
+    for (const auto& [vk, bit] : keys)
+        if (GetAsyncKeyState(vk) < 0) down |= bit;
+    return down;
 }
 
 void sendKey(Key key, bool down) {

@@ -14,6 +14,9 @@ void sendPointerMove(Point to);
 void sendLeftButton(bool down);
 void sendKey(Key key, bool down);
 
+// The modifier keys down now on the keyboard, as the system's asynchronous key state has them.
+ModifierSet modifiersDown();
+
 // The virtual key a Key stands for; the keys are named, not typed, so the layout does not matter.
 WORD virtualKeyFor(Key key);
 

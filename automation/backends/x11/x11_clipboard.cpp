@@ -76,6 +76,16 @@ void X11Clipboard::setText(const std::string& utf8) {
     if (settleError_) fail(*settleError_);
 }
 
+bool X11Clipboard::stillOwns() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return owning_ && !serverGone_;
+}
+
+Window X11Clipboard::ownerWindow() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ownerWindow_;
+}
+
 void X11Clipboard::wake() {
     char byte = 1;
     // A full pipe already holds a wake-up; losing this one changes nothing.
@@ -85,8 +95,14 @@ void X11Clipboard::wake() {
 void X11Clipboard::settle(std::optional<std::string> error) {
     std::lock_guard<std::mutex> lock(mutex_);
     offersSettled_ = takenOffer_;
+    owning_ = !error;
     settleError_ = std::move(error);
     settledCondition_.notify_all();
+}
+
+void X11Clipboard::lose() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    owning_ = false;
 }
 
 void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
@@ -101,7 +117,12 @@ void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
 
 void X11Clipboard::serve() {
     try {
-        SelectionOwner owner(connection_, [this](std::optional<std::string> e) { settle(std::move(e)); });
+        SelectionOwner owner(
+            connection_, [this](std::optional<std::string> e) { settle(std::move(e)); }, [this] { lose(); });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ownerWindow_ = owner.window();
+        }
         serveUntilStopped(owner);
         owner.release();
         connection_.syncAndCollectErrors();
@@ -110,6 +131,7 @@ void X11Clipboard::serve() {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     serverGone_ = true;
+    owning_ = false;
     settledCondition_.notify_all();
 }
 

@@ -32,6 +32,12 @@ public:
     // Returns once this process owns the clipboard with `utf8` on offer; throws AutomationError if
     // the selection could not be taken.
     void setText(const std::string& utf8);
+    // Whether the text of the last setText is still on offer: the serving thread has seen no
+    // SelectionClear since. A clear still on its way is not known yet; the owner's window, asked of
+    // the server, tells that.
+    bool stillOwns() const;
+    // The window that owns the selection while the tool does; None before the serving thread made it.
+    Window ownerWindow() const;
 
     // Texts longer than this go over in pieces of this size (INCR). The default is a quarter of the
     // largest request the server takes, so one piece never comes near the limit.
@@ -48,6 +54,7 @@ private:
     void serveUntilStopped(SelectionOwner& owner);
     void takeNewOffer(SelectionOwner& owner);
     void settle(std::optional<std::string> error);
+    void lose();
     void wake();
 
     X11Connection connection_;
@@ -61,6 +68,8 @@ private:
     std::uint64_t takenOffer_ = 0;
     std::optional<std::string> settleError_;
     std::size_t incrChunkSize_ = 0;
+    bool owning_ = false;
+    Window ownerWindow_ = None;
     bool stopping_ = false;
     bool serverGone_ = false;
 

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include "x11_clipboard.h"
+#include "x11_clipboard_reader.h"
 #include "x11_connection.h"
 #include "x11_input.h"
+#include "x11_modifiers.h"
 #include "x11_wait.h"
 #include "x11_windows.h"
 
@@ -15,6 +17,7 @@ X11Desktop::X11Desktop() = default;
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
     clipboard_.reset();
+    reader_.reset();
     windows_.reset();
     input_.reset();
     connection_.reset();
@@ -26,6 +29,7 @@ void X11Desktop::connect() {
         auto connection = std::make_unique<X11Connection>(X11Connection::open());
         input_ = std::make_unique<X11Input>(*connection);
         windows_ = std::make_unique<X11Windows>(*connection);
+        reader_ = std::make_unique<X11ClipboardReader>(*connection);
         connection_ = std::move(connection);
     }
     clipboard_ = std::make_unique<X11Clipboard>();
@@ -47,6 +51,11 @@ X11Clipboard& X11Desktop::clipboard() {
     return *clipboard_;
 }
 
+X11ClipboardReader& X11Desktop::reader() {
+    connect();
+    return *reader_;
+}
+
 void X11Desktop::setIncrChunkSize(std::size_t bytes) {
     incrChunkSize_ = bytes;
     if (clipboard_) clipboard_->setIncrChunkSize(bytes);
@@ -63,6 +72,21 @@ void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
 void X11Desktop::pressKey(Key key) { input().setKey(key, true); }
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
+
+// The serving thread's record says whether a clear came; the server's answer covers one still on its
+// way, and once lost the selection comes back only with the next text.
+bool X11Desktop::clipboardStillOurs() {
+    X11Clipboard& own = clipboard();
+    return own.stillOwns() && reader().owner() == own.ownerWindow();
+}
+
+std::optional<std::string> X11Desktop::clipboardText() { return reader().text(); }
+
+ModifierSet X11Desktop::modifiersDown() {
+    connect();
+    return pakto::modifiersDown(*connection_);
+}
+
 TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }

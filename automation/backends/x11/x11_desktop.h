@@ -1,6 +1,6 @@
 #pragma once
-// The desktop of an X11 session: input through XTEST, the clipboard served from a thread of its own,
-// and the active window told apart by the X client that owns it. Made without touching the display,
+// The desktop of an X11 session: input through XTEST, the clipboard served from a thread of its own
+// and read back by the batch thread, the modifier keys from the server's key state, and the active window told apart by the X client that owns it. Made without touching the display,
 // so the tool's window opens even where there is none and can say why the first use failed.
 // Called from one thread (the batch's); the clipboard's serving thread is internal.
 
@@ -15,6 +15,7 @@ class X11Connection;
 class X11Input;
 class X11Windows;
 class X11Clipboard;
+class X11ClipboardReader;
 
 class X11Desktop : public Desktop {
 public:
@@ -34,12 +35,15 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    bool clipboardStillOurs() override;
+    std::optional<std::string> clipboardText() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
     ScreenSize screenSize() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
+    ModifierSet modifiersDown() override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the
@@ -48,11 +52,13 @@ private:
     X11Input& input();
     X11Windows& windows();
     X11Clipboard& clipboard();
+    X11ClipboardReader& reader();
 
     std::unique_ptr<X11Connection> connection_;
     std::unique_ptr<X11Input> input_;
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Clipboard> clipboard_;
+    std::unique_ptr<X11ClipboardReader> reader_;
     std::size_t incrChunkSize_ = 0;
 };
 

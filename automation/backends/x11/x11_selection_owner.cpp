@@ -38,8 +38,8 @@ constexpr auto kIdleTransferLimit = std::chrono::seconds(30);
 
 }  // namespace
 
-SelectionOwner::SelectionOwner(X11Connection& connection, Settled settled)
-    : connection_(connection), settled_(std::move(settled)) {
+SelectionOwner::SelectionOwner(X11Connection& connection, Settled settled, Cleared cleared)
+    : connection_(connection), settled_(std::move(settled)), cleared_(std::move(cleared)) {
     Display* display = connection.display();
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -123,6 +123,7 @@ void SelectionOwner::handle(XEvent& event) {
                 owning_ = false;
                 text_.reset();
                 latin1_.reset();
+                cleared_();
             }
             break;
         case DestroyNotify: {

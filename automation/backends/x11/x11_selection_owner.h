@@ -23,8 +23,10 @@ class SelectionOwner {
 public:
     // Called once the server settled a beginOwnership: no error, or a sentence for the user.
     using Settled = std::function<void(std::optional<std::string> error)>;
+    // Called when another client took the selection from the tool.
+    using Cleared = std::function<void()>;
 
-    SelectionOwner(X11Connection& connection, Settled settled);
+    SelectionOwner(X11Connection& connection, Settled settled, Cleared cleared);
     ~SelectionOwner();
     SelectionOwner(const SelectionOwner&) = delete;
     SelectionOwner& operator=(const SelectionOwner&) = delete;
@@ -38,6 +40,8 @@ public:
     void dropIdleTransfers();
     // Gives up the selection if this process still holds it.
     void release();
+    // The window that owns the selection while the tool does.
+    Window window() const { return window_; }
 
 private:
     void takeOwnership(Time now);
@@ -51,6 +55,7 @@ private:
 
     X11Connection& connection_;
     Settled settled_;
+    Cleared cleared_;
     Window window_ = None;
 
     Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, incr_, utf8String_, textPlainUtf8_, textTarget_,

@@ -1,0 +1,103 @@
+// How the window tells the user that a batch stopped: one box that says why and who was served,
+// nothing held, and a next batch that goes through.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "automation_error.h"
+#include "window_fixture.h"
+
+namespace pakto {
+namespace {
+
+TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
+    fill("A\nB\nC", "m");
+    int clipboardWrites = 0;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what.rfind("clipboard", 0) == 0 && ++clipboardWrites == 3)  // B's search
+            throw AutomationError(FailureKind::Platform, "剪贴板不可用");
+    };
+    ModalBoxCatcher catcher;
+    clickSend();
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
+    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")));
+    EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
+    EXPECT_TRUE(desktop.held().empty());
+    EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
+    EXPECT_EQ(form.label_message->text(), "") << "the label is rewritten only by a batch that ran through";
+
+    desktop.beforeEvent = nullptr;
+    fill("D", "m");
+    clickSend();
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给D.\n"));
+}
+
+struct GuardStopCase {
+    const char* name;
+    std::function<void(RecordingDesktop&)> arrange;  // before Send; the user acts from here
+    std::function<void(RecordingDesktop&)> undo;      // the user puts things right
+    const char* says;
+    int served;
+};
+
+// Each stop of the guard: one box that says why, the served contacts kept, nothing held, and the next
+// batch goes through once the user put things right.
+TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
+    const GuardStopCase cases[] = {
+        {"pointer already in a corner", [](RecordingDesktop& d) { d.placePointer({0, 0}); },
+         [](RecordingDesktop& d) { d.placePointer({400, 300}); }, "发送没有开始", 0},
+        {"Shift held during B's turn",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "clipboard B") d.holdModifiers(modifier::kShift);
+             };
+         },
+         [](RecordingDesktop& d) { d.holdModifiers(0); }, "键盘上的 Shift 键被按住了", 1},
+        {"another program copies during B's search",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "up V" && d.clipboard() == "B") d.takeClipboard("别的内容");
+             };
+         },
+         [](RecordingDesktop&) {}, "另一个程序在发送过程中改写了剪贴板", 1},
+    };
+    for (const auto& c : cases) {
+        const int logBefore = form.message_box.size();
+        fill("A\nB", "m");
+        c.arrange(desktop);
+        ModalBoxCatcher catcher;
+        clickSend();
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u(c.says))) << c.name << ": " << catcher.seen().text.toStdString();
+        EXPECT_FALSE(catcher.seen().text.contains(u("按您的要求"))) << c.name;
+        EXPECT_EQ(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")), c.served == 1) << c.name;
+        EXPECT_EQ(form.message_box.size() - logBefore, c.served) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+
+        desktop.beforeEvent = nullptr;
+        c.undo(desktop);
+        fill("D", "m");
+        clickSend();
+        EXPECT_EQ(form.message_box.back(), u("成功发送消息给D.")) << c.name;
+    }
+}
+
+TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
+    desktop.failReadiness("没有 XTEST 扩展");
+    fill("A", "m");
+    ModalBoxCatcher catcher;
+    clickSend();
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
+    EXPECT_FALSE(catcher.seen().text.contains(u("一部分")));
+    EXPECT_TRUE(desktop.events().empty());
+}
+
+}  // namespace
+}  // namespace pakto

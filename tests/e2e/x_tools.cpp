@@ -58,8 +58,11 @@ unsigned long waitForVisibleWindow(const std::string& instance) {
     return std::stoul(found);  // the first line when several match
 }
 
-unsigned long waitForVisibleWindowTitled(const std::string& title) {
-    return std::stoul(runTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}));
+unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::milliseconds limit) {
+    const std::vector<std::string> argv{"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"};
+    const std::optional<std::string> found = runForOutput(argv, {}, limit);
+    if (!found) throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
+    return std::stoul(*found);
 }
 
 WindowGeometry windowGeometry(unsigned long window) {

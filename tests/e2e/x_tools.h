@@ -4,6 +4,7 @@
 // DISPLAY, which the fixture sets before anything runs. Each call fails the test (by throwing)
 // instead of hanging when a tool does not finish.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ void xdotool(const std::vector<std::string>& arguments);
 
 // The first visible window whose WM_CLASS instance is exactly `instance`, waiting for it to appear.
 unsigned long waitForVisibleWindow(const std::string& instance);
-// The same for a window titled exactly `title`.
-unsigned long waitForVisibleWindowTitled(const std::string& title);
+// The same for a window titled exactly `title`, waiting up to `limit`.
+unsigned long waitForVisibleWindowTitled(const std::string& title,
+                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;

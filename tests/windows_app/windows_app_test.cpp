@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 // Wine adds its own event handling to the stand-in's reaction time; still far below the 0.1 s that a
 // dropped or doubled wait would move a gap by.
 constexpr int kSlackMs = 40;
+// The first program of a fresh prefix waits for Wine to set up its fonts and window station.
+constexpr std::chrono::milliseconds kStartLimit{90000};
 
 class WindowsAppTest : public ::testing::Test {
 protected:
@@ -53,14 +55,14 @@ protected:
     void startStandin() {
         standin_ = std::make_unique<ChildProcess>(std::vector<std::string>{
             "wine", program("pakto-standin.exe"), "--transcript", WineSession::windowsPath(transcript_)});
-        waitForVisibleWindowTitled(kStandinTitle);
+        waitForVisibleWindowTitled(kStandinTitle, kStartLimit);
         ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
     }
 
     // Started the way a user starts it from a console: through cmd, whose output the test reads.
     void startTool() {
         tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")});
-        window_ = waitForVisibleWindowTitled("Pakto主界面");
+        window_ = waitForVisibleWindowTitled("Pakto主界面", kStartLimit);
         const int halfWidth = std::stoi(runTool({"xdotool", "getdisplaygeometry"})) / 2;
         xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(halfWidth), "0"});
         origin_ = windowGeometry(window_);

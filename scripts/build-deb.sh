@@ -9,8 +9,4 @@ shift || true
 # dpkg-shlibdeps, which works out the package's dependencies, comes with dpkg-dev.
 "$here/scripts/deps.sh" --package >&2
 "$here/scripts/build.sh" "$build" "$@" >&2
-mkdir -p "$here/dist"
-rm -f "$here"/dist/pakto_*_amd64.deb
-(cd "$build" && cpack -G DEB -B "$here/dist" >&2)
-rm -rf "$here/dist/_CPack_Packages"
-ls "$here"/dist/pakto_*_amd64.deb
+"$here/scripts/pack-dist.sh" "$build" DEB 'pakto_*_amd64.deb'

@@ -15,8 +15,4 @@ cmake -S "$here" -B "$build" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefix" \
   -DPAKTO_MINGW_STATIC_RUNTIME=OFF -DPAKTO_BUILD_TESTS=OFF >&2
 cmake --build "$build" -j"$(nproc)" >&2
-mkdir -p "$here/dist"
-rm -f "$here"/dist/pakto-*-windows-x64.zip
-(cd "$build" && cpack -G ZIP -B "$here/dist" >&2)
-rm -rf "$here/dist/_CPack_Packages"
-ls "$here"/dist/pakto-*-windows-x64.zip | tail -n 1
+"$here/scripts/pack-dist.sh" "$build" ZIP 'pakto-*-windows-x64.zip'

@@ -24,10 +24,11 @@ run_suite() {
 # machine builds Qt for Windows, which takes a while) and the .deb, installed here.
 echo "== Windows zip and Linux package"
 zip=$("$here/scripts/build-windows.sh" "$here/build-windows" | tail -n 1)
-deb=$("$here/scripts/build-deb.sh" "$here/build-test" | tail -n 1)
+test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr)
+deb=$("$here/scripts/build-deb.sh" "$here/build-test" "${test_options[@]}" | tail -n 1)
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
 
-run_suite "tests" "$here/build-test" "" -DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr
+run_suite "tests" "$here/build-test" "" "${test_options[@]}"
 PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanitize" "-L unit" \
   -DPAKTO_SANITIZE=ON
 if [ -x "$here/tests/wine/run-wine-tests.sh" ]; then

@@ -16,6 +16,13 @@ plugin=src/plugins/platforms/windows
 key=$({ cat "$here/qt-options"; echo "${parts[*]} ${host_tools[*]} $plugin"; } | sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-win64-$key
 
+# logged LOG COMMAND...: runs the command with its output appended to LOG, which is shown on failure.
+logged() {
+  local log=$1
+  shift
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+}
+
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -45,28 +52,26 @@ cd "$work/build"
 if [ ! -f .configured ]; then
   mapfile -t options < <(grep -v '^#' "$here/qt-options" | tr ' ' '\n' | grep -v '^$')
   echo "Configuring Qt for Windows (a few minutes)..." >&2
-  "$source_dir/configure" "${options[@]}" -prefix "$prefix" \
-    -device-option "CROSS_COMPILE=$work/tools/$triplet-" >configure.log 2>&1 ||
-    { tail -n 40 configure.log >&2; exit 1; }
+  logged configure.log "$source_dir/configure" "${options[@]}" -prefix "$prefix" \
+    -device-option "CROSS_COMPILE=$work/tools/$triplet-"
   # The makefiles below the top one are written on demand.
-  make sub-src-qmake_all >>configure.log 2>&1 || { tail -n 40 configure.log >&2; exit 1; }
+  logged configure.log make sub-src-qmake_all
   touch .configured
 fi
 
 jobs=$(nproc)
 echo "Building Qt Core, Gui and Widgets for Windows (about half an hour on two cores)..." >&2
-make -C src -j"$jobs" "${parts[@]}" >build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
+logged build.log make -C src -j"$jobs" "${parts[@]}"
 for part in "${parts[@]}" "${host_tools[@]}"; do
-  make -C src "$part-install_subtargets" >>install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+  logged install.log make -C src "$part-install_subtargets"
 done
-make install_mkspecs >>install.log 2>&1
+logged install.log make install_mkspecs
 # Qt's CMake files insist on finding qmake, which configure built for this machine.
 install -m 755 bin/qmake "$prefix/bin/qmake"
 
 # Only the Windows platform plugin: the others need modules that the tool does not use.
 mkdir -p "$plugin"
-(cd "$plugin" && "$work/build/bin/qmake" "$source_dir/$plugin/windows.pro" &&
-  make -j"$jobs" && make install) >>build.log 2>&1 || { tail -n 40 build.log >&2; exit 1; }
+logged build.log sh -c "cd '$plugin' && '$work/build/bin/qmake' '$source_dir/$plugin/windows.pro' && make -j$jobs && make install"
 
 cp "$source_dir/LICENSE.LGPLv3" "$source_dir/LICENSE.GPL3" "$prefix/"
 touch "$prefix/.complete"

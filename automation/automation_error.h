@@ -17,6 +17,7 @@ enum class FailureKind {
     CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
     ModifierHeld,      // the user holds a modifier key that would change the tool's keys; the detail names it
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
+    ClientGone,        // a later contact's click brought forward another application than the first one's
 };
 
 class AutomationError : public std::runtime_error {

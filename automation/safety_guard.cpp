@@ -29,6 +29,7 @@ std::string namesOf(ModifierSet keys) {
 }  // namespace
 
 void SafetyGuard::beforeStart() {
+    batchClient_ = 0;
     if (pointerInCorner())
         throw AutomationError(FailureKind::CornerAtStart, "开始时鼠标位于屏幕角落");
 }
@@ -45,7 +46,9 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
 void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
+    checkSameClient();
     checkFocus();
+    if (batchClient_ == 0) batchClient_ = focusOwner_;
 }
 
 void SafetyGuard::endContactTurn() {
@@ -64,6 +67,13 @@ void SafetyGuard::checkFocus() {
     const ApplicationId active = settledActiveApplication();
     if (active == 0 || active != focusOwner_ || active == desktop_.ownApplication())
         throw AutomationError(FailureKind::FocusLost, "当前窗口属于其他程序");
+}
+
+// When the client's window is closed, minimized or replaced after a logout, the click meant for it
+// brings forward whatever lay beneath: another program, or nothing. Either way it is not the client.
+void SafetyGuard::checkSameClient() {
+    if (batchClient_ != 0 && focusOwner_ != batchClient_)
+        throw AutomationError(FailureKind::ClientGone, "点击后到前台的不是本次发送的客户端");
 }
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it

@@ -22,6 +22,7 @@ public:
     SafetyGuard(Desktop& desktop, const HeldInput& held) : desktop_(desktop), held_(held) {}
 
     // Before the first event of a batch: a pointer already in a corner means the batch never starts.
+    // The batch's client is learnt afresh by its first contact.
     void beforeStart();
     // Before a pointer move starts, between its steps, and before its click.
     void beforePointer();
@@ -30,6 +31,8 @@ public:
 
     // From now on every key must go to the application that owns the active window now; the lock is
     // checked at once, so a click that brought no window or the tool itself forward stops there.
+    // The first lock of a batch names its client, the one the user's confirmation vouches for; every
+    // later lock must find that same application in front.
     void lockFocusToActiveApplication();
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
@@ -52,12 +55,14 @@ private:
     void checkFocus();
     void checkModifiers();
     void checkClipboard();
+    void checkSameClient();
     ApplicationId settledActiveApplication();
 
     Desktop& desktop_;
     const HeldInput& held_;
     bool focusLocked_ = false;
     ApplicationId focusOwner_ = 0;
+    ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
     std::optional<std::string> watched_;
 };
 

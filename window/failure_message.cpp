@@ -24,6 +24,10 @@ QString causeOf(const AutomationError& error) {
             return QStringLiteral("另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
                                   "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
                                   "请检查微信的输入框和搜索框，删掉其中的文字。");
+        case FailureKind::ClientGone:
+            return QStringLiteral("点击 (16, 16) 后到前台的已不是发送第一个联系人时的程序（微信窗口可能已被关闭、"
+                                  "最小化或退出登录），为免把消息输入到别的程序，发送已停止。"
+                                  "请把微信窗口重新吸附到屏幕左侧后再发送。");
         case FailureKind::NotReady:
         case FailureKind::Platform:
             break;

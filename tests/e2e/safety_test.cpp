@@ -1,12 +1,15 @@
 // The ways a batch stops on its own before it types where it should not, or sends what it did not
 // type: the pointer pushed into a corner (the user's emergency stop), another program's window taking
-// the focus mid-contact, and another client taking the clipboard between a paste and its send.
+// the focus mid-contact, another client taking the clipboard between a paste and its send, and the
+// client's window gone between two contacts.
 // Each is triggered from outside, by another process, at a moment read off the stand-in's
 // transcript; after the stop the stand-in must receive nothing more and no key may stay held.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -98,6 +101,39 @@ TEST_F(SafetyTest, AnotherClientTakingTheClipboardAfterTheMessageWriteStopsBefor
     if (got.size() == expected.size() + 1) expected.push_back("paste @张小明 message \"别的程序的文字\"");
     EXPECT_THAT(got, ElementsAreArray(expected));
     EXPECT_THAT(successLines(), IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+// Waits until `count` windows of the stand-in are on screen.
+void waitForStandins(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + kReplyLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string ids = runTool({"xdotool", "search", "--onlyvisible", "--classname", "^pakto-standin$"});
+        if (static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n')) >= count) return;
+        std::this_thread::sleep_for(50ms);
+    }
+    throw std::runtime_error("the second stand-in showed no window");
+}
+
+TEST_F(SafetyTest, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReachesTheProgramBeneath) {
+    // Another chat program lies beneath the client, on the same spot.
+    const std::string beneathTranscript = testArtefact("beneath.jsonl");
+    std::remove(beneathTranscript.c_str());
+    ChildProcess beneath({PAKTO_STANDIN_EXE, "--transcript", beneathTranscript});
+    waitForStandins(2);
+    xdotool({"windowraise", std::to_string(standinWindow())});
+
+    // The user closes the client to the tray once the first contact's message went out.
+    const auto stop = runBatchInterruptedAfter("send", [this] {
+        xdotool({"windowunmap", std::to_string(standinWindow())});
+    });
+
+    EXPECT_EQ(stop, FailureKind::ClientGone);
+    const std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {"你好"});
+    EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(expected));
+    // The click for 李雷 reached the program beneath; not one key did.
+    EXPECT_THAT(describe(readTranscript(beneathTranscript)), ElementsAreArray({"focus @-"}));
+    EXPECT_THAT(successLines(), ElementsAreArray({"成功发送消息给张小明."}));
     EXPECT_EQ(heldKeysAndButtons(), "");
 }
 

@@ -168,6 +168,49 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
     }
 }
 
+struct ClientCase {
+    const char* name;
+    ApplicationId inFrontAtBsClick;  // what B's click at the client's point brings forward
+    FailureKind kind;
+};
+
+// The client of a batch is the application the first contact's click brought forward. When a later
+// click brings anything else (the client's window was closed, minimized or replaced), not one key of
+// that contact goes out and it is not logged as served.
+TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
+    const ClientCase cases[] = {
+        {"another program lay beneath the client", 77, FailureKind::ClientGone},
+        {"nothing lay beneath the client", 0, FailureKind::ClientGone},
+        {"the tool's own window lay beneath", RecordingDesktop::kOwnApplication, FailureKind::ClientGone},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        int clicks = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down" && ++clicks == 2) desktop.activate(c.inFrontAtBsClick);
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
+        EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
+        EXPECT_EQ(desktop.events().back().what, "button up") << c.name << ": B's click is the last event";
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+TEST(Stop, EachBatchLearnsItsClientAfresh) {
+    testing::BoundRecorder bound;
+    QStringList log;
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    // The user restarted the client between two batches: a new process is the client of the next one.
+    bound.desktop.activate(78);
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 3);
+}
+
 TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
     testing::BoundRecorder bound;
     bound.desktop.placePointer({1919, 0});

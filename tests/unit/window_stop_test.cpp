@@ -64,6 +64,14 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
              };
          },
          [](RecordingDesktop&) {}, "另一个程序在发送过程中改写了剪贴板", 1},
+        {"the client's window is gone before B's click",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [&d, clicks = 0](const std::string& what) mutable {
+                 if (what == "button down" && ++clicks == 2) d.activate(77);
+             };
+         },
+         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }, "已不是发送第一个联系人时的程序",
+         1},
     };
     for (const auto& c : cases) {
         const int logBefore = form.message_box.size();

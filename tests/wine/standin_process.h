@@ -9,13 +9,16 @@
 
 class StandInProcess {
 public:
-    // Starts the client writing to `transcript`; throws std::runtime_error when it does not come up.
-    explicit StandInProcess(const std::wstring& transcript);
+    // Starts the client writing to `transcript`, its window of class `windowClass` when one is given;
+    // throws std::runtime_error when it does not come up.
+    explicit StandInProcess(const std::wstring& transcript, const std::wstring& windowClass = L"");
     ~StandInProcess();
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;
 
     DWORD pid() const { return info_.dwProcessId; }
+    // What the real client does when its window is closed: it hides to the tray and keeps running.
+    void hideWindow() const { ShowWindow(window_, SW_HIDE); }
 
 private:
     HWND waitForWindow();

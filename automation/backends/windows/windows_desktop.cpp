@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "windows_clipboard.h"
 #include "windows_failure.h"
 #include "windows_input.h"
@@ -43,6 +45,18 @@ void declarePerMonitorDpiAwareness() {
         return true;
     }();
     (void)declared;
+}
+
+// The shell's desktop and taskbar belong to a real process, Explorer. A click that lands on them has
+// brought no application forward, and keys sent after it would go to the shell: they count as no
+// window in front.
+bool isShellWindow(HWND window) {
+    if (window == GetShellWindow()) return true;
+    wchar_t name[32];
+    if (!GetClassNameW(window, name, 32)) return false;
+    for (const wchar_t* shell : {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"})
+        if (wcscmp(name, shell) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -103,10 +117,10 @@ ScreenSize WindowsDesktop::screenSize() {
 }
 
 // The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
-// secure desktop is up, or focus is changing hands).
+// secure desktop is up, or focus is changing hands) or only the shell's desktop or taskbar is.
 ApplicationId WindowsDesktop::activeApplication() {
     HWND window = GetForegroundWindow();
-    if (!window) return 0;
+    if (!window || isShellWindow(window)) return 0;
     DWORD pid = 0;
     if (!GetWindowThreadProcessId(window, &pid)) return 0;
     return pid;

@@ -15,7 +15,8 @@ public:
     static constexpr const wchar_t* kClassName = L"PaktoStandInClient";
 
     explicit ChatWindow(Transcript& transcript) : transcript_(transcript) {}
-    bool create(HINSTANCE instance);
+    // `className` lets the window pass for another program's, such as the shell's desktop ("Progman").
+    bool create(HINSTANCE instance, const wchar_t* className = kClassName);
 
     // Gives the client's shortcuts their turn before the focused control sees the key; true when the
     // key was the client's and must not reach the control.

@@ -1,6 +1,8 @@
-// The stand-in client for the Windows tests. Usage: pakto_wine_standin.exe TRANSCRIPT_PATH
+// The stand-in client for the Windows tests. Usage: pakto_wine_standin.exe TRANSCRIPT_PATH [WINDOW_CLASS]
 #include <windows.h>
 #include <shellapi.h>
+
+#include <string>
 
 #include "chat_window.h"
 #include "transcript.h"
@@ -10,11 +12,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 2) return 2;
     Transcript transcript(argv[1]);
+    const std::wstring className = argc > 2 ? argv[2] : ChatWindow::kClassName;
     LocalFree(argv);
     if (!transcript.isOpen()) return 3;
 
     ChatWindow client(transcript);
-    if (!client.create(instance)) return 4;
+    if (!client.create(instance, className.c_str())) return 4;
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -1,0 +1,82 @@
+// The client's window gone in the middle of a batch, and a first click that lands on the shell's
+// desktop: in neither case may a key reach what the click brought forward.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation_error.h"
+#include "myfuction.h"
+#include "standin_process.h"
+#include "windows_desktop.h"
+
+namespace {
+
+using pakto::FailureKind;
+
+// The pointer starts where a user's would: away from the corners that stop a batch.
+void pointerToMiddle() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2); }
+
+// Runs one contact's turn; the kind of the stop, or nothing when the turn went through.
+std::optional<FailureKind> serve(const std::string& contact, const std::string& message) {
+    try {
+        const myfuction::ContactTurn turn;
+        myfuction::return_wechat_window();
+        myfuction::wechat_search(contact);
+        myfuction::wechat_send(message);
+    } catch (const pakto::AutomationError& e) {
+        return e.kind();
+    }
+    return std::nullopt;
+}
+
+// What reached a stand-in, after it had time to record anything still on its way.
+std::vector<std::string> settledLines(const std::wstring& path) {
+    Sleep(300);
+    return readLines(path);
+}
+
+class WindowsClient : public ::testing::Test {
+protected:
+    ~WindowsClient() override {
+        for (const auto& path : {beneathTranscript, clientTranscript}) DeleteFileW(path.c_str());
+    }
+
+    const std::wstring beneathTranscript = temporaryPath(L"pkb");
+    const std::wstring clientTranscript = temporaryPath(L"pkc");
+    pakto::WindowsDesktop desktop;
+    pakto::AutomationContext automation{desktop};
+    const myfuction::Binding binding{automation};
+};
+
+TEST_F(WindowsClient, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReachesTheProgramBeneath) {
+    const StandInProcess beneath{beneathTranscript};  // another chat program, covered by the client
+    const StandInProcess client{clientTranscript};
+    pointerToMiddle();
+    myfuction::check_ready();
+
+    ASSERT_EQ(serve("甲一", "一"), std::nullopt);
+    client.hideWindow();
+    EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
+
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    EXPECT_EQ(settledLines(beneathTranscript), std::vector<std::string>{}) << "keys reached the program beneath";
+    EXPECT_EQ(settledLines(clientTranscript).size(), 2u) << "the first contact's chat and message";
+}
+
+TEST_F(WindowsClient, AFirstClickOnTheShellsDesktopOrTaskbarTypesNothing) {
+    for (const wchar_t* shellClass : {L"Progman", L"WorkerW", L"Shell_TrayWnd"}) {
+        const std::wstring transcript = temporaryPath(L"pks");
+        {
+            const StandInProcess shell{transcript, shellClass};
+            pointerToMiddle();
+            myfuction::check_ready();
+            EXPECT_EQ(serve("甲一", "一"), FailureKind::FocusLost);
+            EXPECT_EQ(settledLines(transcript), std::vector<std::string>{});
+        }
+        DeleteFileW(transcript.c_str());
+    }
+}
+
+}  // namespace

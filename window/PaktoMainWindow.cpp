@@ -53,7 +53,7 @@ void MainForm::showWarning(const QString& text) {
 
 void MainForm::showFailure(const pakto::BatchStopped& stop, const pakto::Batch& batch) {
     QMessageBox box(QMessageBox::Critical, pakto::failureTitle(),
-                    pakto::failureMessage(stop, batch.contacts.mid(0, stop.served()), stop.interrupted()),
+                    pakto::failureMessage(stop, batch),
                     QMessageBox::Ok, this);
     box.exec();
 }

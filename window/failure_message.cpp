@@ -67,9 +67,8 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     QString text = causeOf(stop) + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
-                    .arg(quoted(*stop.interrupted()))
-                    .arg(stop.sentOfInterrupted())
-                    .arg(batch.messages.size());
+                    .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
+                         QString::number(batch.messages.size()));
     return text;
 }
 

@@ -28,7 +28,7 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
     EXPECT_TRUE(desktop.held().empty());
     EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
-    EXPECT_EQ(form.label_message->text(), "") << "the label is rewritten only by a batch that ran through";
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n")) << "the log is shown after a stop too";
 
     desktop.beforeEvent = nullptr;
     fill("D", "m");

@@ -80,12 +80,15 @@ void MainForm::Call_send() {
 
 // The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,
 // so they are closed to edits rather than seem to.
+// The stop opens first and takes the window's focus, so that the focus leaves the disabled Send for it
+// and Space or Enter in the window stops the batch.
 void MainForm::setRequestEditable(bool editable) {
+    btn_stop->setEnabled(!editable);
+    if (!editable) btn_stop->setFocus();
     for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send, textEdit_message_need_to_send,
                                                       checkBox_right, checkBox_left, checkBox_send_hotkey,
                                                       checkBox_add_name, btn_send})
         w->setEnabled(editable);
-    btn_stop->setEnabled(!editable);
 }
 
 // The batch stops before its next step, at most a glide's move or a chord away.

@@ -1,9 +1,12 @@
 #pragma once
-// Every failure of the automation reaches the caller as this one exception; the kind says what the
-// user is told, the detail says what the platform reported.
+// Every failure of the automation reaches the caller as this one exception. The kind says why, the
+// typed data what exactly (which keys were held, how the user asked to stop), and the detail what the
+// platform reported. What the user reads is worded from them in one place, by the window.
 
 #include <stdexcept>
 #include <string>
+
+#include "desktop.h"
 
 namespace pakto {
 
@@ -15,19 +18,45 @@ enum class FailureKind {
     FailSafe,     // the user pushed the pointer into a corner of the screen
     FocusLost,    // another application took the keyboard focus in the middle of a contact
     CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
-    ModifierHeld,      // the user holds a modifier key that would change the tool's keys; the detail names it
+    ModifierHeld,      // the user holds a modifier key that would change the tool's keys
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
     ClientGone,        // a later contact's click brought forward another application than the first one's
+    UserStop,          // the user asked the batch to stop; the source says how
+};
+
+// How the user asked a batch to stop.
+enum class StopSource {
+    StopButton,  // the window's 「停止发送」
+    Escape,      // the Esc key, pressed anywhere on the desktop
+    OwnWindow,   // a click on the tool's own window, which took the keyboard focus from the client
+    Closing,     // the window was closed and the user confirmed
 };
 
 class AutomationError : public std::runtime_error {
 public:
-    AutomationError(FailureKind kind, const std::string& detail)
-        : std::runtime_error(detail), kind_(kind) {}
+    AutomationError(FailureKind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+
+    static AutomationError modifiersHeld(ModifierSet keys) {
+        AutomationError error(FailureKind::ModifierHeld, "modifier keys held");
+        error.modifiers_ = keys;
+        return error;
+    }
+    static AutomationError userStop(StopSource source) {
+        AutomationError error(FailureKind::UserStop, "stopped by the user");
+        error.source_ = source;
+        return error;
+    }
+
     FailureKind kind() const { return kind_; }
+    // The keys the user held (ModifierHeld).
+    ModifierSet heldModifiers() const { return modifiers_; }
+    // How the user asked to stop (UserStop).
+    StopSource stopSource() const { return source_; }
 
 private:
     FailureKind kind_;
+    ModifierSet modifiers_ = 0;
+    StopSource source_ = StopSource::StopButton;
 };
 
 }  // namespace pakto

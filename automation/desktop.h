@@ -78,6 +78,10 @@ public:
     virtual ApplicationId ownApplication() = 0;
     // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
     virtual ModifierSet modifiersDown() = 0;
+    // Whether the Esc key went down since the last call, however briefly it was held: the user's stop
+    // from the keyboard, wherever the focus is. The first call starts the watch and answers for
+    // nothing before it.
+    virtual bool escapePressedSinceLastAsked() = 0;
 };
 
 }  // namespace pakto

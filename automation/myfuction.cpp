@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "automation_error.h"
-
 namespace myfuction {
 
 namespace {
@@ -25,14 +23,18 @@ pakto::AutomationContext& context() {
     return *bound;
 }
 
-pakto::InputSynthesis& layer() { return context().input(); }
+void run(const pakto::Steps& steps) { context().executor().run(steps); }
 
-void openingWait() { context().timeline().wait(kOpeningWait); }
+// Every operation opens with the same wait.
+pakto::Steps opening(pakto::Steps rest) {
+    rest.insert(rest.begin(), pakto::Wait{kOpeningWait});
+    return rest;
+}
 
 }  // namespace
 
 Binding::Binding(pakto::AutomationContext& context) : previous_(bound) {
-    context.input().setPause(kGlobalPause);
+    context.executor().setPause(kGlobalPause);
     bound = &context;
 }
 
@@ -40,49 +42,53 @@ Binding::~Binding() { bound = previous_; }
 
 ContactTurn::ContactTurn() : context_(context()) {}
 
-ContactTurn::~ContactTurn() { context_.guard().endContactTurn(); }
+ContactTurn::~ContactTurn() { context_.executor().endContactTurn(); }
 
-void check_ready() {
-    try {
-        context().desktop().checkReady();
-    } catch (const pakto::AutomationError& error) {
-        throw pakto::AutomationError(pakto::FailureKind::NotReady, error.what());
-    }
-    context().guard().beforeStart();
+BatchScope::BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* stop) : context_(context()) {
+    context_.executor().attach(observer, stop);
 }
 
-void input(const std::string& text) {
-    openingWait();
-    context().desktop().setClipboardText(text);
-    context().guard().watchClipboard(text);
-    layer().hotkey({Key::Control, Key::V}, kChordInterval);
+BatchScope::~BatchScope() { context_.executor().detach(); }
+
+void check_ready() { context().executor().checkReady(); }
+
+namespace steps {
+
+pakto::Steps input(const std::string& text) {
+    return opening({pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text},
+                    pakto::Chord{{Key::Control, Key::V}, kChordInterval}});
 }
 
-void click(int x, int y) {
-    openingWait();
-    layer().clickAt({x, y}, kPointerMove);
+pakto::Steps click(int x, int y) { return opening({pakto::GlideAndClick{{x, y}, kPointerMove}}); }
+
+// Whatever window the click brought forward is the one every key of this contact must reach.
+pakto::Steps return_wechat_window() {
+    pakto::Steps s = opening(click(kClientPoint.x, kClientPoint.y));
+    s.push_back(pakto::LockFocus{});
+    return s;
 }
 
-void return_wechat_window() {
-    openingWait();
-    click(kClientPoint.x, kClientPoint.y);
-    // Whatever window the click brought forward is the one every key of this contact must reach.
-    context().guard().lockFocusToActiveApplication();
+pakto::Steps wechat_search(const std::string& text) {
+    pakto::Steps s = opening({pakto::Chord{{Key::Control, Key::F}, kChordInterval}});
+    s += input(text);
+    s += {pakto::PressKey{Key::Enter}, pakto::EndClipboardWatch{}};
+    return s;
 }
 
-void wechat_search(const std::string& text) {
-    openingWait();
-    layer().hotkey({Key::Control, Key::F}, kChordInterval);
-    input(text);
-    layer().press(Key::Enter);
-    context().guard().endClipboardWatch();
+pakto::Steps wechat_send(const std::string& text) {
+    pakto::Steps s = opening(input(text));
+    s += {pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}}, pakto::EndClipboardWatch{}};
+    return s;
 }
 
-void wechat_send(const std::string& text) {
-    openingWait();
-    input(text);
-    layer().hotkey({Key::Control, Key::Enter}, pakto::Duration{0});
-    context().guard().endClipboardWatch();
-}
+}  // namespace steps
+
+void input(const std::string& text) { run(steps::input(text)); }
+void click(int x, int y) { run(steps::click(x, y)); }
+void return_wechat_window() { run(steps::return_wechat_window()); }
+void wechat_search(const std::string& text) { run(steps::wechat_search(text)); }
+void wechat_send(const std::string& text) { run(steps::wechat_send(text)); }
+
+pakto::Duration planned_duration(const pakto::Steps& steps) { return context().executor().plannedDuration(steps); }
 
 }  // namespace myfuction

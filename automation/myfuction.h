@@ -1,17 +1,20 @@
 #pragma once
 // The five operations that work the messaging client through the desktop, each a fixed list of steps
-// with fixed waits, and the one-time set-up of the input layer's global pause. Texts are UTF-8.
+// with fixed waits that the step executor runs, and the one-time set-up of the executor's global
+// pause. Texts are UTF-8.
 
 #include <string>
 
 #include "automation_context.h"
+#include "step.h"
+#include "stop_request.h"
 
 namespace myfuction {
 
 // Binds the operations to one automation context for as long as the binding lives, and sets the 0.1 s
-// pause that follows every call of the input-synthesis layer: the one-time set-up, made before any
-// operation runs. An operation called with no binding throws std::logic_error. A binding made while
-// another lives takes over until it goes, and the earlier one is in force again.
+// pause that follows every glide, chord and key: the one-time set-up, made before any operation runs.
+// An operation called with no binding throws std::logic_error. A binding made while another lives
+// takes over until it goes, and the earlier one is in force again.
 class Binding {
 public:
     explicit Binding(pakto::AutomationContext& context);
@@ -35,14 +38,40 @@ private:
     pakto::AutomationContext& context_;
 };
 
+// A batch running: for as long as the scope lives, `observer` sees every step done, with the time
+// since the scope began, and the executor reads `stop` (either may be null) before each step.
+class BatchScope {
+public:
+    BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* stop);
+    ~BatchScope();
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+
+private:
+    pakto::AutomationContext& context_;
+};
+
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
 // clipboard, and (CornerAtStart) when the pointer already sits in a fail-safe corner.
 void check_ready();
 
+// Each operation builds its steps and runs them.
 void input(const std::string& text);
 void click(int x, int y);
 void return_wechat_window();
 void wechat_search(const std::string& text);
 void wechat_send(const std::string& text);
+
+// The lists the operations run, built without running them: what each does, step by step.
+namespace steps {
+pakto::Steps input(const std::string& text);
+pakto::Steps click(int x, int y);
+pakto::Steps return_wechat_window();
+pakto::Steps wechat_search(const std::string& text);
+pakto::Steps wechat_send(const std::string& text);
+}  // namespace steps
+
+// The time the bound executor takes for the steps, by their fixed waits and pauses.
+pakto::Duration planned_duration(const pakto::Steps& steps);
 
 }  // namespace myfuction

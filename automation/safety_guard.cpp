@@ -13,25 +13,12 @@ bool inCorner(Point p, ScreenSize s) {
     return atLeftOrRight && atTopOrBottom;
 }
 
-// "Shift、Alt": the keys as their caps name them, for the sentence that asks the user to let go.
-std::string namesOf(ModifierSet keys) {
-    const std::pair<ModifierSet, const char*> names[] = {
-        {modifier::kShift, "Shift"}, {modifier::kControl, "Ctrl"}, {modifier::kAlt, "Alt"}, {modifier::kSuper, "Win"}};
-    std::string out;
-    for (const auto& [bit, name] : names) {
-        if (!(keys & bit)) continue;
-        if (!out.empty()) out += "、";
-        out += name;
-    }
-    return out;
-}
-
 }  // namespace
 
 void SafetyGuard::beforeStart() {
     batchClient_ = 0;
     if (pointerInCorner())
-        throw AutomationError(FailureKind::CornerAtStart, "开始时鼠标位于屏幕角落");
+        throw AutomationError(FailureKind::CornerAtStart, "pointer in a corner at the start");
 }
 
 void SafetyGuard::beforePointer() { checkFailSafe(); }
@@ -43,10 +30,14 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkClipboard();
 }
 
+// A click that brought the tool itself forward found the tool's window over the client's point: the
+// windows are not arranged as the user vouched, and that is no stop the user asked for.
 void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
     checkSameClient();
+    if (focusOwner_ == desktop_.ownApplication())
+        throw AutomationError(FailureKind::FocusLost, "the click brought the tool itself forward");
     checkFocus();
     if (batchClient_ == 0) batchClient_ = focusOwner_;
 }
@@ -59,21 +50,23 @@ void SafetyGuard::endContactTurn() {
 bool SafetyGuard::pointerInCorner() { return inCorner(desktop_.pointerPosition(), desktop_.screenSize()); }
 
 void SafetyGuard::checkFailSafe() {
-    if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "鼠标位于屏幕角落");
+    if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "pointer in a corner");
 }
 
+// Later in the turn, the tool's own window in front means the user clicked it: their way of stopping.
 void SafetyGuard::checkFocus() {
     if (!focusLocked_) return;
     const ApplicationId active = settledActiveApplication();
-    if (active == 0 || active != focusOwner_ || active == desktop_.ownApplication())
-        throw AutomationError(FailureKind::FocusLost, "当前窗口属于其他程序");
+    if (active != 0 && active == desktop_.ownApplication()) throw AutomationError::userStop(StopSource::OwnWindow);
+    if (active == 0 || active != focusOwner_)
+        throw AutomationError(FailureKind::FocusLost, "another application holds the focus");
 }
 
 // When the client's window is closed, minimized or replaced after a logout, the click meant for it
 // brings forward whatever lay beneath: another program, or nothing. Either way it is not the client.
 void SafetyGuard::checkSameClient() {
     if (batchClient_ != 0 && focusOwner_ != batchClient_)
-        throw AutomationError(FailureKind::ClientGone, "点击后到前台的不是本次发送的客户端");
+        throw AutomationError(FailureKind::ClientGone, "another application came forward at the client's point");
 }
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it
@@ -92,7 +85,7 @@ ApplicationId SafetyGuard::settledActiveApplication() {
 void SafetyGuard::checkModifiers() {
     const ModifierSet own = held_.holds(Key::Control) ? modifier::kControl : 0;
     const ModifierSet foreign = desktop_.modifiersDown() & ~own;
-    if (foreign) throw AutomationError(FailureKind::ModifierHeld, namesOf(foreign));
+    if (foreign) throw AutomationError::modifiersHeld(foreign);
 }
 
 // A clipboard that changed hands but holds the same text (a clipboard manager serving it again)
@@ -101,7 +94,7 @@ void SafetyGuard::checkClipboard() {
     if (!watched_ || desktop_.clipboardStillOurs()) return;
     const std::optional<std::string> now = desktop_.clipboardText();
     if (now && *now == *watched_) return;
-    throw AutomationError(FailureKind::ClipboardChanged, "剪贴板已被其他程序改写");
+    throw AutomationError(FailureKind::ClipboardChanged, "another program wrote the clipboard");
 }
 
 }  // namespace pakto

@@ -3,9 +3,10 @@
 // changed: the fail-safe corner (the user's own stop), the focus guard (every key of a contact goes to
 // the application its click brought forward), the modifier keys the user holds (Shift would turn
 // Ctrl+Enter into another chord) and the clipboard watch (from a clipboard write to the key that acts
-// on the paste, the clipboard must still hold the tool's text). The input layer calls them before
-// each call and between the steps of a pointer move, never between a key press and its release, so a
-// stop never leaves a chord half done. Each check throws AutomationError with the kind the user is told.
+// on the paste, the clipboard must still hold the tool's text). The step executor alone calls them,
+// before each step that sends input and between the moves of a glide, never between a key press and
+// its release, so a stop never leaves a chord half done. Each check throws AutomationError with the
+// kind the user is told and the data that explains it; the window words it.
 
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ public:
     void beforeKeys(const std::vector<Key>& keys);
 
     // From now on every key must go to the application that owns the active window now; the lock is
-    // checked at once, so a click that brought no window or the tool itself forward stops there.
+    // checked at once, so a click that brought no window or the tool itself forward stops there. The
+    // tool's own window coming forward later in the turn is the user's stop (UserStop, OwnWindow).
     // The first lock of a batch names its client, the one the user's confirmation vouches for; every
     // later lock must find that same application in front.
     void lockFocusToActiveApplication();

@@ -13,6 +13,9 @@ struct BatchFigures {
     int messages = 0;
     double wallSeconds = 0;
     double cpuSeconds = 0;
+    // The window's own thread during the batch: showing the progress, repainting, the event loop.
+    double windowThreadCpuSeconds = 0;
+    int statusUpdates = 0;
     double residentBeforeMiB = 0;  // the tool's window shown, nothing sent yet
     double peakResidentMiB = 0;
     double privateResidentMiB = 0;  // after the batch: heap and stacks, not shared library pages

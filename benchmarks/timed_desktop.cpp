@@ -22,6 +22,7 @@ const char* callName(CallKind kind) {
         case CallKind::ModifiersDown: return "modifiersDown";
         case CallKind::ClipboardStillOurs: return "clipboardStillOurs";
         case CallKind::ClipboardText: return "clipboardText";
+        case CallKind::EscapePressed: return "escapePressedSinceLastAsked";
     }
     return "?";
 }
@@ -79,6 +80,10 @@ bool TimedDesktop::clipboardStillOurs() {
 }
 std::optional<std::string> TimedDesktop::clipboardText() {
     return timed(CallKind::ClipboardText, [&] { return inner_.clipboardText(); });
+}
+
+bool TimedDesktop::escapePressedSinceLastAsked() {
+    return timed(CallKind::EscapePressed, [&] { return inner_.escapePressedSinceLastAsked(); });
 }
 
 }  // namespace pakto::bench

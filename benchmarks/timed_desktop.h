@@ -26,6 +26,7 @@ enum class CallKind {
     ModifiersDown,
     ClipboardStillOurs,
     ClipboardText,
+    EscapePressed,
 };
 
 const char* callName(CallKind kind);
@@ -66,6 +67,7 @@ public:
     ModifierSet modifiersDown() override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
+    bool escapePressedSinceLastAsked() override;
 
 private:
     template <typename Call>

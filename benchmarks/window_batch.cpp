@@ -5,9 +5,11 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <ctime>
 
 #include "PaktoMainWindow.h"
 #include "batch_text.h"
@@ -16,6 +18,12 @@
 namespace pakto::bench {
 
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 void showAndWaitUntilExposed(QWidget& window) {
     window.show();
@@ -70,15 +78,27 @@ std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QStrin
     f.messages = splitLines(messagesText).size();
     f.residentBeforeMiB = residentMiB();
     desktop.clear();
-    QTimer::singleShot(0, &form, [&] {
-        const double cpuBefore = cpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        form.Call_send();
+    // The batch runs on its own thread; the window's thread shows its progress meanwhile, and both
+    // are in the figures.
+    double cpuBefore = 0, threadCpuBefore = 0;
+    std::chrono::steady_clock::time_point start;
+    QObject::connect(&form, &MainForm::batchEnded, &form, [&] {
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.cpuSeconds = cpuSeconds() - cpuBefore;
+        f.windowThreadCpuSeconds = threadCpuSeconds() - threadCpuBefore;
         QApplication::quit();
     });
+    int statusUpdates = 0;
+    QObject::connect(form.statusBar(), &QStatusBar::messageChanged, &form, [&] { ++statusUpdates; });
+    QTimer::singleShot(0, &form, [&] {
+        cpuBefore = cpuSeconds();
+        threadCpuBefore = threadCpuSeconds();
+        start = std::chrono::steady_clock::now();
+        form.Call_send();
+        if (!form.batchRunning()) QApplication::quit();  // refused before it started
+    });
     QApplication::exec();
+    f.statusUpdates = statusUpdates;
     f.peakResidentMiB = peakResidentMiB();
     f.privateResidentMiB = privateResidentMiB();
     f.calls = desktop.calls();

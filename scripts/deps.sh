@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libxtst-dev libxres-dev
+  libx11-dev libxtst-dev libxres-dev libxi-dev
   fonts-wqy-microhei
 )
 

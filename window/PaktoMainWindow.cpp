@@ -1,18 +1,23 @@
 #include "PaktoMainWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <cstdio>
+#include <utility>
 
 #include "batch_text.h"
 #include "failure_message.h"
+#include "progress_text.h"
+#include "served_lines.h"
 
 namespace {
 
-// Written and flushed at once: the batch that follows blocks for seconds, and a terminal or a pipe
-// should see what is about to be sent before it starts.
+// Written and flushed at once: a terminal or a pipe should see what is about to be sent before the
+// batch starts.
 void printLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -23,8 +28,13 @@ void printLine(const std::string& line) {
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
+    title_ = windowTitle();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     connect(btn_send, &QPushButton::clicked, this, &MainForm::Call_send);
+    connect(btn_stop, &QPushButton::clicked, this, [this] { requestStop(pakto::StopSource::StopButton); });
+    connect(&runner_, &pakto::BatchRunner::progressed, this, &MainForm::showProgress);
+    connect(&runner_, &pakto::BatchRunner::served, this, &MainForm::addServed);
+    connect(&runner_, &pakto::BatchRunner::finished, this, &MainForm::endBatch);
     keepNewestResultsInView();
 }
 
@@ -51,31 +61,120 @@ void MainForm::showWarning(const QString& text) {
     box.exec();
 }
 
-void MainForm::showFailure(const pakto::BatchStopped& stop, const pakto::Batch& batch) {
-    QMessageBox box(QMessageBox::Critical, pakto::failureTitle(),
-                    pakto::failureMessage(stop, batch.contacts.mid(0, stop.served()), stop.interrupted()),
-                    QMessageBox::Ok, this);
-    box.exec();
-}
-
 void MainForm::Call_send() {
+    if (runner_.running()) return;
     const pakto::SendRequest request = readRequest();
     if (const auto warning = pakto::firstFailedCheck(request)) {
         showWarning(*warning);
         return;
     }
-    const pakto::Batch batch{pakto::splitLines(request.contactText),
-                             pakto::splitLines(request.messageText), request.addName};
-    printLine(pakto::diagnosticLine(batch.contacts));
-    printLine(pakto::diagnosticLine(batch.messages));
+    batch_ = {pakto::splitLines(request.contactText), pakto::splitLines(request.messageText), request.addName};
+    contactTextAtSend_ = request.contactText;
+    printLine(pakto::diagnosticLine(batch_.contacts));
+    printLine(pakto::diagnosticLine(batch_.messages));
 
-    try {
-        pakto::runBatch(batch, message_box);
-    } catch (const pakto::BatchStopped& stop) {
-        showFailure(stop, batch);
+    progress_ = {};
+    setRequestEditable(false);
+    runner_.start(batch_);
+}
+
+// The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,
+// so they are closed to edits rather than seem to.
+// The stop opens first and takes the window's focus, so that the focus leaves the disabled Send for it
+// and Space or Enter in the window stops the batch.
+void MainForm::setRequestEditable(bool editable) {
+    btn_stop->setEnabled(!editable);
+    if (!editable) btn_stop->setFocus();
+    for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send, textEdit_message_need_to_send,
+                                                      checkBox_right, checkBox_left, checkBox_send_hotkey,
+                                                      checkBox_add_name, btn_send})
+        w->setEnabled(editable);
+}
+
+// The batch stops before its next step, at most a glide's move or a chord away.
+void MainForm::requestStop(pakto::StopSource source) {
+    runner_.requestStop(source);
+    btn_stop->setEnabled(false);
+    statusBar()->showMessage(QStringLiteral("正在停止发送……"));
+}
+
+std::uintptr_t MainForm::nativeWindow() const {
+    return testAttribute(Qt::WA_WState_Created) ? static_cast<std::uintptr_t>(effectiveWinId()) : 0;
+}
+
+void MainForm::showProgress(const pakto::BatchProgress& progress) {
+    progress_ = progress;
+    // Not before the first contact, and no longer once a stop is on its way.
+    if (progress.contact < 1 || runner_.stopRequested()) return;
+    statusBar()->showMessage(pakto::progressLine(progress, batch_.contacts.at(progress.contact - 1)));
+    setWindowTitle(pakto::titleWithProgress(title_, progress));
+    if (const std::uintptr_t window = nativeWindow())
+        taskbar_.show(window, static_cast<std::uint64_t>((progress.total - progress.left).count()),
+                      static_cast<std::uint64_t>(progress.total.count()));
+}
+
+void MainForm::addServed(const QStringList& lines) { message_box << lines; }
+
+void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
+    setWindowTitle(title_);
+    if (const std::uintptr_t window = nativeWindow()) taskbar_.clear(window);
+    if (progress_.contact > 0) statusBar()->showMessage(pakto::endLine(progress_, stop.has_value()));
+    else statusBar()->clearMessage();
+    setRequestEditable(true);
+    showResults(pakto::successDisplay(message_box));
+    if (closing_) return;
+    if (askingToClose_) {
+        endWhileAsking_ = stop;
         return;
     }
-    showResults(pakto::successDisplay(message_box));
+    tellEnd(stop);
+}
+
+void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
+    if (stop) showFailure(*stop);
+    emit batchEnded();
+}
+
+void MainForm::showFailure(const pakto::BatchStopped& stop) {
+    const bool asked = stop.kind() == pakto::FailureKind::UserStop || stop.kind() == pakto::FailureKind::FailSafe;
+    QMessageBox box(asked ? QMessageBox::Information : QMessageBox::Critical, pakto::failureTitle(),
+                    pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
+    // Sending again as the editor stands would send every served contact its messages a second time.
+    QPushButton* removeServed = nullptr;
+    if (stop.served() > 0)
+        removeServed = box.addButton(QStringLiteral("删除已发送完毕的联系人"), QMessageBox::ActionRole);
+    box.exec();
+    if (removeServed && box.clickedButton() == removeServed)
+        pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.served());
+}
+
+bool MainForm::confirmStopAndExit() {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("正在发送"), QStringLiteral("正在发送，确定停止发送并退出吗？"),
+                    QMessageBox::NoButton, this);
+    QPushButton* stopAndExit = box.addButton(QStringLiteral("停止发送并退出"), QMessageBox::AcceptRole);
+    QPushButton* goOn = box.addButton(QStringLiteral("继续发送"), QMessageBox::RejectRole);
+    box.setDefaultButton(stopAndExit);
+    box.setEscapeButton(goOn);
+    askingToClose_ = true;
+    box.exec();
+    askingToClose_ = false;
+    return box.clickedButton() == stopAndExit;
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (!runner_.running()) {
+        event->accept();
+        return;
+    }
+    if (!confirmStopAndExit()) {
+        event->ignore();
+        if (endWhileAsking_) tellEnd(*std::exchange(endWhileAsking_, std::nullopt));
+        return;
+    }
+    // The batch may have ended while the user was asked; either way nothing more is told.
+    closing_ = true;
+    runner_.stopAndWait(pakto::StopSource::Closing);
+    event->accept();
 }
 
 void MainForm::showResults(const QString& text) {

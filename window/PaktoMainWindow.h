@@ -1,11 +1,15 @@
 #pragma once
-// The tool's one window: the form, the Send handler and the success log of the whole process.
+// The tool's one window: the form, the Send handler, the batch's progress and its stop, and the
+// success log of the whole process.
 
 #include <QMainWindow>
 #include <QStringList>
+#include <optional>
 
+#include "batch_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
+#include "taskbar_progress.h"
 #include "ui_Pakto.h"
 
 class MainForm : public QMainWindow, public Ui_MainWindow {
@@ -14,16 +18,48 @@ class MainForm : public QMainWindow, public Ui_MainWindow {
 public:
     explicit MainForm(QWidget* parent = nullptr);
 
-    // The Send handler: checks the request, runs the batch, shows the success log.
+    // The Send handler: checks the request and starts the batch on its own thread; the window stays
+    // alive meanwhile, with the request's inputs disabled until the batch has ended.
     void Call_send();
+    bool batchRunning() const { return runner_.running(); }
+    // Safe from any thread.
+    bool stopRequested() const { return runner_.stopRequested(); }
 
     // One line per contact served since start-up, oldest first; never cleared.
     QStringList message_box;
 
+signals:
+    // A batch has ended and its box, if any, was closed.
+    void batchEnded();
+
+protected:
+    // Closing during a batch asks first, and stops the batch before the window goes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     pakto::SendRequest readRequest() const;
     void showWarning(const QString& text);
-    void showFailure(const pakto::BatchStopped& stop, const pakto::Batch& batch);
+    void setRequestEditable(bool editable);
+    void requestStop(pakto::StopSource source);
+    void showProgress(const pakto::BatchProgress& progress);
+    void addServed(const QStringList& lines);
+    void endBatch(const std::optional<pakto::BatchStopped>& stop);
+    void tellEnd(const std::optional<pakto::BatchStopped>& stop);
+    void showFailure(const pakto::BatchStopped& stop);
+    bool confirmStopAndExit();
+    std::uintptr_t nativeWindow() const;
     void keepNewestResultsInView();
     void showResults(const QString& text);
+
+    pakto::BatchRunner runner_;
+    pakto::TaskbarProgress taskbar_;
+    QString title_;
+    // The batch running or just ended, and the contact editor's text it was read from.
+    pakto::Batch batch_;
+    QString contactTextAtSend_;
+    pakto::BatchProgress progress_;
+    bool askingToClose_ = false;
+    bool closing_ = false;
+    // The end of a batch that came while the user was asked whether to close.
+    std::optional<std::optional<pakto::BatchStopped>> endWhileAsking_;
 };

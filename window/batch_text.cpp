@@ -68,21 +68,42 @@ void appendEscaped(std::string& out, const QString& item) {
     flushRun(n);
 }
 
-}  // namespace
-
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+// Calls `line(start, length, next)` for each line in order, `next` being where the line after it
+// starts; returns false from `line` to stop early.
+template <typename LineFn>
+void forEachLine(const QString& text, LineFn line) {
     const int n = text.size();
     int start = 0;
     for (int i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (!isLineBoundary(c)) continue;
-        lines << text.mid(start, i - start);
+        const int length = i - start;
         if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
+        if (!line(start, length, i + 1)) return;
         start = i + 1;
     }
-    if (start < n) lines << text.mid(start);
+    if (start < n) line(start, n - start, n);
+}
+
+}  // namespace
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    forEachLine(text, [&](int start, int length, int) {
+        lines << text.mid(start, length);
+        return true;
+    });
     return lines;
+}
+
+int startOfLine(const QString& text, int index) {
+    int found = 0, seen = 0;
+    if (index <= 0) return 0;
+    forEachLine(text, [&](int, int, int next) {
+        found = next;
+        return ++seen < index;
+    });
+    return found;
 }
 
 QString lastTwoCharacters(const QString& contact) {

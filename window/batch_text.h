@@ -13,6 +13,9 @@ namespace pakto {
 // NEL, LS and PS. Lines are kept exactly as cut: no trimming, no dropping of empty or repeated lines;
 // a boundary at the very end adds no empty line.
 QStringList splitLines(const QString& text);
+// Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
+// boundary that ends line `index - 1`; the text's length when it has no more lines.
+int startOfLine(const QString& text, int index);
 
 // The last two characters of a contact line, counted in code points (a character outside the Basic
 // Multilingual Plane counts once); the whole line when it is shorter.

@@ -1,8 +1,22 @@
 #include "failure_message.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace pakto {
 
 namespace {
+
+QString userStopCause(StopSource source) {
+    switch (source) {
+        case StopSource::StopButton: return QStringLiteral("您按下了“停止发送”，发送已按您的要求停止。");
+        case StopSource::Escape: return QStringLiteral("您按下了 Esc 键，发送已按您的要求停止。");
+        case StopSource::OwnWindow:
+            return QStringLiteral("您点击了本工具的窗口（键盘焦点离开了微信），发送已按您的要求停止。");
+        case StopSource::Closing: return QStringLiteral("窗口已关闭，发送已按您的要求停止。");
+    }
+    return QStringLiteral("发送已按您的要求停止。");
+}
 
 QString causeOf(const AutomationError& error) {
     const QString detail = QString::fromStdString(error.what());
@@ -10,7 +24,7 @@ QString causeOf(const AutomationError& error) {
         case FailureKind::FailSafe:
             return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。");
         case FailureKind::FocusLost:
-            return QStringLiteral("微信窗口失去了键盘焦点（其他程序或本工具的窗口到了前台），"
+            return QStringLiteral("微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
                                   "为免把内容输入到错误的窗口，发送已停止。");
         case FailureKind::CornerAtStart:
             return QStringLiteral("按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
@@ -19,7 +33,7 @@ QString causeOf(const AutomationError& error) {
             return QStringLiteral("键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
                                   "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
                                   "请松开该键后再发送。")
-                .arg(detail);
+                .arg(modifierNames(error.heldModifiers()));
         case FailureKind::ClipboardChanged:
             return QStringLiteral("另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
                                   "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
@@ -28,6 +42,8 @@ QString causeOf(const AutomationError& error) {
             return QStringLiteral("点击 (16, 16) 后到前台的已不是发送第一个联系人时的程序（微信窗口可能已被关闭、"
                                   "最小化或退出登录），为免把消息输入到别的程序，发送已停止。"
                                   "请把微信窗口重新吸附到屏幕左侧后再发送。");
+        case FailureKind::UserStop:
+            return userStopCause(error.stopSource());
         case FailureKind::NotReady:
         case FailureKind::Platform:
             break;
@@ -51,13 +67,22 @@ QString servedPart(const QStringList& served) {
 
 QString failureTitle() { return QStringLiteral("发送中断"); }
 
-QString failureMessage(const AutomationError& error, const QStringList& servedContacts,
-                       const std::optional<QString>& interrupted) {
-    QString text = causeOf(error) + QStringLiteral("\n\n") + servedPart(servedContacts);
-    if (interrupted)
-        text += QStringLiteral("\n发给%1的消息可能只发出了一部分，其后的联系人都没有发送。")
-                    .arg(quoted(*interrupted));
+QString failureMessage(const BatchStopped& stop, const Batch& batch) {
+    QString text = causeOf(stop) + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
+    if (stop.interrupted())
+        text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
+                    .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
+                         QString::number(batch.messages.size()));
     return text;
+}
+
+QString modifierNames(ModifierSet keys) {
+    const std::pair<ModifierSet, const char*> names[] = {
+        {modifier::kShift, "Shift"}, {modifier::kControl, "Ctrl"}, {modifier::kAlt, "Alt"}, {modifier::kSuper, "Win"}};
+    QStringList out;
+    for (const auto& [bit, name] : names)
+        if (keys & bit) out << QString::fromLatin1(name);
+    return out.join(QStringLiteral("、"));
 }
 
 }  // namespace pakto

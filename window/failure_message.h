@@ -1,18 +1,16 @@
 #pragma once
-// What the user reads when a batch stops part-way: why it stopped and who got their messages.
+// What the user reads when a batch stops part-way: why it stopped, who got their messages and how far
+// the interrupted contact got. Every stop is worded here and nowhere else.
 
 #include <QString>
-#include <QStringList>
-#include <optional>
 
-#include "automation_error.h"
+#include "send_batch.h"
 
 namespace pakto {
 
 QString failureTitle();
-// `interrupted` is the contact whose turn it was when the batch stopped, if any: some of its messages
-// may have gone out.
-QString failureMessage(const AutomationError& error, const QStringList& servedContacts,
-                       const std::optional<QString>& interrupted);
+QString failureMessage(const BatchStopped& stop, const Batch& batch);
+// "Shift、Alt": modifier keys as their caps name them.
+QString modifierNames(ModifierSet keys);
 
 }  // namespace pakto

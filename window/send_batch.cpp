@@ -1,5 +1,7 @@
 #include "send_batch.h"
 
+#include <algorithm>
+
 #include "batch_text.h"
 #include "myfuction.h"
 
@@ -7,33 +9,95 @@ namespace pakto {
 
 namespace {
 
-void serve(const Batch& batch, const QString& contact) {
+// Counts the time left down by each step's fixed time as the executor finishes it.
+class ProgressCounter : public StepObserver {
+public:
+    ProgressCounter(const Batch& batch, BatchListener& listener) : listener_(listener) {
+        now_.contacts = batch.contacts.size();
+        now_.messages = batch.messages.size();
+        now_.total = now_.left = plannedBatchDuration(batch);
+    }
+
+    void stepDone(Duration planned, Duration elapsed) override {
+        now_.left = std::max(Duration{0}, now_.left - planned);
+        now_.elapsed = elapsed;
+        tell();
+    }
+    void startContact(int index) {
+        now_.contact = index + 1;
+        now_.sent = 0;
+        tell();
+    }
+    void messageSent() { ++now_.sent; }
+    int sent() const { return now_.sent; }
+
+private:
+    void tell() { listener_.progressed(now_); }
+
+    BatchListener& listener_;
+    BatchProgress now_;
+};
+
+void serve(const Batch& batch, const QString& contact, ProgressCounter& progress) {
     const myfuction::ContactTurn turn;
     myfuction::return_wechat_window();
     myfuction::wechat_search(contact.toStdString());
-    for (const QString& message : batch.messages)
+    for (const QString& message : batch.messages) {
         myfuction::wechat_send(outgoingText(contact, message, batch.addName).toStdString());
+        progress.messageSent();
+    }
 }
+
+class LogAppender : public BatchListener {
+public:
+    explicit LogAppender(QStringList& log) : log_(log) {}
+    void served(const QString& line) override { log_ << line; }
+
+private:
+    QStringList& log_;
+};
 
 }  // namespace
 
-void runBatch(const Batch& batch, QStringList& successLog) {
+// Every contact's lists have the same steps whatever the texts, so the first contact's stand for all.
+Duration plannedBatchDuration(const Batch& batch) {
+    if (batch.contacts.isEmpty()) return Duration{0};
+    const std::string contact = batch.contacts.first().toStdString();
+    Duration perContact = myfuction::planned_duration(myfuction::steps::return_wechat_window()) +
+                          myfuction::planned_duration(myfuction::steps::wechat_search(contact));
+    for (const QString& message : batch.messages)
+        perContact += myfuction::planned_duration(
+            myfuction::steps::wechat_send(outgoingText(batch.contacts.first(), message, batch.addName).toStdString()));
+    return perContact * batch.contacts.size();
+}
+
+void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop) {
     int served = 0;
     std::optional<QString> turn;
+    std::optional<ProgressCounter> progress;
     try {
         myfuction::check_ready();
+        progress.emplace(batch, listener);
+        const myfuction::BatchScope scope(&*progress, stop);
         for (const QString& contact : batch.contacts) {
             turn = contact;
-            serve(batch, contact);
-            successLog << successLine(contact);
+            progress->startContact(served);
+            serve(batch, contact, *progress);
+            listener.served(successLine(contact));
             ++served;
             turn.reset();
         }
     } catch (const AutomationError& error) {
-        throw BatchStopped(error, served, turn);
+        throw BatchStopped(error, served, turn, progress ? progress->sent() : 0);
     } catch (const std::exception& error) {
-        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()), served, turn);
+        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()), served, turn,
+                           progress ? progress->sent() : 0);
     }
+}
+
+void runBatch(const Batch& batch, QStringList& successLog) {
+    LogAppender appender(successLog);
+    runBatch(batch, appender);
 }
 
 }  // namespace pakto

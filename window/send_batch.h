@@ -1,12 +1,15 @@
 #pragma once
 // One batch: for every contact, bring the client forward, open the contact's chat and send every
-// message line, then log the contact as served.
+// message line, then log the contact as served. It runs on whatever thread calls it and touches no Qt
+// object: what it has to tell goes to a listener, on that same thread.
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 #include "automation_error.h"
+#include "desktop.h"
+#include "stop_request.h"
 
 namespace pakto {
 
@@ -16,24 +19,51 @@ struct Batch {
     bool addName = false;
 };
 
-// How a batch that did not run through ended, in one value: why (the kind and the platform's detail),
-// how many contacts were served before it, and whose turn it was, if the contacts had started: some
-// of that contact's messages may have gone out.
+// Where a batch is, after each step. The time left is the sum of the fixed waits of the steps still
+// to come, so it is exact, not an estimate.
+struct BatchProgress {
+    int contact = 0;   // whose turn it is, counted from 1
+    int contacts = 0;
+    int sent = 0;      // that contact's messages whose send key went out
+    int messages = 0;
+    Duration elapsed{0};
+    Duration left{0};
+    Duration total{0};
+};
+
+// How a batch that did not run through ended, in one value: why (the kind, its data and the platform's
+// detail), how many contacts were served before it, and whose turn it was, if the contacts had
+// started, with how many of that contact's messages had gone out (Ctrl+Enter pressed).
 class BatchStopped : public AutomationError {
 public:
-    BatchStopped(const AutomationError& cause, int served, std::optional<QString> interrupted)
-        : AutomationError(cause), served_(served), interrupted_(std::move(interrupted)) {}
+    BatchStopped(const AutomationError& cause, int served, std::optional<QString> interrupted, int sentOfInterrupted)
+        : AutomationError(cause), served_(served), interrupted_(std::move(interrupted)), sent_(sentOfInterrupted) {}
     int served() const { return served_; }
     const std::optional<QString>& interrupted() const { return interrupted_; }
+    int sentOfInterrupted() const { return sent_; }
 
 private:
     int served_;
     std::optional<QString> interrupted_;
+    int sent_;
+};
+
+class BatchListener {
+public:
+    virtual ~BatchListener() = default;
+    virtual void progressed(const BatchProgress&) {}
+    // A contact was served completely; `successLine` is its line of the log.
+    virtual void served(const QString& successLine) = 0;
 };
 
 // First makes sure the desktop can take input at all, so that nothing is typed where typing cannot
-// work. Appends one success line to `successLog` as each contact is done; throws BatchStopped when
-// the batch stops, the log then holding every contact served before it.
+// work. Tells the listener of every step and every contact served; throws BatchStopped when the batch
+// stops, by itself or because `stop` (may be null) was requested.
+void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop = nullptr);
+// The same, appending one success line to `successLog` as each contact is done.
 void runBatch(const Batch& batch, QStringList& successLog);
+
+// The fixed time of a whole batch, from the steps of its operations.
+Duration plannedBatchDuration(const Batch& batch);
 
 }  // namespace pakto

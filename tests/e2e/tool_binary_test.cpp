@@ -13,6 +13,7 @@
 #include "e2e_fixture.h"
 #include "expected_replies.h"
 #include "tool_form.h"
+#include "tool_test_fixture.h"
 #include "transcript_reader.h"
 #include "x_tools.h"
 
@@ -24,26 +25,7 @@ using namespace std::chrono_literals;
 // Only the stand-in's own reaction time on a busy machine.
 constexpr int kSlackMs = 40;
 
-class ToolBinaryTest : public E2eTest {
-protected:
-    // Starts the tool and moves its window to the right half, where a user snaps it.
-    void startTool() {
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{PAKTO_TOOL_EXE});
-        window_ = waitForVisibleWindow("pakto");
-        const int halfWidth = std::stoi(runTool({"xdotool", "getdisplaygeometry"})) / 2;
-        xdotool({"windowmove", std::to_string(window_), std::to_string(halfWidth), "0"});
-        for (int i = 0; i < 200 && windowGeometry(window_).x != halfWidth; ++i) std::this_thread::sleep_for(10ms);
-        origin_ = windowGeometry(window_);
-        ASSERT_EQ(origin_.x, halfWidth);
-        // With no window manager nobody hands the keyboard focus to a clicked window; a user's desktop
-        // does that on the first click.
-        xdotool({"windowfocus", "--sync", std::to_string(window_)});
-    }
-
-    std::unique_ptr<ChildProcess> tool_;
-    unsigned long window_ = 0;
-    WindowGeometry origin_;
-};
+using ToolBinaryTest = ToolTest;
 
 TEST_F(ToolBinaryTest, BatchTypedAndClickedByAUserReachesEachChatInOrderWithTheChoreographysWaits) {
     ASSERT_NO_FATAL_FAILURE(startTool());

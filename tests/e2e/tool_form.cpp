@@ -51,6 +51,12 @@ void ToolForm::pasteInto(FormPoint editor, const std::string& text) const {
     offer.waitUntilTaken();
 }
 
+std::string ToolForm::copyFrom(FormPoint editor) const {
+    click(editor);
+    xdotool({"key", "ctrl+a", "ctrl+c"});
+    return clipboardText();
+}
+
 void ToolForm::send(const std::string& contacts, const std::string& messages,
                     const std::vector<FormPoint>& boxes) const {
     if (!contacts.empty()) pasteInto(layout_.contactEditor, contacts);

@@ -41,6 +41,8 @@ public:
     void pasteInto(FormPoint editor, const std::string& text) const;
     // Both editors filled (an empty text is left out), the boxes ticked and 「发送信息」 clicked.
     void send(const std::string& contacts, const std::string& messages, const std::vector<FormPoint>& boxes) const;
+    // What the editor holds, copied out through the clipboard as a user selects all and copies.
+    std::string copyFrom(FormPoint editor) const;
     const FormLayout& layout() const { return layout_; }
 
 private:

@@ -20,6 +20,12 @@ using namespace std::chrono_literals;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
+Steps concatSteps(std::initializer_list<Steps> parts) {
+    Steps out;
+    for (const Steps& p : parts) out += p;
+    return out;
+}
+
 class Choreography : public ::testing::Test {
 protected:
     testing::BoundRecorder bound;
@@ -130,6 +136,51 @@ TEST_F(Choreography, PointerGlidesOverHalfASecondAndEndsExactlyOnTheClientPoint)
         lastX = x;
     }
     EXPECT_EQ(desktop.pointerPosition(), (Point{16, 16}));
+}
+
+}  // namespace
+}  // namespace pakto
+
+namespace pakto {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The lists the operations run, and the time each is planned to take: the time left of a batch is
+// read from the same lists, so these are what both the choreography and the progress rest on.
+TEST(Steps, EachOperationIsItsFixedListOfSteps) {
+    testing::BoundRecorder bound;
+    const Wait opening{150ms};
+    const Steps paste{opening, WriteClipboard{"x"}, BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms}};
+    const struct {
+        const char* name;
+        Steps built;
+        Steps expected;
+        Duration planned;
+    } cases[] = {
+        {"input", myfuction::steps::input("x"), paste, 550ms},
+        {"click", myfuction::steps::click(3, 4), {opening, GlideAndClick{{3, 4}, 500ms}}, 750ms},
+        {"return_wechat_window", myfuction::steps::return_wechat_window(),
+         {opening, opening, GlideAndClick{{16, 16}, 500ms}, LockFocus{}}, 900ms},
+        {"wechat_search", myfuction::steps::wechat_search("x"),
+         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}}, paste, {PressKey{Key::Enter}, EndClipboardWatch{}}}),
+         1200ms},
+        {"wechat_send", myfuction::steps::wechat_send("x"),
+         concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, EndClipboardWatch{}}}), 800ms},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.built, c.expected) << c.name;
+        EXPECT_EQ(myfuction::planned_duration(c.built), c.planned) << c.name;
+    }
+}
+
+TEST(Steps, ABatchIsPlannedAtTwoPointOneSecondsAContactAndPointEightAMessage) {
+    testing::BoundRecorder bound;
+    const Batch batch{{u("A"), u("B"), u("C")}, {u("m1"), u("m2")}, true};
+    EXPECT_EQ(plannedBatchDuration(batch), 3 * (2100ms + 2 * 800ms));
+    QStringList log;
+    runBatch(batch, log);
+    EXPECT_EQ(bound.desktop.elapsed(), plannedBatchDuration(batch)) << "the plan is what the batch takes";
 }
 
 }  // namespace

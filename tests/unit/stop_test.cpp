@@ -37,6 +37,10 @@ std::optional<BatchStopped> stopOf(const Batch& batch, QStringList& log) {
     return std::nullopt;
 }
 
+struct LogOnly : BatchListener {
+    void served(const QString&) override {}
+};
+
 bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || what == "button up"; }
 
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
@@ -142,8 +146,8 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
         {"no window active after the click", 0, nullptr, 0, 0},
         {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication,
          "clipboard A", 77, 4},
-        {"the tool itself comes forward before Enter", RecordingDesktop::kClientApplication,
-         "up V", RecordingDesktop::kOwnApplication, 8},
+        {"another application comes forward before Enter", RecordingDesktop::kClientApplication,
+         "up V", 77, 8},
     };
     for (const auto& c : cases) {
         testing::BoundRecorder bound;
@@ -301,7 +305,7 @@ TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
         ADD_FAILURE() << "keys went out with Shift and Alt held";
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
-        EXPECT_EQ(std::string(e.what()), "Shift、Alt");
+        EXPECT_EQ(e.heldModifiers(), modifier::kShift | modifier::kAlt);
     }
 }
 
@@ -325,6 +329,82 @@ TEST(Stop, AClipboardWrittenAfterTheSendKeyIsNoConcernOfTheBatch) {
     };
     QStringList log;
     EXPECT_FALSE(stopOf(kBatch, log));
+}
+
+struct UserStopCase {
+    const char* name;
+    const char* before;  // the event before which the user acts
+    std::function<void(RecordingDesktop&, StopRequest&)> act;
+    StopSource source;
+    const char* lastEvent;  // what reached the client last
+};
+
+// The user's own stops: the window's button (a request from another thread), a tap of Esc anywhere,
+// and a click on the tool's window in the middle of a contact. Each comes between two steps: a chord
+// under way finishes, the next one never starts, and nothing stays held.
+TEST(Stop, TheUsersStopsComeBetweenStepsAndNeverInsideAChord) {
+    const UserStopCase cases[] = {
+        {"stop button during the search's Ctrl+F", "down F",
+         [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, StopSource::StopButton,
+         "up Ctrl"},
+        {"Esc tapped during the message's Ctrl+V", "down V",
+         [](RecordingDesktop& d, StopRequest&) {
+             if (d.clipboard() == "m1") d.tapEscape();
+         },
+         StopSource::Escape, "up Ctrl"},
+        {"Esc tapped as the glide ends, before its click", "move 16,16", [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         StopSource::Escape, "move 16,16"},
+        {"the tool's window clicked before the search's Enter", "up V",
+         [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
+         StopSource::OwnWindow, "up Ctrl"},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        StopRequest request;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == c.before) c.act(desktop, request);
+        };
+        LogOnly listener;
+        std::optional<BatchStopped> stop;
+        try {
+            runBatch(kBatch, listener, &request);
+        } catch (const BatchStopped& s) {
+            stop = s;
+        }
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
+        EXPECT_EQ(stop->stopSource(), c.source) << c.name;
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+TEST(Stop, AStopAfterTheSendKeyCountsThatMessageAsSent) {
+    testing::BoundRecorder bound;
+    StopRequest request;
+    int sends = 0;
+    bound.desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down Enter" && bound.desktop.held() == std::vector<std::string>{"Ctrl"} && ++sends == 2)
+            request.request(StopSource::StopButton);
+    };
+    LogOnly listener;
+    try {
+        runBatch({{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false}, listener, &request);
+        FAIL() << "batch ran through";
+    } catch (const BatchStopped& stop) {
+        EXPECT_EQ(stop.served(), 0);
+        EXPECT_EQ(stop.interrupted(), u("A"));
+        EXPECT_EQ(stop.sentOfInterrupted(), 2);
+    }
+}
+
+TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
+    testing::BoundRecorder bound;
+    bound.desktop.tapEscape();
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 2);
 }
 
 }  // namespace

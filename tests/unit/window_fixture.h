@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "PaktoMainWindow.h"
 #include "choreography.h"
@@ -17,7 +22,7 @@ inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 using testing::ModalBoxCatcher;
 
 class Window : public ::testing::Test {
-protected:
+public:
     void fill(const char* contacts, const char* messages, bool confirmAll = true, bool addName = false) {
         if (contacts) form.textEdit_contact_person_need_to_send->setPlainText(u(contacts));
         form.textEdit_message_need_to_send->setPlainText(u(messages));
@@ -26,11 +31,52 @@ protected:
         form.checkBox_add_name->setChecked(addName);
     }
 
-    void clickSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
+    // Clicks 「发送信息」 and lets the batch, on its own thread, run out; its box is closed by then.
+    void clickSend() {
+        startSend();
+        waitUntil([&] { return !form.batchRunning(); });
+        QApplication::processEvents();
+    }
+    void startSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
+
+    // Runs the window's event loop until `done` holds; a test that never gets there fails, not hangs.
+    static void waitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            ASSERT_LT(timer.elapsed(), 10000) << "the window never got there";
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    // The batch's thread waits before the first event `what` until the test opens the gate or the
+    // window asks the batch to stop, so the test sees the window in the middle of a batch.
+    void holdBatchBefore(const std::string& what) {
+        desktop.beforeEvent = [this, what](const std::string& event) {
+            if (event != what || held_) return;
+            held_ = true;
+            while (!released_ && !form.stopRequested()) std::this_thread::yield();
+        };
+    }
+    void waitUntilHeld() { waitUntil([&] { return held_.load(); }); }
+    void releaseBatch() { released_ = true; }
+    // For a table of cases, each holding its own batch.
+    void holdBatchBeforeForCase(const std::string& what) {
+        resetHold();
+        holdBatchBefore(what);
+    }
+    void resetHold() {
+        held_ = false;
+        released_ = false;
+    }
 
     testing::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     MainForm form;
+
+private:
+    std::atomic<bool> held_{false};
+    std::atomic<bool> released_{false};
 };
 
 }  // namespace pakto

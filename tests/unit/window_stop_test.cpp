@@ -24,11 +24,11 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
     EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
-    EXPECT_TRUE(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("“B”已发出 0/1 条消息")));
     EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
     EXPECT_TRUE(desktop.held().empty());
     EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
-    EXPECT_EQ(form.label_message->text(), "") << "the label is rewritten only by a batch that ran through";
+    EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n")) << "the log is shown after a stop too";
 
     desktop.beforeEvent = nullptr;
     fill("D", "m");
@@ -83,7 +83,7 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
         EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.name;
         EXPECT_TRUE(catcher.seen().text.contains(u(c.says))) << c.name << ": " << catcher.seen().text.toStdString();
         EXPECT_FALSE(catcher.seen().text.contains(u("按您的要求"))) << c.name;
-        EXPECT_EQ(catcher.seen().text.contains(u("发给“B”的消息可能只发出了一部分")), c.served == 1) << c.name;
+        EXPECT_EQ(catcher.seen().text.contains(u("“B”已发出 0/1 条消息")), c.served == 1) << c.name;
         EXPECT_EQ(form.message_box.size() - logBefore, c.served) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
 
@@ -103,7 +103,7 @@ TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
     EXPECT_EQ(catcher.count(), 1);
     EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
     EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
-    EXPECT_FALSE(catcher.seen().text.contains(u("一部分")));
+    EXPECT_FALSE(catcher.seen().text.contains(u("已发出")));
     EXPECT_TRUE(desktop.events().empty());
 }
 

@@ -42,11 +42,24 @@ TEST_F(Window, BuiltAsTheFormSays) {
         {"checkBox_send_hotkey", "QCheckBox", 25, "是否将微信发送快捷键设置为Ctrl+Enter"},
         {"checkBox_add_name", "QCheckBox", 25, "是否自动在发送内容前添加名字的后两位"},
         {nullptr, "spacer", 0, nullptr},
-        {"btn_send", "QPushButton", 35, "发送信息"},
+        {nullptr, "buttons", 0, nullptr},
     };
     ASSERT_EQ(form.verticalLayout->count(), 11);
     for (int i = 0; i < 11; ++i) {
         QLayoutItem* item = form.verticalLayout->itemAt(i);
+        if (!rows[i].name && item->layout()) {
+            // 「发送信息」 wide, 「停止发送」 beside it; only the stop is open during a batch.
+            QLayout* row = item->layout();
+            ASSERT_EQ(row->count(), 2);
+            EXPECT_EQ(row->itemAt(0)->widget(), form.btn_send);
+            EXPECT_EQ(row->itemAt(1)->widget(), form.btn_stop);
+            for (QPushButton* b : {form.btn_send, form.btn_stop}) EXPECT_EQ(b->minimumSize(), QSize(0, 35));
+            EXPECT_EQ(form.btn_send->text(), u("发送信息"));
+            EXPECT_EQ(form.btn_stop->text(), u("停止发送"));
+            EXPECT_TRUE(form.btn_send->isEnabled());
+            EXPECT_FALSE(form.btn_stop->isEnabled());
+            continue;
+        }
         if (!rows[i].name) {
             QSpacerItem* spacer = item->spacerItem();
             ASSERT_NE(spacer, nullptr);

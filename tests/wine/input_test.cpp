@@ -131,4 +131,24 @@ TEST(WindowsKeys, ModifiersDownAreReadFromTheKeyState) {
     EXPECT_EQ(desktop.modifiersDown(), 0u);
 }
 
+// Esc tapped, down and up before the tool looks, as a user's quick press between two steps.
+TEST(WindowsKeys, AQuickTapOfEscIsSeenOnceAndOnlyFromTheFirstLookOn) {
+    pakto::WindowsDesktop desktop;
+    auto tap = [](WORD vk) {
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
+    };
+    KeyTarget target;
+    tap(VK_ESCAPE);
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "the first look starts the watch";
+    tap(VK_ESCAPE);
+    EXPECT_TRUE(desktop.escapePressedSinceLastAsked());
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "one tap, seen once";
+    tap('F');
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked());
+}
+
 }  // namespace

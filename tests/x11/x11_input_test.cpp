@@ -1,12 +1,19 @@
 // Pointer and keys synthesized through XTEST reach another client in the order sent.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "automation_context.h"
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace pakto::test {
 namespace {
@@ -76,6 +83,47 @@ TEST_F(X11InputTest, ModifiersDownAreReadFromTheServersKeyState) {
     EXPECT_EQ(desktop.modifiersDown(), modifier::kControl);
     desktop.releaseKey(Key::Control);
     EXPECT_EQ(desktop.modifiersDown(), 0u);
+}
+
+}  // namespace
+}  // namespace pakto::test
+
+namespace pakto::test {
+namespace {
+
+// A key tapped by another client: down and up again at once, with no look in between.
+void tapKeyFromAnotherClient(const std::string& display, KeySym keysym) {
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    const KeyCode code = XKeysymToKeycode(other, keysym);
+    XTestFakeKeyEvent(other, code, True, CurrentTime);
+    XTestFakeKeyEvent(other, code, False, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+}
+
+// Raw events reach the watch's connection asynchronously; a look only drains what has arrived.
+bool escapeSeenWithin(X11Desktop& desktop, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (desktop.escapePressedSinceLastAsked()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(X11InputTest, AQuickTapOfEscIsSeenOnceAndOtherKeysAreNot) {
+    X11Desktop desktop;
+    tapKeyFromAnotherClient(display(), XK_Escape);
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "the first look starts the watch";
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200))) << "a tap from before the watch";
+
+    tapKeyFromAnotherClient(display(), XK_Escape);
+    EXPECT_TRUE(escapeSeenWithin(desktop, kProbeLimit));
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "one tap, seen once";
+
+    tapKeyFromAnotherClient(display(), XK_f);
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop.h"
@@ -42,6 +43,7 @@ public:
     ApplicationId ownApplication() override { return kOwnApplication; }
     // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
+    bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -72,6 +74,8 @@ public:
         clipboardOurs_ = false;
     }
     void failReadiness(std::string why) { notReady_ = std::move(why); }
+    // The user taps Esc: down and up again before anyone looks.
+    void tapEscape() { escapeTapped_ = true; }
 
     static constexpr ApplicationId kOwnApplication = 1;
     static constexpr ApplicationId kClientApplication = 2;
@@ -85,6 +89,7 @@ private:
     ApplicationId active_ = kClientApplication;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
+    bool escapeTapped_ = false;
     std::string clipboard_;
     bool clipboardOurs_ = false;
     std::string notReady_;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <utility>
 
 #include "windows_clipboard.h"
 #include "windows_failure.h"
@@ -101,6 +102,12 @@ std::optional<std::string> WindowsDesktop::clipboardText() {
 }
 
 ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
+
+// The first look only clears the "pressed since" bit, so an Esc from before the batch does not count.
+bool WindowsDesktop::escapePressedSinceLastAsked() {
+    const bool pressed = escapeDownOrTappedSinceLastCall();
+    return std::exchange(escapeWatched_, true) && pressed;
+}
 
 Point WindowsDesktop::pointerPosition() {
     declarePerMonitorDpiAwareness();

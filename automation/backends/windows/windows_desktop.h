@@ -1,7 +1,7 @@
 #pragma once
 // The Windows desktop: SendInput for the pointer and keys, the system clipboard for text (owned by a
 // window of the tool's own), the foreground window for the focus guard, the asynchronous key state
-// for the modifiers. Coordinates are physical pixels of the primary monitor,
+// for the modifiers and Esc. Coordinates are physical pixels of the primary monitor,
 // whatever the display scaling. It holds no record of pressed keys: that is the automation's.
 
 #include <memory>
@@ -34,6 +34,7 @@ public:
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
+    bool escapePressedSinceLastAsked() override;
 
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<ClipboardOwnerWindow> owner_;
     // GetClipboardSequenceNumber right after the tool's last write.
     DWORD writtenSequence_ = 0;
+    bool escapeWatched_ = false;
 };
 
 }  // namespace pakto

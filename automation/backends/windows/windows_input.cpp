@@ -82,6 +82,11 @@ ModifierSet modifiersDown() {
     return down;
 }
 
+bool escapeDownOrTappedSinceLastCall() {
+    const SHORT state = GetAsyncKeyState(VK_ESCAPE);
+    return (state & 0x8000) != 0 || (state & 1) != 0;
+}
+
 void sendKey(Key key, bool down) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;

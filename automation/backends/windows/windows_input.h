@@ -17,6 +17,10 @@ void sendKey(Key key, bool down);
 // The modifier keys down now on the keyboard, as the system's asynchronous key state has them.
 ModifierSet modifiersDown();
 
+// Whether Esc is down now or went down since the last call in this process (the asynchronous key
+// state's "pressed since" bit), so that a tap between two looks counts.
+bool escapeDownOrTappedSinceLastCall();
+
 // The virtual key a Key stands for; the keys are named, not typed, so the layout does not matter.
 WORD virtualKeyFor(Key key);
 

@@ -5,6 +5,7 @@
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
 #include "x11_connection.h"
+#include "x11_escape_watch.h"
 #include "x11_input.h"
 #include "x11_modifiers.h"
 #include "x11_wait.h"
@@ -18,6 +19,7 @@ X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
     clipboard_.reset();
     reader_.reset();
+    escape_.reset();
     windows_.reset();
     input_.reset();
     connection_.reset();
@@ -85,6 +87,14 @@ std::optional<std::string> X11Desktop::clipboardText() { return reader().text();
 ModifierSet X11Desktop::modifiersDown() {
     connect();
     return pakto::modifiersDown(*connection_);
+}
+
+bool X11Desktop::escapePressedSinceLastAsked() {
+    if (!escape_) {
+        escape_ = std::make_unique<X11EscapeWatch>();
+        return false;
+    }
+    return escape_->pressedSinceLastAsked();
 }
 
 TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }

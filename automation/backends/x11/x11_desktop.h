@@ -16,6 +16,7 @@ class X11Input;
 class X11Windows;
 class X11Clipboard;
 class X11ClipboardReader;
+class X11EscapeWatch;
 
 class X11Desktop : public Desktop {
 public:
@@ -44,6 +45,7 @@ public:
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
+    bool escapePressedSinceLastAsked() override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the
@@ -59,6 +61,8 @@ private:
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
+    // Made on the first look, with a connection of its own.
+    std::unique_ptr<X11EscapeWatch> escape_;
     std::size_t incrChunkSize_ = 0;
 };
 

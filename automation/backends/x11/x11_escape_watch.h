@@ -1,0 +1,29 @@
+#pragma once
+// Whether the user pressed Esc since the last look, anywhere on the desktop and however short the tap.
+// Reading the key state at each look would miss a tap that began and ended between two looks (a step
+// can last half a second), so the watch asks the server for XInput2's raw key events: every key press
+// of every device is queued on a connection of the watch's own, and a look drains that queue. A
+// server without XInput2 2.2 only gives the key state at the look.
+
+#include "x11_connection.h"
+
+namespace pakto {
+
+class X11EscapeWatch {
+public:
+    // Opens its own connection and starts watching; throws AutomationError when there is no display.
+    X11EscapeWatch();
+    X11EscapeWatch(const X11EscapeWatch&) = delete;
+    X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
+
+    bool pressedSinceLastAsked();
+
+private:
+    bool drainRawPresses();
+    bool heldNow();
+
+    X11Connection connection_;
+    int xinputOpcode_ = -1;  // -1: no raw events from this server
+};
+
+}  // namespace pakto

@@ -1,0 +1,73 @@
+#pragma once
+// The steps that every operation on the client is made of. An operation is a fixed list of them, built
+// before it runs, so what it will do and how long it will take can be read without doing it; the
+// executor (step_executor.h) is the only code that turns steps into input, and the only code that
+// decides whether the next step may go out.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "desktop.h"
+
+namespace pakto {
+
+// One of the choreography's fixed waits.
+struct Wait {
+    Duration duration;
+    bool operator==(const Wait& o) const { return duration == o.duration; }
+};
+
+// The pointer glides from wherever it is to `to` over `over`, then the left button is clicked there.
+struct GlideAndClick {
+    Point to;
+    Duration over;
+    bool operator==(const GlideAndClick& o) const { return to == o.to && over == o.over; }
+};
+
+// The keys pressed in order and released in reverse, `interval` between one key event and the next.
+struct Chord {
+    std::vector<Key> keys;
+    Duration interval;
+    bool operator==(const Chord& o) const { return keys == o.keys && interval == o.interval; }
+};
+
+// One key pressed and released at once.
+struct PressKey {
+    Key key;
+    bool operator==(const PressKey& o) const { return key == o.key; }
+};
+
+// The text goes onto the clipboard, for the paste that follows.
+struct WriteClipboard {
+    std::string text;
+    bool operator==(const WriteClipboard& o) const { return text == o.text; }
+};
+
+// From here to EndClipboardWatch, every key goes out only while the clipboard still holds `text`.
+struct BeginClipboardWatch {
+    std::string text;
+    bool operator==(const BeginClipboardWatch& o) const { return text == o.text; }
+};
+
+// The key that acts on the paste went out; the clipboard is no longer the tool's concern.
+struct EndClipboardWatch {
+    bool operator==(const EndClipboardWatch&) const { return true; }
+};
+
+// Every later key of this contact must reach the application in front now.
+struct LockFocus {
+    bool operator==(const LockFocus&) const { return true; }
+};
+
+using Step = std::variant<Wait, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
+                          EndClipboardWatch, LockFocus>;
+using Steps = std::vector<Step>;
+
+// The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.
+inline Steps& operator+=(Steps& steps, const Steps& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+}  // namespace pakto

@@ -1,0 +1,161 @@
+#include "step_executor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "automation_error.h"
+#include "held_input.h"
+#include "safety_guard.h"
+#include "stop_request.h"
+#include "wait_timeline.h"
+
+namespace pakto {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+Point between(Point from, Point to, double fraction) {
+    return {static_cast<int>(std::lround(from.x + (to.x - from.x) * fraction)),
+            static_cast<int>(std::lround(from.y + (to.y - from.y) * fraction))};
+}
+
+// Bookkeeping steps neither reach the desktop nor take time: a stop before them would only cut an
+// operation off after its last key, so that the batch could not tell that key went out.
+bool reachesTheDesktop(const Step& step) {
+    return !std::holds_alternative<BeginClipboardWatch>(step) && !std::holds_alternative<EndClipboardWatch>(step) &&
+           !std::holds_alternative<LockFocus>(step);
+}
+
+}  // namespace
+
+void StepExecutor::checkReady() {
+    try {
+        desktop_.checkReady();
+    } catch (const AutomationError& error) {
+        throw AutomationError(FailureKind::NotReady, error.what());
+    }
+    guard_.beforeStart();
+    desktop_.escapePressedSinceLastAsked();
+}
+
+void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
+    observer_ = observer;
+    stop_ = stop;
+    attachedAt_ = desktop_.now();
+}
+
+void StepExecutor::detach() {
+    observer_ = nullptr;
+    stop_ = nullptr;
+}
+
+void StepExecutor::run(const Steps& steps) {
+    for (const Step& step : steps) {
+        if (reachesTheDesktop(step)) checkStopRequest();
+        runStep(step);
+        if (observer_) observer_->stepDone(plannedDuration(step), std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
+    }
+}
+
+void StepExecutor::endContactTurn() { guard_.endContactTurn(); }
+
+// The window's request first: when the user both pressed the button and the button's click moved the
+// focus, the box names what the user did, not what followed from it.
+void StepExecutor::checkStopRequest() {
+    if (stop_) {
+        if (const auto source = stop_->requested()) throw AutomationError::userStop(*source);
+    }
+    if (desktop_.escapePressedSinceLastAsked()) throw AutomationError::userStop(StopSource::Escape);
+}
+
+void StepExecutor::runStep(const Step& step) {
+    std::visit(Overloaded{
+                   [&](const Wait& s) { timeline_.wait(s.duration); },
+                   [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
+                   [&](const Chord& s) { chord(s.keys, s.interval); },
+                   [&](const PressKey& s) { chord({s.key}, Duration{0}); },
+                   [&](const WriteClipboard& s) { desktop_.setClipboardText(s.text); },
+                   [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.text); },
+                   [&](const EndClipboardWatch&) { guard_.endClipboardWatch(); },
+                   [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
+               },
+               step);
+}
+
+Duration StepExecutor::plannedDuration(const Step& step) const {
+    return std::visit(Overloaded{
+                          [](const Wait& s) -> Duration { return s.duration; },
+                          [&](const GlideAndClick& s) -> Duration { return s.over + pause_; },
+                          [&](const Chord& s) -> Duration {
+                              const auto gaps = static_cast<long long>(2 * s.keys.size()) - 1;
+                              return s.interval * std::max(0LL, gaps) + pause_;
+                          },
+                          [&](const PressKey&) -> Duration { return pause_; },
+                          [](const auto&) -> Duration { return Duration{0}; },
+                      },
+                      step);
+}
+
+Duration StepExecutor::plannedDuration(const Steps& steps) const {
+    Duration total{0};
+    for (const Step& step : steps) total += plannedDuration(step);
+    return total;
+}
+
+// Nothing is held during a glide, so the user's stop and the guard are read between its moves too.
+void StepExecutor::glideTo(Point to, Duration over) {
+    const Point from = desktop_.pointerPosition();
+    const auto moves = std::max<long long>(1, over.count() / kPointerStep.count());
+    const Duration moveWait{over.count() / moves};
+    for (long long i = 1; i < moves; ++i) {
+        desktop_.movePointer(between(from, to, static_cast<double>(i) / moves));
+        timeline_.wait(moveWait);
+        checkStopRequest();
+        guard_.beforePointer();
+    }
+    // The last move lands exactly on the point, whatever the rounding of the moves before it.
+    desktop_.movePointer(to);
+    timeline_.wait(over - moveWait * (moves - 1));
+}
+
+void StepExecutor::clickAt(Point to, Duration over) {
+    guard_.beforePointer();
+    glideTo(to, over);
+    checkStopRequest();
+    guard_.beforePointer();
+    {
+        HeldInput::Scope scope(held_);
+        held_.pressButton();
+        held_.releaseButton();
+    }
+    timeline_.wait(pause_);
+}
+
+void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
+    guard_.beforeKeys(keys);
+    {
+        HeldInput::Scope scope(held_);
+        bool first = true;
+        auto gap = [&] {
+            if (!first) timeline_.wait(interval);
+            first = false;
+        };
+        for (Key k : keys) {
+            gap();
+            held_.press(k);
+        }
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            gap();
+            held_.release(*it);
+        }
+    }
+    timeline_.wait(pause_);
+}
+
+}  // namespace pakto

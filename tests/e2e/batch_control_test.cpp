@@ -1,0 +1,152 @@
+// The real tool during a batch, watched and stopped from outside as a window manager and a user do:
+// it answers pings and repaints while it sends, 「停止发送」 and Esc stop it with nothing sent after,
+// closing it asks first and then stops it, and after a stop the served contacts leave the editor.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "expected_replies.h"
+#include "held_input_probe.h"
+#include "tool_form.h"
+#include "tool_test_fixture.h"
+#include "transcript_reader.h"
+#include "window_probe.h"
+#include "x_tools.h"
+
+namespace pakto::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAreArray;
+
+class BatchControlTest : public ToolTest {
+protected:
+    ToolForm form() const { return ToolForm(origin_, kFormOnX11); }
+
+    void send(const std::string& contacts, const std::string& messages) {
+        form().send(contacts, messages, kFormOnX11.allFourBoxes());
+        tool_->readLine(kReplyLimit);  // the two diagnostic lines: the batch starts after them
+        tool_->readLine(kReplyLimit);
+    }
+
+    // The transcript at the stop, checked to stay as it is: a key sent after the stop would add to it.
+    std::vector<std::string> transcriptAfterQuietSecond() {
+        const std::vector<std::string> atStop = describe(readTranscript(transcriptPath()));
+        std::this_thread::sleep_for(1s);
+        EXPECT_THAT(describe(readTranscript(transcriptPath())), ElementsAreArray(atStop));
+        return atStop;
+    }
+
+    // `stopKeys` are read once the tool runs.
+    void expectStopWithNothingSentAfter(const std::function<std::vector<std::string>()>& stopKeys);
+
+    // The keys a user presses on a box of the tool's: it takes the focus first, as a click on it would.
+    void pressOnBox(const std::string& title, const std::vector<std::string>& keys) {
+        const unsigned long box = waitForVisibleWindowTitled(title);
+        xdotool({"windowfocus", "--sync", std::to_string(box)});
+        std::vector<std::string> argv{"key"};
+        argv.insert(argv.end(), keys.begin(), keys.end());
+        xdotool(argv);
+    }
+};
+
+// The fault this mends: a window that blocked for the whole batch answered none of the window
+// manager's pings and showed the same pixels throughout.
+TEST_F(BatchControlTest, TheWindowAnswersPingsAndShowsTheProgressWhileItSends) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    const std::string idle = bottomRowsPixels(window_, 30);
+    send("张小明\n李雷", "你好");
+    waitForKind(transcriptPath(), "focus", kReplyLimit);
+
+    int pings = 0, answered = 0;
+    std::vector<std::string> titles, statusBars;
+    while (readTranscript(transcriptPath()).size() < 12) {
+        ++pings;
+        if (pingRoundTrip(window_, 200ms)) ++answered;
+        const std::string title = windowTitle(window_);
+        if (titles.empty() || titles.back() != title) titles.push_back(title);
+        const std::string status = bottomRowsPixels(window_, 30);
+        if (statusBars.empty() || statusBars.back() != status) statusBars.push_back(status);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_GT(pings, 20);
+    EXPECT_EQ(answered, pings) << "every ping answered within 0.2 s";
+    EXPECT_THAT(titles, ElementsAreArray({"Pakto主界面 – 1/2", "Pakto主界面 – 2/2"}));
+    EXPECT_GE(statusBars.size(), 4u) << "the progress line changes as the batch goes on";
+    EXPECT_NE(statusBars.front(), idle);
+
+    waitForReplyCount(transcriptPath(), 12, kReplyLimit);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(windowTitle(window_), "Pakto主界面");
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(5000ms), 0);
+}
+
+// After 张小明's chat opened, the user stops: the stop comes before the next paste at the latest, and
+// nothing more reaches the client.
+void BatchControlTest::expectStopWithNothingSentAfter(const std::function<std::vector<std::string>()>& stopKeys) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    send("张小明\n李雷", "你好");
+    waitForKind(transcriptPath(), "open", kReplyLimit);
+    xdotool(stopKeys());
+    pressOnBox("发送中断", {"Return"});
+    const std::vector<std::string> got = transcriptAfterQuietSecond();
+    const std::vector<std::string> opened = repliesForContact(std::nullopt, "张小明", {});
+    ASSERT_GE(got.size(), opened.size());
+    EXPECT_THAT(std::vector<std::string>(got.begin(), got.begin() + opened.size()), ElementsAreArray(opened));
+    EXPECT_LE(got.size(), opened.size() + 1) << "at most the paste under way at the stop";
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& r) { return r.rfind("send", 0) == 0; }), 0)
+        << "no message sent after the stop";
+    EXPECT_EQ(heldKeysAndButtons(), "");
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(5000ms), 0);
+}
+
+// The button holds the window's focus during the batch: the window taken forward, Space presses it.
+TEST_F(BatchControlTest, TheStopButtonStopsTheBatchWithNothingSentAfter) {
+    expectStopWithNothingSentAfter([this] {
+        return std::vector<std::string>{"windowfocus", "--sync", std::to_string(window_), "key", "space"};
+    });
+}
+
+// Esc anywhere: here on the client, which holds the focus; a tap, not a held key.
+TEST_F(BatchControlTest, EscStopsTheBatchWithNothingSentAfter) {
+    expectStopWithNothingSentAfter([] { return std::vector<std::string>{"key", "Escape"}; });
+}
+
+TEST_F(BatchControlTest, ClosingDuringABatchAsksThenStopsAndExitsWithZero) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    send("张小明\n李雷", "你好");
+    waitForKind(transcriptPath(), "open", kReplyLimit);
+    closeWindow(window_);
+    // The default answer is to stop and exit.
+    pressOnBox("正在发送", {"Return"});
+    EXPECT_EQ(tool_->wait(5000ms), 0);
+    const std::vector<std::string> got = transcriptAfterQuietSecond();
+    EXPECT_LE(got.size(), 6u) << "nothing of 李雷's turn";
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+// 甲一 served, 乙二 stopped in its turn, 丙三 never reached: the box's button leaves exactly 乙二 and 丙三.
+TEST_F(BatchControlTest, DeletingTheServedContactsLeavesExactlyTheUnservedLines) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    send("甲一\n乙二\n丙三", "你好");
+    waitForReplies(transcriptPath(), [](const std::vector<Reply>& r) { return r.size() >= 8; }, kReplyLimit);
+    xdotool({"key", "Escape"});
+    // OK is the box's default; the removal is the button after it.
+    pressOnBox("发送中断", {"Tab", "space"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"windowfocus", "--sync", std::to_string(window_)});
+    EXPECT_EQ(form().copyFrom(kFormOnX11.contactEditor), "乙二\n丙三");
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(5000ms), 0);
+}
+
+}  // namespace
+}  // namespace pakto::test

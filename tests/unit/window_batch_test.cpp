@@ -1,0 +1,191 @@
+// The window during a batch: alive on its own thread, showing where the batch is, stopped by the
+// user's button, Esc, a click on its own window or closing it, and after a stop, ready not to send
+// anyone a message twice.
+
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+
+#include "automation_error.h"
+#include "stdout_capture.h"
+#include "window_fixture.h"
+
+namespace pakto {
+namespace {
+
+QString status(const MainForm& form) { return form.statusBar()->currentMessage(); }
+
+TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
+    fill("A\nB", "m1\nm2");
+    // B's search paste: B is contact 2, no message of it out yet; 5.3 s of the 7.4 s are done.
+    holdBatchBefore("clipboard B");
+    testing::captureStdout([&] {
+        startSend();
+        waitUntilHeld();
+        waitUntil([&] { return !status(form).isEmpty(); });
+    });
+    EXPECT_EQ(status(form), u("正在发送 2/2：B（第 1/2 条消息） 已用 0:05 剩余 0:03"));
+    EXPECT_EQ(form.windowTitle(), u("Pakto主界面 – 2/2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.textEdit_contact_person_need_to_send,
+                                                      form.textEdit_message_need_to_send, form.checkBox_right,
+                                                      form.checkBox_left, form.checkBox_send_hotkey,
+                                                      form.checkBox_add_name, form.btn_send})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(form.btn_stop->isEnabled());
+    startSend();  // a second click changes nothing: the button is closed
+    EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
+
+    releaseBatch();
+    waitUntil([&] { return !form.batchRunning(); });
+    EXPECT_EQ(status(form), u("发送完毕 2/2 已用 0:07"));
+    EXPECT_EQ(form.windowTitle(), u("Pakto主界面"));
+    EXPECT_TRUE(form.btn_send->isEnabled());
+    EXPECT_TRUE(form.textEdit_contact_person_need_to_send->isEnabled());
+    EXPECT_FALSE(form.btn_stop->isEnabled());
+    EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(7400));
+}
+
+struct UserStopCase {
+    const char* name;
+    std::function<void(Window*, RecordingDesktop&)> arrange;
+    std::function<void(MainForm&)> act;  // on the window's thread, while the batch is held
+    const char* says;
+};
+
+// Each of the user's stops ends the batch before the next step, with a box that says it was asked.
+TEST_F(Window, TheUsersStopsEachShowTheirOwnBox) {
+    const UserStopCase cases[] = {
+        {"the stop button", [](Window* w, RecordingDesktop&) { w->holdBatchBeforeForCase("clipboard m"); },
+         [](MainForm& f) { QTest::mouseClick(f.btn_stop, Qt::LeftButton); }, "您按下了“停止发送”"},
+        {"Esc anywhere",
+         [](Window*, RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "clipboard m") d.tapEscape();
+             };
+         },
+         nullptr, "您按下了 Esc 键"},
+        {"a click on the tool's window",
+         [](Window*, RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "clipboard m") d.activate(RecordingDesktop::kOwnApplication);
+             };
+         },
+         nullptr, "您点击了本工具的窗口"},
+    };
+    for (const auto& c : cases) {
+        desktop.activate(RecordingDesktop::kClientApplication);
+        fill("A", "m");
+        c.arrange(this, desktop);
+        ModalBoxCatcher catcher;
+        testing::captureStdout([&] {
+            startSend();
+            if (c.act) {
+                waitUntilHeld();
+                c.act(form);
+            }
+            waitUntil([&] { return !form.batchRunning(); });
+            QApplication::processEvents();
+        });
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.name;
+        EXPECT_EQ(catcher.seen().icon, QMessageBox::Information) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u(c.says))) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u("按您的要求停止"))) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u("“A”已发出 0/1 条消息"))) << c.name;
+        EXPECT_EQ(desktop.events().back().what, "clipboard m") << c.name << ": nothing after the stop";
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+        EXPECT_TRUE(form.btn_send->isEnabled()) << c.name;
+        desktop.beforeEvent = nullptr;
+        resetHold();
+    }
+}
+
+struct DeleteServedCase {
+    const char* name;
+    QString contacts;
+    QString left;  // what the contact editor holds after the removal
+};
+
+// The example of the box: 甲一 served, 乙二 stopped after its first Ctrl+Enter, 丙三 not reached.
+TEST_F(Window, DeletingTheServedContactsLeavesTheRestAndIsOneUndoStep) {
+    const DeleteServedCase cases[] = {
+        {"line feeds", u("甲一\n乙二\n丙三\n"), u("乙二\n丙三\n")},
+        {"other line breaks", u("甲一\r\n乙二\r丙三"), u("乙二\n丙三")},
+    };
+    for (const auto& c : cases) {
+        fill(nullptr, "一\n二\n三");
+        form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
+        const QString before = form.textEdit_contact_person_need_to_send->toPlainText();
+        int sends = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "down Enter" && desktop.held() == std::vector<std::string>{"Ctrl"} && ++sends == 4)
+                desktop.tapEscape();
+        };
+        ModalBoxCatcher catcher({u("删除已发送完毕的联系人")});
+        testing::captureStdout([&] { clickSend(); });
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u("“乙二”已发出 1/3 条消息"))) << c.name;
+        EXPECT_TRUE(catcher.seen().buttons.contains(u("删除已发送完毕的联系人"))) << c.name;
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), c.left) << c.name;
+        EXPECT_TRUE(form.label_message->text().endsWith(u("成功发送消息给甲一.\n"))) << c.name;
+
+        QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), before) << c.name << ": one undo step";
+        desktop.beforeEvent = nullptr;
+    }
+}
+
+TEST_F(Window, AStopBeforeAnyContactWasServedOffersNothingToDelete) {
+    fill("A\nB", "m");
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "clipboard A") desktop.tapEscape();
+    };
+    ModalBoxCatcher catcher;
+    testing::captureStdout([&] { clickSend(); });
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_FALSE(catcher.seen().buttons.contains(u("删除已发送完毕的联系人")));
+    EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u("A\nB"));
+}
+
+struct CloseCase {
+    const char* answer;
+    bool closes;
+};
+
+// Closing during a batch asks; 「停止发送并退出」 stops the batch before the window goes, 「继续发送」
+// lets it run on to its end.
+TEST_F(Window, ClosingDuringABatchAsksThenStopsOrGoesOn) {
+    // The window that closed stays closed, so it goes last.
+    const CloseCase cases[] = {{"继续发送", false}, {"停止发送并退出", true}};
+    for (const auto& c : cases) {
+        fill("A\nB", "m");
+        holdBatchBeforeForCase("clipboard B");
+        const int servedBefore = form.message_box.size();
+        ModalBoxCatcher catcher({u(c.answer)});
+        bool closed = false;
+        testing::captureStdout([&] {
+            form.show();
+            startSend();
+            waitUntilHeld();
+            closed = form.close();
+            releaseBatch();
+            waitUntil([&] { return !form.batchRunning(); });
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(closed, c.closes) << c.answer;
+        ASSERT_GE(catcher.count(), 1) << c.answer;
+        EXPECT_EQ(catcher.count(), 1) << c.answer << ": the question only, no stop box";
+        if (c.closes) {
+            EXPECT_EQ(desktop.events().back().what, "clipboard B") << "nothing after the stop";
+            EXPECT_EQ(form.message_box.size() - servedBefore, 1);
+        } else {
+            EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the batch ran to its end";
+        }
+        EXPECT_TRUE(desktop.held().empty());
+        desktop.beforeEvent = nullptr;
+        resetHold();
+    }
+}
+
+}  // namespace
+}  // namespace pakto

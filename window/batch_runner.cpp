@@ -1,0 +1,89 @@
+#include "batch_runner.h"
+
+#include <QMetaObject>
+
+namespace pakto {
+
+// The listener on the worker's side: it only fills the mailbox.
+class BatchRunner::Mailbox : public BatchListener {
+public:
+    explicit Mailbox(BatchRunner& runner) : runner_(runner) {}
+    void progressed(const BatchProgress& progress) override {
+        {
+            std::lock_guard<std::mutex> lock(runner_.mutex_);
+            runner_.progress_ = progress;
+        }
+        runner_.post(false);
+    }
+    void served(const QString& successLine) override {
+        {
+            std::lock_guard<std::mutex> lock(runner_.mutex_);
+            runner_.served_ << successLine;
+        }
+        runner_.post(false);
+    }
+
+private:
+    BatchRunner& runner_;
+};
+
+BatchRunner::~BatchRunner() { stopAndWait(StopSource::Closing); }
+
+void BatchRunner::start(const Batch& batch) {
+    if (running()) return;
+    stop_.clear();
+    end_.reset();
+    worker_ = std::thread([this, batch] { work(batch); });
+}
+
+void BatchRunner::stopAndWait(StopSource source) {
+    if (!running()) return;
+    stop_.request(source);
+    worker_.join();
+}
+
+void BatchRunner::work(const Batch& batch) {
+    Mailbox mailbox(*this);
+    std::optional<BatchStopped> stop;
+    try {
+        runBatch(batch, mailbox, &stop_);
+    } catch (const BatchStopped& stopped) {
+        stop = stopped;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        end_ = stop;
+    }
+    post(true);
+}
+
+// One queued call is under way at a time: whatever comes meanwhile waits in the mailbox for it. The
+// end is always posted, so that it follows every report before it.
+void BatchRunner::post(bool last) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (deliveryPosted_ && !last) return;
+        deliveryPosted_ = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void BatchRunner::deliver() {
+    std::optional<BatchProgress> progress;
+    QStringList lines;
+    std::optional<std::optional<BatchStopped>> end;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deliveryPosted_ = false;
+        progress.swap(progress_);
+        lines.swap(served_);
+        if (end_ && worker_.joinable()) end.swap(end_);
+    }
+    if (progress) emit progressed(*progress);
+    if (!lines.isEmpty()) emit served(lines);
+    if (!end) return;
+    worker_.join();  // it has posted its end: nothing is left for it to do
+    emit finished(*end);
+}
+
+}  // namespace pakto

@@ -1,0 +1,34 @@
+#include "progress_text.h"
+
+#include <algorithm>
+
+namespace pakto {
+
+QString clockText(Duration d, bool roundUp) {
+    const auto micros = std::max<long long>(0, d.count());
+    const long long second = 1000000;
+    const long long seconds = roundUp ? (micros + second - 1) / second : micros / second;
+    const long long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    const QLatin1Char zero('0');
+    if (h > 0) return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, zero).arg(s, 2, 10, zero);
+    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, zero);
+}
+
+QString progressLine(const BatchProgress& p, const QString& contact) {
+    const int message = std::min(p.sent + 1, p.messages);
+    // In one pass: a contact's name may hold "%1" itself.
+    return QStringLiteral("正在发送 %1/%2：%3（第 %4/%5 条消息） 已用 %6 剩余 %7")
+        .arg(QString::number(p.contact), QString::number(p.contacts), contact, QString::number(message),
+             QString::number(p.messages), clockText(p.elapsed, false), clockText(p.left, true));
+}
+
+QString titleWithProgress(const QString& title, const BatchProgress& p) {
+    return QStringLiteral("%1 – %2/%3").arg(title).arg(p.contact).arg(p.contacts);
+}
+
+QString endLine(const BatchProgress& p, bool stopped) {
+    const QString what = stopped ? QStringLiteral("发送已停止") : QStringLiteral("发送完毕");
+    return QStringLiteral("%1 %2/%3 已用 %4").arg(what).arg(p.contact).arg(p.contacts).arg(clockText(p.elapsed, false));
+}
+
+}  // namespace pakto

@@ -1,0 +1,20 @@
+#pragma once
+// How a batch's progress reads in the status bar and in the window title.
+
+#include <QString>
+
+#include "send_batch.h"
+
+namespace pakto {
+
+// 「正在发送 3/200：张小明（第 1/2 条消息） 已用 0:07 剩余 12:13」: the message under way, or the next
+// one while the chat is opened. Time used is rounded down and time left up, so 0:00 left means done.
+QString progressLine(const BatchProgress& progress, const QString& contact);
+// 「Pakto主界面 – 3/200」
+QString titleWithProgress(const QString& title, const BatchProgress& progress);
+// 「发送完毕 3/3 已用 0:11」 or 「发送已停止 1/3 已用 0:04」
+QString endLine(const BatchProgress& progress, bool stopped);
+// 0:07, 12:13, 1:02:03
+QString clockText(Duration d, bool roundUp);
+
+}  // namespace pakto

@@ -1,0 +1,53 @@
+#include "taskbar_progress.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shobjidl.h>
+#endif
+
+namespace pakto {
+
+#ifdef _WIN32
+
+// The shell's taskbar object, made on the thread of the window (Qt's GUI thread, where COM is already
+// set up for the window's drag and drop).
+struct TaskbarProgress::Shell {
+    ITaskbarList3* list = nullptr;
+    ~Shell() {
+        if (list) list->Release();
+    }
+};
+
+TaskbarProgress::TaskbarProgress() = default;
+TaskbarProgress::~TaskbarProgress() = default;
+
+void TaskbarProgress::show(std::uintptr_t nativeWindow, std::uint64_t done, std::uint64_t total) {
+    if (!tried_) {
+        tried_ = true;
+        auto shell = std::make_unique<Shell>();
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shell->list))) &&
+            SUCCEEDED(shell->list->HrInit()))
+            shell_ = std::move(shell);
+    }
+    if (!shell_) return;
+    const HWND window = reinterpret_cast<HWND>(nativeWindow);
+    shell_->list->SetProgressState(window, TBPF_NORMAL);
+    shell_->list->SetProgressValue(window, done, total);
+}
+
+void TaskbarProgress::clear(std::uintptr_t nativeWindow) {
+    if (shell_) shell_->list->SetProgressState(reinterpret_cast<HWND>(nativeWindow), TBPF_NOPROGRESS);
+}
+
+#else
+
+struct TaskbarProgress::Shell {};
+
+TaskbarProgress::TaskbarProgress() = default;
+TaskbarProgress::~TaskbarProgress() = default;
+void TaskbarProgress::show(std::uintptr_t, std::uint64_t, std::uint64_t) {}
+void TaskbarProgress::clear(std::uintptr_t) {}
+
+#endif
+
+}  // namespace pakto

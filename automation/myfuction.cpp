@@ -89,6 +89,8 @@ void return_wechat_window() { run(steps::return_wechat_window()); }
 void wechat_search(const std::string& text) { run(steps::wechat_search(text)); }
 void wechat_send(const std::string& text) { run(steps::wechat_send(text)); }
 
+bool paste_left_unsent() { return context().executor().pasteMayBePending(); }
+
 pakto::Duration planned_duration(const pakto::Steps& steps) { return context().executor().plannedDuration(steps); }
 
 }  // namespace myfuction

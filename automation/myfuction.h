@@ -71,6 +71,9 @@ pakto::Steps wechat_search(const std::string& text);
 pakto::Steps wechat_send(const std::string& text);
 }  // namespace steps
 
+// Whether the last batch left a paste in the client that its send or Enter key never acted on.
+bool paste_left_unsent();
+
 // The time the bound executor takes for the steps, by their fixed waits and pauses.
 pakto::Duration planned_duration(const pakto::Steps& steps);
 

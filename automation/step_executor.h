@@ -43,6 +43,10 @@ public:
     void run(const Steps& steps);
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
     void endContactTurn();
+    // Whether a paste may sit in the client unsent: a chord went out after the clipboard write and the
+    // key that acts on it did not. After a stop the user must clear it there, or the next batch would
+    // send it joined to its own text.
+    bool pasteMayBePending() const { return pasteMayBePending_; }
 
     // The time the choreography gives a step: its waits and the pause after it.
     Duration plannedDuration(const Step& step) const;
@@ -63,6 +67,8 @@ private:
     StepObserver* observer_ = nullptr;
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
+    bool watching_ = false;
+    bool pasteMayBePending_ = false;
 };
 
 // Step of a pointer move: fine enough to look like a hand, coarse enough to keep the wait error low.

@@ -73,6 +73,10 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
                     .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
                          QString::number(batch.messages.size()));
+    // The clipboard's own sentence already says so.
+    if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
+        text += QStringLiteral("\n\n已粘贴到微信搜索框或输入框中的文字没有发出。请先在微信中删掉它再发送，"
+                               "否则它会和下一次发送的文字连在一起发出。");
     return text;
 }
 

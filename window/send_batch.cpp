@@ -57,6 +57,10 @@ private:
     QStringList& log_;
 };
 
+StopPoint stopPoint(int served, const std::optional<QString>& turn, const std::optional<ProgressCounter>& progress) {
+    return {served, turn, progress ? progress->sent() : 0, myfuction::paste_left_unsent()};
+}
+
 }  // namespace
 
 // Every contact's lists have the same steps whatever the texts, so the first contact's stand for all.
@@ -88,10 +92,9 @@ void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* st
             turn.reset();
         }
     } catch (const AutomationError& error) {
-        throw BatchStopped(error, served, turn, progress ? progress->sent() : 0);
+        throw BatchStopped(error, stopPoint(served, turn, progress));
     } catch (const std::exception& error) {
-        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()), served, turn,
-                           progress ? progress->sent() : 0);
+        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()), stopPoint(served, turn, progress));
     }
 }
 

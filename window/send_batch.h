@@ -31,21 +31,28 @@ struct BatchProgress {
     Duration total{0};
 };
 
+// Where a batch that did not run through stopped: how many contacts were served before it, whose
+// turn it was, if the contacts had started, how many of that contact's messages had gone out
+// (Ctrl+Enter pressed), and whether a text pasted into the client was left there unsent.
+struct StopPoint {
+    int served = 0;
+    std::optional<QString> interrupted;
+    int sentOfInterrupted = 0;
+    bool pasteLeftUnsent = false;
+};
+
 // How a batch that did not run through ended, in one value: why (the kind, its data and the platform's
-// detail), how many contacts were served before it, and whose turn it was, if the contacts had
-// started, with how many of that contact's messages had gone out (Ctrl+Enter pressed).
+// detail) and where.
 class BatchStopped : public AutomationError {
 public:
-    BatchStopped(const AutomationError& cause, int served, std::optional<QString> interrupted, int sentOfInterrupted)
-        : AutomationError(cause), served_(served), interrupted_(std::move(interrupted)), sent_(sentOfInterrupted) {}
-    int served() const { return served_; }
-    const std::optional<QString>& interrupted() const { return interrupted_; }
-    int sentOfInterrupted() const { return sent_; }
+    BatchStopped(const AutomationError& cause, StopPoint where) : AutomationError(cause), where_(std::move(where)) {}
+    int served() const { return where_.served; }
+    const std::optional<QString>& interrupted() const { return where_.interrupted; }
+    int sentOfInterrupted() const { return where_.sentOfInterrupted; }
+    bool pasteLeftUnsent() const { return where_.pasteLeftUnsent; }
 
 private:
-    int served_;
-    std::optional<QString> interrupted_;
-    int sent_;
+    StopPoint where_;
 };
 
 class BatchListener {

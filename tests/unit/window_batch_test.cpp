@@ -100,6 +100,23 @@ TEST_F(Window, TheUsersStopsEachShowTheirOwnBox) {
     }
 }
 
+TEST_F(Window, AStopThatLeftAPasteInTheClientAsksToClearIt) {
+    fill("A", "m");
+    desktop.beforeEvent = [this](const std::string& what) {
+        if (what == "up V") desktop.tapEscape();  // the name is pasted, its Enter not yet pressed
+    };
+    ModalBoxCatcher catcher;
+    testing::captureStdout([&] {
+        startSend();
+        waitUntil([&] { return !form.batchRunning(); });
+        QApplication::processEvents();
+    });
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.seen().text.contains(u("已粘贴到微信搜索框或输入框中的文字没有发出")))
+        << catcher.seen().text.toStdString();
+    desktop.beforeEvent = nullptr;
+}
+
 struct DeleteServedCase {
     const char* name;
     QString contacts;

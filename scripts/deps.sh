@@ -42,6 +42,7 @@ missing() {
 wanted=("${run_packages[@]}")
 case "${1:-}" in
   --tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+  --linux-tests) wanted+=("${test_packages[@]}" "${package_packages[@]}") ;;
   --windows) wanted+=("${windows_packages[@]}") ;;
   --package) wanted+=("${package_packages[@]}") ;;
 esac

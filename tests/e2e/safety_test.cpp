@@ -1,6 +1,7 @@
 // The ways a batch stops on its own before it types where it should not, or sends what it did not
 // type: the pointer pushed into a corner (the user's emergency stop), another program's window taking
-// the focus mid-contact, and another client taking the clipboard between a paste and its send.
+// the focus mid-contact, and another client taking the clipboard between a paste and its send; and
+// a clipboard manager re-serving the tool's own text, which must not stop it.
 // Each is triggered from outside, by another process, at a moment read off the stand-in's
 // transcript; after the stop the stand-in must receive nothing more and no key may stay held.
 
@@ -23,6 +24,7 @@ namespace pakto::test {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -98,6 +100,26 @@ TEST_F(SafetyTest, AnotherClientTakingTheClipboardAfterTheMessageWriteStopsBefor
     if (got.size() == expected.size() + 1) expected.push_back("paste @张小明 message \"别的程序的文字\"");
     EXPECT_THAT(got, ElementsAreArray(expected));
     EXPECT_THAT(successLines(), IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+// The other side of the stop above: a clipboard manager that takes the tool's text and serves it
+// again, in pieces as managers send long texts, has changed nothing the user meant.
+TEST_F(SafetyTest, AClipboardManagerServingTheLongMessageAgainInPiecesLetsTheBatchGoOn) {
+    std::string longMessage;
+    for (int part = 0; longMessage.size() < (1u << 20); ++part) longMessage += "第 " + std::to_string(part) + " 段：你好 😀 ";
+    ChildProcess manager({PAKTO_CLIPBOARD_THIEF_EXE, "--the-tools-text", "2", "65536"});
+    ASSERT_EQ(manager.readLine(kReplyLimit), "ready");
+
+    const auto stop = runBatchUntilStopped({{"张小明"}, {QString::fromStdString(longMessage)}, false});
+
+    EXPECT_EQ(stop, std::nullopt);
+    EXPECT_EQ(manager.readLine(kReplyLimit), "took");
+    const std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {longMessage});
+    const std::vector<std::string> got = describe(waitForReplyCount(transcriptPath(), expected.size(), kReplyLimit));
+    // Compared whole but not printed whole: each side holds the mebibyte twice.
+    EXPECT_TRUE(got == expected) << got.size() << " replies, " << expected.size() << " expected";
+    EXPECT_THAT(successLines(), ElementsAre("成功发送消息给张小明."));
     EXPECT_EQ(heldKeysAndButtons(), "");
 }
 

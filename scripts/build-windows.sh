@@ -10,9 +10,7 @@ build=${1:-$here/build-windows}
 "$here/scripts/deps.sh" --windows >&2
 qt_prefix=$("$here/scripts/windows/build-qt.sh" | tail -n 1)
 
-cmake -S "$here" -B "$build" \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefix" \
+"$here/scripts/windows/configure-mingw.sh" "$build" -DCMAKE_PREFIX_PATH="$qt_prefix" \
   -DPAKTO_MINGW_STATIC_RUNTIME=OFF -DPAKTO_BUILD_TESTS=OFF >&2
 cmake --build "$build" -j"$(nproc)" >&2
 "$here/scripts/pack-dist.sh" "$build" ZIP 'pakto-*-windows-x64.zip'

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and window tests, the
-# X11 tests and end-to-end tests under Xvfbs they start themselves, the installed .deb, the Windows
-# zip unpacked into a fresh Wine prefix, the same unit tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the Windows backend's tests under Wine.
+# X11 tests and end-to-end tests under Xvfbs they start themselves, the .deb checked by lintian and
+# installed, the Windows zip unpacked into a fresh Wine prefix, both packages built again to the same
+# bytes, the same unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# Windows backend's tests under Wine.
 # Usage: scripts/test.sh [--linux]
 #   --linux  only the Linux suites: no Windows zip, no Wine (a quick check while developing)
 set -euo pipefail

@@ -107,7 +107,8 @@ TEST_F(SafetyTest, AnotherClientTakingTheClipboardAfterTheMessageWriteStopsBefor
 // again, in pieces as managers send long texts, has changed nothing the user meant.
 TEST_F(SafetyTest, AClipboardManagerServingTheLongMessageAgainInPiecesLetsTheBatchGoOn) {
     std::string longMessage;
-    for (int part = 0; longMessage.size() < (1u << 20); ++part) longMessage += "第 " + std::to_string(part) + " 段：你好 😀 ";
+    for (int part = 0; longMessage.size() < (1u << 20); ++part)
+        longMessage += "第 " + std::to_string(part) + " 段：你好 😀 ";
     ChildProcess manager({PAKTO_CLIPBOARD_THIEF_EXE, "--the-tools-text", "2", "65536"});
     ASSERT_EQ(manager.readLine(kReplyLimit), "ready");
 

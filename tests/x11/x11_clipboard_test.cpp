@@ -220,9 +220,9 @@ TEST_P(ReadBackFromManager, ReadsTheWholeTextOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     X11Clipboard, ReadBackFromManager,
-    ::testing::Values(ManagerCase{"TheToolsMebibyteAgain", numberedText(1u << 20), std::nullopt, 64 * 1024, false},
+    ::testing::Values(ManagerCase{"TheToolsMebibyteAgain", numberedText(1u << 20), std::nullopt, 65536, false},
                       ManagerCase{"PiecesEndingOnAPieceBoundary", std::string(4096, 'x'), std::nullopt, 1024, false},
-                      // Pieces of 4 bytes cut every 3-byte character somewhere.
+                      // Pieces of 4 bytes cut most of its 3-byte characters in two.
                       ManagerCase{"ItsOwnTextCutInsideCharacters", "本工具的文字", "别的程序的文字", 4, false},
                       ManagerCase{"StallingAfterTheFirstPiece", numberedText(8192), std::nullopt, 1024, true}),
     [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });

@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_NAME pakto)
 set(CPACK_PACKAGE_VENDOR Pakto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sends the same messages to a list of contacts through the WeChat desktop client")
-set(CPACK_PACKAGE_CONTACT "Pakto <pakto@localhost>")
+set(CPACK_PACKAGE_CONTACT "Pakto maintainers <maintainers@users.noreply.c-seed-5920a547.example>")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -19,8 +19,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's texts are Chinese: without a CJK font they show as boxes.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk | fonts-arphic-ukai")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pakto works the WeChat desktop client's window from outside, with synthesized clicks, key
-chords and clipboard pastes, as a person at the keyboard would. It comes with a stand-in
-client (pakto-standin) to rehearse a batch with.")
+  # Follows the summary; Debian's policy keeps every line within 80 columns.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pakto works the WeChat desktop client's window from outside, with synthesized
+clicks, key chords and clipboard pastes, as a person at the keyboard would. It
+comes with a stand-in client (pakto-standin) to rehearse a batch with.")
+  # The copyright file, the changelog and the manual pages.
+  include(${CMAKE_CURRENT_LIST_DIR}/debian_docs.cmake)
 endif()
 include(CPack)

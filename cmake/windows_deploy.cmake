@@ -1,7 +1,7 @@
-# What a Windows user gets beside pakto.exe, so that the install folder (and the zip CPack makes of it)
-# runs on a bare Windows: the Qt libraries and the one platform plugin the programs load, the C++
-# runtime they were linked against, Qt's licence and the usage notes. The widgets use the Fusion style,
-# which is built into Qt5Widgets, so no style plugin is shipped.
+# What a Windows user gets beside pakto.exe, so that the install folder (and the zip made of it) runs
+# on a bare Windows: the Qt libraries and the one platform plugin the programs load, the C++ runtime
+# they were linked against, Qt's licence and where that Qt comes from, and the usage notes. The
+# widgets use the Fusion style, which is built into Qt5Widgets, so no style plugin is shipped.
 if(NOT WIN32)
   return()
 endif()
@@ -19,11 +19,12 @@ if(MINGW)
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
       message(FATAL_ERROR "The MinGW runtime ${dll} was not found beside ${CMAKE_CXX_COMPILER}")
     endif()
-    # The toolchain's copies carry their debug symbols: 24 MB for libstdc++ alone.
+    # The toolchain's copies carry their debug symbols: 24 MB for libstdc++ alone. Stripping keeps
+    # the link time in their header (-p), or the strip's own time would make every zip differ.
     if(CMAKE_STRIP)
       set(stripped "${CMAKE_BINARY_DIR}/runtime/${dll}")
       file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/runtime")
-      execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o "${stripped}" "${path}" COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -p -o "${stripped}" "${path}" COMMAND_ERROR_IS_FATAL ANY)
       set(path "${stripped}")
     endif()
     install(FILES "${path}" DESTINATION ${PAKTO_INSTALL_BINDIR})
@@ -45,9 +46,28 @@ endif()
 install(FILES "${PAKTO_QT_LGPL}" RENAME LICENSE.LGPLv3 DESTINATION ${PAKTO_INSTALL_BINDIR})
 install(FILES "${PAKTO_QT_GPL}" RENAME LICENSE.GPL3 DESTINATION ${PAKTO_INSTALL_BINDIR})
 
-# Notepad reads a UTF-8 text with a byte-order mark and CRLF line ends right on every Windows.
+# pakto_install_windows_text(NAME TEXT): installs TEXT as NAME the way Notepad reads it right on every
+# Windows: UTF-8 with a byte-order mark and CRLF line ends.
+function(pakto_install_windows_text name text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(ASCII 239 187 191 bom)
+  file(WRITE "${CMAKE_BINARY_DIR}/${name}" "${bom}${text}")
+  install(FILES "${CMAKE_BINARY_DIR}/${name}" DESTINATION ${PAKTO_INSTALL_BINDIR})
+endfunction()
+
 file(READ "${PROJECT_SOURCE_DIR}/packaging/windows/使用说明.txt" pakto_notes)
-string(REPLACE "\n" "\r\n" pakto_notes "${pakto_notes}")
-string(ASCII 239 187 191 pakto_bom)
-file(WRITE "${CMAKE_BINARY_DIR}/使用说明.txt" "${pakto_bom}${pakto_notes}")
-install(FILES "${CMAKE_BINARY_DIR}/使用说明.txt" DESTINATION ${PAKTO_INSTALL_BINDIR})
+pakto_install_windows_text(使用说明.txt "${pakto_notes}")
+
+# Where the shipped Qt comes from, as its licence asks: only known for the Qt that
+# scripts/windows/build-qt.sh builds from Debian's source, whose prefix names its version.
+if(pakto_qt_prefix MATCHES "/qt-([^/]+)-win64-[0-9a-f]+$")
+  set(PAKTO_QT_PACKAGE qtbase-opensource-src)
+  set(PAKTO_QT_VERSION "${CMAKE_MATCH_1}")
+  file(STRINGS "${PROJECT_SOURCE_DIR}/scripts/windows/qt-options" pakto_option_lines REGEX "^[^#]")
+  list(TRANSFORM pakto_option_lines PREPEND "  ")
+  list(JOIN pakto_option_lines "\n" PAKTO_QT_OPTIONS)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/Qt来源说明.txt.in" "${CMAKE_BINARY_DIR}/Qt来源说明.txt.in"
+                 @ONLY)
+  file(READ "${CMAKE_BINARY_DIR}/Qt来源说明.txt.in" pakto_qt_source)
+  pakto_install_windows_text(Qt来源说明.txt "${pakto_qt_source}")
+endif()

@@ -9,4 +9,4 @@ shift || true
 # dpkg-shlibdeps, which works out the package's dependencies, comes with dpkg-dev.
 "$here/scripts/deps.sh" --package >&2
 "$here/scripts/build.sh" "$build" "$@" >&2
-"$here/scripts/pack-dist.sh" "$build" DEB 'pakto_*_amd64.deb'
+"$here/scripts/pack-dist.sh" "$build" DEB

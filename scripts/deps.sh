@@ -18,8 +18,10 @@ test_packages=(
 )
 
 # What packaging needs: dpkg-dev works out a .deb's dependencies, and fetches Debian's Qt source to
-# build Qt for Windows from.
-package_packages=(dpkg-dev)
+# build Qt for Windows from; lintian checks the .deb against Debian's policy; Python's zipfile packs
+# the Windows folder with fixed dates and order, and with UTF-8 names flagged (Info-ZIP's zip leaves
+# the flag out, and Windows then garbles the Chinese file names).
+package_packages=(dpkg-dev lintian python3)
 
 # What building the Windows programs needs on top: the mingw-w64 cross compilers.
 windows_packages=(
@@ -42,6 +44,7 @@ missing() {
 wanted=("${run_packages[@]}")
 case "${1:-}" in
   --tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+  --linux-tests) wanted+=("${test_packages[@]}" "${package_packages[@]}") ;;
   --windows) wanted+=("${windows_packages[@]}") ;;
   --package) wanted+=("${package_packages[@]}") ;;
 esac

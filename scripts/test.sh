@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and window tests, the
-# X11 tests and end-to-end tests under Xvfbs they start themselves, the installed .deb, the Windows
-# zip unpacked into a fresh Wine prefix, the same unit tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the Windows backend's tests under Wine.
+# X11 tests and end-to-end tests under Xvfbs they start themselves, the .deb checked by lintian and
+# installed, the Windows zip unpacked into a fresh Wine prefix, both packages built again to the same
+# bytes, the same unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# Windows backend's tests under Wine.
+# Usage: scripts/test.sh [--linux]
+#   --linux  only the Linux suites: no Windows zip, no Wine (a quick check while developing)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps.sh" --tests
+
+windows=yes
+case "${1:-}" in
+  "") ;;
+  --linux) windows=no ;;
+  *) echo "usage: scripts/test.sh [--linux]" >&2; exit 2 ;;
+esac
+
+if [ "$windows" = yes ]; then
+  "$here/scripts/deps.sh" --tests
+else
+  "$here/scripts/deps.sh" --linux-tests
+fi
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
@@ -21,9 +36,15 @@ run_suite() {
 }
 
 # What users get, built first so that the main suite tests it: the Windows zip (the first run on a
-# machine builds Qt for Windows, which takes a while) and the .deb, installed here.
-echo "== Windows zip and Linux package"
-zip=$("$here/scripts/build-windows.sh" "$here/build-windows" | tail -n 1)
+# machine builds Qt for Windows, which takes a while) and the .deb, installed here. Without the zip
+# the build folder forgets an earlier one, so that no Windows test runs against a stale zip.
+zip=""
+if [ "$windows" = yes ]; then
+  echo "== Windows zip and Linux package"
+  zip=$("$here/scripts/build-windows.sh" "$here/build-windows" | tail -n 1)
+else
+  echo "== Linux package"
+fi
 test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr)
 deb=$("$here/scripts/build-deb.sh" "$here/build-test" "${test_options[@]}" | tail -n 1)
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
@@ -31,7 +52,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstal
 run_suite "tests" "$here/build-test" "" "${test_options[@]}"
 PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanitize" "-L unit" \
   -DPAKTO_SANITIZE=ON
-if [ -x "$here/tests/wine/run-wine-tests.sh" ]; then
+if [ "$windows" = yes ] && [ -x "$here/tests/wine/run-wine-tests.sh" ]; then
   echo "== Windows backend under Wine"
   "$here/tests/wine/run-wine-tests.sh" "$here/build-wine" || status=1
 fi

@@ -1,7 +1,8 @@
 // The ways a batch stops on its own before it types where it should not, or sends what it did not
 // type: the pointer pushed into a corner (the user's emergency stop), another program's window taking
 // the focus mid-contact, another client taking the clipboard between a paste and its send, and the
-// client's window gone between two contacts.
+// client's window gone between two contacts; and a clipboard manager re-serving the tool's own text,
+// which must not stop it.
 // Each is triggered from outside, by another process, at a moment read off the stand-in's
 // transcript; after the stop the stand-in must receive nothing more and no key may stay held.
 
@@ -26,6 +27,7 @@ namespace pakto::test {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -134,6 +136,27 @@ TEST_F(SafetyTest, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReaches
     // The click for 李雷 reached the program beneath; not one key did.
     EXPECT_THAT(describe(readTranscript(beneathTranscript)), ElementsAreArray({"focus @-"}));
     EXPECT_THAT(successLines(), ElementsAreArray({"成功发送消息给张小明."}));
+    EXPECT_EQ(heldKeysAndButtons(), "");
+}
+
+// The other side of the stop above: a clipboard manager that takes the tool's text and serves it
+// again, in pieces as managers send long texts, has changed nothing the user meant.
+TEST_F(SafetyTest, AClipboardManagerServingTheLongMessageAgainInPiecesLetsTheBatchGoOn) {
+    std::string longMessage;
+    for (int part = 0; longMessage.size() < (1u << 20); ++part)
+        longMessage += "第 " + std::to_string(part) + " 段：你好 😀 ";
+    ChildProcess manager({PAKTO_CLIPBOARD_THIEF_EXE, "--the-tools-text", "2", "65536"});
+    ASSERT_EQ(manager.readLine(kReplyLimit), "ready");
+
+    const auto stop = runBatchUntilStopped({{"张小明"}, {QString::fromStdString(longMessage)}, false});
+
+    EXPECT_EQ(stop, std::nullopt);
+    EXPECT_EQ(manager.readLine(kReplyLimit), "took");
+    const std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {longMessage});
+    const std::vector<std::string> got = describe(waitForReplyCount(transcriptPath(), expected.size(), kReplyLimit));
+    // Compared whole but not printed whole: each side holds the mebibyte twice.
+    EXPECT_TRUE(got == expected) << got.size() << " replies, " << expected.size() << " expected";
+    EXPECT_THAT(successLines(), ElementsAre("成功发送消息给张小明."));
     EXPECT_EQ(heldKeysAndButtons(), "");
 }
 

@@ -103,7 +103,7 @@ WineSession* WindowsAppTest::session_ = nullptr;
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session_->programFolder();
     for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE.LGPLv3",
-                             "LICENSE.GPL3", "使用说明.txt"})
+                             "LICENSE.GPL3", "使用说明.txt", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 
     std::set<std::string> shipped;  // the DLLs beside the programs, which Windows finds by name

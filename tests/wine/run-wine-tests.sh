@@ -32,9 +32,8 @@ done
 [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 
-cmake -S "$source_dir" -B "$build_dir" \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DPAKTO_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS="-Wall -Wextra" >/dev/null
+"$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 # A persistent server keeps the Wine system processes that wineboot starts (with their output on

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
@@ -70,8 +72,7 @@ class PasteIntoProbe : public X11Test, public ::testing::WithParamInterface<Past
 TEST_P(PasteIntoProbe, ReceivesExactlyTheText) {
     const PasteCase& c = GetParam();
     ProbeClient probe(display());
-    X11Desktop desktop;
-    desktop.setIncrChunkSize(c.incrChunkSize);
+    X11Desktop desktop(c.incrChunkSize);
     desktop.setClipboardText(c.text);
 
     desktop.movePointer({10, 10});
@@ -173,6 +174,58 @@ TEST_F(X11ClipboardTest, KnowsWhenAnotherClientTookTheClipboardAndReadsWhatItHol
         EXPECT_TRUE(desktop.clipboardStillOurs()) << other;
     }
 }
+
+
+// A clipboard manager takes the clipboard from the tool and serves a text again in pieces (INCR), as
+// managers do with long texts; the clipboard watch must read it whole to tell the tool's text from
+// another.
+struct ManagerCase {
+    const char* name;
+    std::string toolsText;
+    std::optional<std::string> managersOwnText;  // nothing: it serves the tool's text again
+    std::size_t piece;
+    bool stalls;
+};
+
+void PrintTo(const ManagerCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadBackFromManager : public X11Test, public ::testing::WithParamInterface<ManagerCase> {};
+
+TEST_P(ReadBackFromManager, ReadsTheWholeTextOrNothing) {
+    const ManagerCase& c = GetParam();
+    std::vector<std::string> argv{PAKTO_CLIPBOARD_THIEF_EXE, c.managersOwnText.value_or("--the-tools-text"), "1",
+                                  std::to_string(c.piece)};
+    if (c.stalls) argv.push_back("stall");
+    ChildProcess manager(argv, environment());
+    ASSERT_EQ(manager.readLine(kProbeLimit), "ready");
+    X11Desktop desktop;
+    desktop.setClipboardText(c.toolsText);
+    ASSERT_EQ(manager.readLine(kProbeLimit), "took");
+    EXPECT_FALSE(desktop.clipboardStillOurs());
+
+    const std::optional<std::string> read = desktop.clipboardText();
+    const std::string served = c.managersOwnText.value_or(c.toolsText);
+    if (c.stalls) {
+        EXPECT_EQ(read, std::nullopt) << "a transfer that stops is no text";
+    } else {
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), served.size());
+        EXPECT_TRUE(*read == served);  // not EXPECT_EQ: a mismatch would print a mebibyte
+        EXPECT_EQ(manager.readLine(kProbeLimit), "served " + std::to_string(served.size()) + " in pieces");
+    }
+    // Whatever the manager did, the next read starts afresh.
+    desktop.setClipboardText("之后");
+    EXPECT_EQ(desktop.clipboardText(), "之后");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Clipboard, ReadBackFromManager,
+    ::testing::Values(ManagerCase{"TheToolsMebibyteAgain", numberedText(1u << 20), std::nullopt, 65536, false},
+                      ManagerCase{"PiecesEndingOnAPieceBoundary", std::string(4096, 'x'), std::nullopt, 1024, false},
+                      // Pieces of 4 bytes cut most of its 3-byte characters in two.
+                      ManagerCase{"ItsOwnTextCutInsideCharacters", "本工具的文字", "别的程序的文字", 4, false},
+                      ManagerCase{"StallingAfterTheFirstPiece", numberedText(8192), std::nullopt, 1024, true}),
+    [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pakto::test

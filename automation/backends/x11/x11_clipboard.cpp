@@ -33,10 +33,9 @@ const char* const kServerGone = "剪贴板服务已停止：与 X 显示服务�
 
 }  // namespace
 
-X11Clipboard::X11Clipboard() : connection_(X11Connection::open()) {
+X11Clipboard::X11Clipboard(std::size_t incrChunkSize) : connection_(X11Connection::open()) {
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) fail("无法启动剪贴板服务（无法创建管道）。");
-    defaultChunkSize_ = quarterOfMaxRequest(connection_.display());
-    incrChunkSize_ = defaultChunkSize_;
+    incrChunkSize_ = incrChunkSize > 0 ? incrChunkSize : quarterOfMaxRequest(connection_.display());
     thread_ = std::thread(&X11Clipboard::serve, this);
 }
 
@@ -51,20 +50,10 @@ X11Clipboard::~X11Clipboard() {
     close(wakePipe_[1]);
 }
 
-void X11Clipboard::setIncrChunkSize(std::size_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    incrChunkSize_ = bytes > 0 ? bytes : defaultChunkSize_;
-}
-
-std::size_t X11Clipboard::incrChunkSize() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return incrChunkSize_;
-}
-
 void X11Clipboard::setText(const std::string& utf8) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (serverGone_) fail(kServerGone);
-    offer_ = Offer{std::make_shared<const std::string>(utf8), incrChunkSize_};
+    offer_ = std::make_shared<const std::string>(utf8);
     std::uint64_t mine = ++offersMade_;
     lock.unlock();
     wake();
@@ -106,19 +95,20 @@ void X11Clipboard::lose() {
 }
 
 void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
-    std::optional<Offer> offer;
+    std::shared_ptr<const std::string> offer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         offer.swap(offer_);
         if (offer) takenOffer_ = offersMade_;
     }
-    if (offer) owner.beginOwnership(std::move(offer->text), offer->incrChunkSize);
+    if (offer) owner.beginOwnership(std::move(offer));
 }
 
 void X11Clipboard::serve() {
     try {
         SelectionOwner owner(
-            connection_, [this](std::optional<std::string> e) { settle(std::move(e)); }, [this] { lose(); });
+            connection_, incrChunkSize_, [this](std::optional<std::string> e) { settle(std::move(e)); },
+            [this] { lose(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ownerWindow_ = owner.window();
@@ -144,8 +134,8 @@ void X11Clipboard::serveUntilStopped(SelectionOwner& owner) {
             XNextEvent(display, &event);
             owner.handle(event);
         }
-        owner.dropTransfersHitBy(connection_.takeErrors());
-        owner.dropIdleTransfers();
+        owner.transfers().dropTransfersHitBy(connection_.takeErrors());
+        owner.transfers().dropIdleTransfers();
         if (connection_.lost()) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -22,8 +22,10 @@ class SelectionOwner;
 
 class X11Clipboard {
 public:
-    // Opens the serving connection and starts the serving thread. Throws AutomationError.
-    X11Clipboard();
+    // Opens the serving connection and starts the serving thread. Texts longer than `incrChunkSize`
+    // go over in pieces of this size (INCR); 0 means a quarter of the largest request the server
+    // takes, so that one piece never comes near the limit. Throws AutomationError.
+    explicit X11Clipboard(std::size_t incrChunkSize = 0);
     // Gives up the selection and stops the serving thread.
     ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
@@ -39,17 +41,7 @@ public:
     // The window that owns the selection while the tool does; None before the serving thread made it.
     Window ownerWindow() const;
 
-    // Texts longer than this go over in pieces of this size (INCR). The default is a quarter of the
-    // largest request the server takes, so one piece never comes near the limit.
-    void setIncrChunkSize(std::size_t bytes);
-    std::size_t incrChunkSize() const;
-
 private:
-    struct Offer {
-        std::shared_ptr<const std::string> text;
-        std::size_t incrChunkSize = 0;
-    };
-
     void serve();
     void serveUntilStopped(SelectionOwner& owner);
     void takeNewOffer(SelectionOwner& owner);
@@ -59,15 +51,14 @@ private:
 
     X11Connection connection_;
     int wakePipe_[2] = {-1, -1};
-    std::size_t defaultChunkSize_ = 0;
+    std::size_t incrChunkSize_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable settledCondition_;
-    std::optional<Offer> offer_;                 // handed to the serving thread, not yet taken
+    std::shared_ptr<const std::string> offer_;  // handed to the serving thread, not yet taken
     std::uint64_t offersMade_ = 0, offersSettled_ = 0;
     std::uint64_t takenOffer_ = 0;
     std::optional<std::string> settleError_;
-    std::size_t incrChunkSize_ = 0;
     bool owning_ = false;
     Window ownerWindow_ = None;
     bool stopping_ = false;

@@ -1,11 +1,13 @@
 #pragma once
 // The CLIPBOARD as any other application sees it, for the clipboard watch: who owns it now, and the
-// text its owner hands out. Runs on the batch thread's connection, with a window of its own to
-// receive the text; the tool's serving thread answers requests meanwhile, so asking while the tool
-// itself owns the clipboard does not deadlock.
+// text its owner hands out, whole or in pieces (INCR, as clipboard managers send long texts). Runs on
+// the batch thread's connection, with a window of its own to receive the text; the tool's serving
+// thread answers requests meanwhile, so asking while the tool itself owns the clipboard does not
+// deadlock.
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,12 +23,19 @@ public:
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
     Window owner();
-    // The owner's UTF-8 text; nothing when there is no owner, it refuses, does not answer within
-    // kAnswerLimit, or sends the text in pieces (INCR): a text that cannot be read is not the tool's.
+    // The owner's UTF-8 text; nothing when there is no owner, it refuses, does not answer (or send
+    // its next piece) within kAnswerLimit, or sends what is not 8-bit text: a text that cannot be
+    // read is not the tool's.
     std::optional<std::string> text();
 
 private:
-    bool awaitAnswer();
+    std::optional<std::string> receivePieces();
+    // Waits up to kAnswerLimit for an event of the reader's window that `wanted` accepts; the events
+    // it passes over are dropped.
+    std::optional<XEvent> awaitEvent(const std::function<bool(const XEvent&)>& wanted);
+    void dropQueuedEvents();
+    void openWindow();
+    void closeWindow();
 
     X11Connection& connection_;
     Window window_ = None;

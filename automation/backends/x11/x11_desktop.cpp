@@ -13,7 +13,7 @@
 
 namespace pakto {
 
-X11Desktop::X11Desktop() = default;
+X11Desktop::X11Desktop(std::size_t incrChunkSize) : incrChunkSize_(incrChunkSize) {}
 
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
@@ -34,8 +34,7 @@ void X11Desktop::connect() {
         reader_ = std::make_unique<X11ClipboardReader>(*connection);
         connection_ = std::move(connection);
     }
-    clipboard_ = std::make_unique<X11Clipboard>();
-    if (incrChunkSize_ > 0) clipboard_->setIncrChunkSize(incrChunkSize_);
+    clipboard_ = std::make_unique<X11Clipboard>(incrChunkSize_);
 }
 
 X11Input& X11Desktop::input() {
@@ -56,11 +55,6 @@ X11Clipboard& X11Desktop::clipboard() {
 X11ClipboardReader& X11Desktop::reader() {
     connect();
     return *reader_;
-}
-
-void X11Desktop::setIncrChunkSize(std::size_t bytes) {
-    incrChunkSize_ = bytes;
-    if (clipboard_) clipboard_->setIncrChunkSize(bytes);
 }
 
 void X11Desktop::checkReady() {

@@ -20,14 +20,13 @@ class X11EscapeWatch;
 
 class X11Desktop : public Desktop {
 public:
-    X11Desktop();
+    // Clipboard texts longer than `incrChunkSize` go over in pieces of this size (INCR); 0 lets the
+    // server's largest request decide. Tests pass small sizes to see the pieces.
+    explicit X11Desktop(std::size_t incrChunkSize = 0);
     // Gives up the clipboard and stops its thread. What is still held is the automation's to release.
     ~X11Desktop() override;
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
-
-    // Size of the pieces of a clipboard text sent incrementally; 0 restores the server-derived default.
-    void setIncrChunkSize(std::size_t bytes);
 
     void checkReady() override;
     void movePointer(Point to) override;

@@ -5,6 +5,12 @@
 
 namespace pakto {
 
+namespace {
+
+constexpr auto kIdleTransferLimit = std::chrono::seconds(30);
+
+}  // namespace
+
 IncrChunks::IncrChunks(std::shared_ptr<const std::string> data, std::size_t chunkSize)
     : data_(std::move(data)), chunkSize_(std::max<std::size_t>(chunkSize, 1)) {}
 
@@ -30,18 +36,83 @@ IncrTransfer::IncrTransfer(Window requestor, Atom property, Atom type,
 
 void IncrTransfer::begin(Display* display, Atom incrAtom) {
     // The size is a lower bound by the protocol; here it is exact.
-    long size = static_cast<long>(chunks_.totalSize());
-    XChangeProperty(display, requestor_, property_, incrAtom, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&size), 1);
+    writeLongs(display, requestor_, property_, incrAtom, {static_cast<long>(chunks_.totalSize())});
+}
+
+bool IncrTransfer::asksForNextPiece(const XEvent& event) const {
+    return isPropertyChange(event, requestor_, property_, PropertyDelete);
 }
 
 bool IncrTransfer::onPropertyDeleted(Display* display) {
     std::optional<std::string_view> piece = chunks_.next();
     if (!piece) return true;
     lastProgress_ = std::chrono::steady_clock::now();
-    XChangeProperty(display, requestor_, property_, type_, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(piece->data()), static_cast<int>(piece->size()));
+    writeBytes(display, requestor_, property_, type_, *piece);
     return piece->empty();
+}
+
+IncrTransfers::IncrTransfers(Display* display, Atom incrAtom, std::size_t chunkSize)
+    : display_(display), incr_(incrAtom), chunkSize_(std::max<std::size_t>(chunkSize, 1)) {}
+
+void IncrTransfers::send(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes) {
+    if (bytes->size() <= chunkSize_) {
+        writeBytes(display_, requestor, property, type, *bytes);
+        return;
+    }
+    // A new request on the same property replaces one the requestor gave up on.
+    underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(),
+                                   [&](const IncrTransfer& t) { return t.isFor(requestor, property); }),
+                    underWay_.end());
+    // Only this client's event mask on the requestor's window changes; the requestor's own stays.
+    XSelectInput(display_, requestor, PropertyChangeMask | StructureNotifyMask);
+    underWay_.emplace_back(requestor, property, type, std::move(bytes), chunkSize_);
+    underWay_.back().begin(display_, incr_);
+}
+
+void IncrTransfers::handle(const XEvent& event) {
+    if (event.type == DestroyNotify) {
+        forget(event.xdestroywindow.window);
+        return;
+    }
+    auto it = std::find_if(underWay_.begin(), underWay_.end(),
+                           [&](const IncrTransfer& t) { return t.asksForNextPiece(event); });
+    if (it != underWay_.end() && it->onPropertyDeleted(display_)) finish(it);
+}
+
+void IncrTransfers::finish(std::vector<IncrTransfer>::iterator it) {
+    Window requestor = it->requestor();
+    underWay_.erase(it);
+    bool stillServed = std::any_of(underWay_.begin(), underWay_.end(),
+                                   [requestor](const IncrTransfer& t) { return t.requestor() == requestor; });
+    if (!stillServed) XSelectInput(display_, requestor, NoEventMask);
+}
+
+void IncrTransfers::forget(Window requestor) {
+    underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(),
+                                   [requestor](const IncrTransfer& t) { return t.requestor() == requestor; }),
+                    underWay_.end());
+}
+
+void IncrTransfers::dropTransfersHitBy(const std::vector<X11Error>& errors) {
+    for (const X11Error& error : errors) forget(error.resource);
+}
+
+void IncrTransfers::dropIdleTransfers() {
+    auto limit = std::chrono::steady_clock::now() - kIdleTransferLimit;
+    underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(),
+                                   [&](const IncrTransfer& t) { return t.idleSince(limit); }),
+                    underWay_.end());
+}
+
+IncrReceipt::IncrReceipt(std::size_t largest) : largest_(largest) {}
+
+IncrReceipt::Step IncrReceipt::add(const PropertyValue& piece) {
+    if (type_ == None) type_ = piece.type;
+    if (piece.type != type_ || piece.format != 8 || piece.bytes.size() > largest_ - text_.size())
+        return Step::Refused;
+    if (piece.bytes.empty()) return Step::Done;
+    text_ += piece.bytes;
+    return Step::More;
 }
 
 }  // namespace pakto

@@ -2,11 +2,11 @@
 
 #include <X11/Xatom.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cwchar>
 #include <locale>
 #include <utility>
+
+#include "x11_property.h"
 
 namespace pakto {
 
@@ -34,12 +34,14 @@ std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
     return std::make_shared<const std::string>(std::move(out));
 }
 
-constexpr auto kIdleTransferLimit = std::chrono::seconds(30);
-
 }  // namespace
 
-SelectionOwner::SelectionOwner(X11Connection& connection, Settled settled, Cleared cleared)
-    : connection_(connection), settled_(std::move(settled)), cleared_(std::move(cleared)) {
+SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled,
+                               Cleared cleared)
+    : connection_(connection),
+      settled_(std::move(settled)),
+      cleared_(std::move(cleared)),
+      transfers_(connection.display(), connection.atom("INCR"), incrChunkSize) {
     Display* display = connection.display();
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -52,7 +54,6 @@ SelectionOwner::SelectionOwner(X11Connection& connection, Settled settled, Clear
     timestamp_ = connection.atom("TIMESTAMP");
     multiple_ = connection.atom("MULTIPLE");
     atomPair_ = connection.atom("ATOM_PAIR");
-    incr_ = connection.atom("INCR");
     utf8String_ = connection.atom("UTF8_STRING");
     textPlainUtf8_ = connection.atom("text/plain;charset=utf-8");
     textTarget_ = connection.atom("TEXT");
@@ -63,9 +64,8 @@ SelectionOwner::~SelectionOwner() {
     if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);
 }
 
-void SelectionOwner::beginOwnership(std::shared_ptr<const std::string> text, std::size_t incrChunkSize) {
+void SelectionOwner::beginOwnership(std::shared_ptr<const std::string> text) {
     offeredText_ = std::move(text);
-    offeredChunkSize_ = incrChunkSize;
     awaitingTimestamp_ = true;
     // Appending nothing changes nothing but still makes the server send a PropertyNotify, which
     // carries the server's time.
@@ -88,7 +88,6 @@ void SelectionOwner::takeOwnership(Time now) {
     ownedSince_ = now;
     text_ = std::move(offeredText_);
     latin1_ = latin1Of(*text_);
-    incrChunkSize_ = offeredChunkSize_;
     settled_(std::nullopt);
 }
 
@@ -105,15 +104,10 @@ void SelectionOwner::release() {
 
 void SelectionOwner::handle(XEvent& event) {
     switch (event.type) {
-        case PropertyNotify: {
-            const XPropertyEvent& e = event.xproperty;
-            if (e.window == window_ && e.atom == timestampProbe_ && awaitingTimestamp_) {
-                takeOwnership(e.time);
-            } else if (e.state == PropertyDelete) {
-                onPropertyDeleted(e.window, e.atom);
-            }
+        case PropertyNotify:
+            if (event.xproperty.window == window_ && event.xproperty.atom == timestampProbe_ && awaitingTimestamp_)
+                takeOwnership(event.xproperty.time);
             break;
-        }
         case SelectionRequest:
             answer(event.xselectionrequest);
             break;
@@ -126,16 +120,10 @@ void SelectionOwner::handle(XEvent& event) {
                 cleared_();
             }
             break;
-        case DestroyNotify: {
-            Window gone = event.xdestroywindow.window;
-            transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
-                                            [gone](const IncrTransfer& t) { return t.requestor() == gone; }),
-                             transfers_.end());
-            break;
-        }
         default:
             break;
     }
+    transfers_.handle(event);
 }
 
 void SelectionOwner::answer(const XSelectionRequestEvent& request) {
@@ -168,16 +156,14 @@ bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
     if (target == targets_) {
         putTargets(requestor, property);
     } else if (target == timestamp_) {
-        long stamp = static_cast<long>(ownedSince_);
-        XChangeProperty(display, requestor, property, XA_INTEGER, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&stamp), 1);
+        writeLongs(display, requestor, property, XA_INTEGER, {static_cast<long>(ownedSince_)});
     } else if (target == utf8String_ || target == textTarget_) {
         // For TEXT the owner picks the encoding and says which by the property's type.
-        putText(requestor, property, utf8String_, text_);
+        transfers_.send(requestor, property, utf8String_, text_);
     } else if (target == textPlainUtf8_) {
-        putText(requestor, property, textPlainUtf8_, text_);
+        transfers_.send(requestor, property, textPlainUtf8_, text_);
     } else if (target == XA_STRING && latin1_) {
-        putText(requestor, property, XA_STRING, latin1_);
+        transfers_.send(requestor, property, XA_STRING, latin1_);
     } else {
         return false;
     }
@@ -189,81 +175,22 @@ void SelectionOwner::putTargets(Window requestor, Atom property) {
                               static_cast<long>(multiple_),   static_cast<long>(utf8String_),
                               static_cast<long>(textPlainUtf8_), static_cast<long>(textTarget_)};
     if (latin1_) list.push_back(static_cast<long>(XA_STRING));
-    XChangeProperty(connection_.display(), requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
+    writeLongs(connection_.display(), requestor, property, XA_ATOM, list);
 }
 
 // The requestor lists (target, property) pairs; each pair that cannot be converted gets None as its
 // property, and the list is written back so the requestor can tell.
 bool SelectionOwner::convertMultiple(Window requestor, Atom property) {
-    Display* display = connection_.display();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, requestor, property, 0, 1024, False, atomPair_, &type, &format, &count,
-                           &remaining, &data) != Success ||
-        type != atomPair_ || format != 32) {
-        if (data) XFree(data);
-        return false;
-    }
-    std::vector<long> pairs(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-    XFree(data);
+    const std::optional<PropertyValue> list = readProperty(connection_.display(), requestor, property, false);
+    if (!list || list->type != atomPair_ || list->format != 32) return false;
+    std::vector<long> pairs = list->longs();
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         Atom target = static_cast<Atom>(pairs[i]);
         Atom into = static_cast<Atom>(pairs[i + 1]);
         if (target == multiple_ || into == None || !convert(requestor, target, into)) pairs[i + 1] = None;
     }
-    XChangeProperty(display, requestor, property, atomPair_, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+    writeLongs(connection_.display(), requestor, property, atomPair_, pairs);
     return true;
-}
-
-void SelectionOwner::putText(Window requestor, Atom property, Atom type,
-                             std::shared_ptr<const std::string> bytes) {
-    Display* display = connection_.display();
-    if (bytes->size() <= incrChunkSize_) {
-        XChangeProperty(display, requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
-        return;
-    }
-    // A new request on the same property replaces one the requestor gave up on.
-    transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
-                                    [&](const IncrTransfer& t) { return t.isFor(requestor, property); }),
-                     transfers_.end());
-    // Only this client's event mask on the requestor's window changes; the requestor's own stays.
-    XSelectInput(display, requestor, PropertyChangeMask | StructureNotifyMask);
-    transfers_.emplace_back(requestor, property, type, std::move(bytes), incrChunkSize_);
-    transfers_.back().begin(display, incr_);
-}
-
-void SelectionOwner::onPropertyDeleted(Window window, Atom property) {
-    auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                           [&](const IncrTransfer& t) { return t.isFor(window, property); });
-    if (it != transfers_.end() && it->onPropertyDeleted(connection_.display())) finishTransfer(it);
-}
-
-void SelectionOwner::finishTransfer(std::vector<IncrTransfer>::iterator it) {
-    Window requestor = it->requestor();
-    transfers_.erase(it);
-    bool stillServed = std::any_of(transfers_.begin(), transfers_.end(),
-                                   [requestor](const IncrTransfer& t) { return t.requestor() == requestor; });
-    if (!stillServed) XSelectInput(connection_.display(), requestor, NoEventMask);
-}
-
-void SelectionOwner::dropTransfersHitBy(const std::vector<X11Error>& errors) {
-    for (const X11Error& error : errors) {
-        transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
-                                        [&](const IncrTransfer& t) { return t.requestor() == error.resource; }),
-                         transfers_.end());
-    }
-}
-
-void SelectionOwner::dropIdleTransfers() {
-    auto limit = std::chrono::steady_clock::now() - kIdleTransferLimit;
-    transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
-                                    [&](const IncrTransfer& t) { return t.idleSince(limit); }),
-                     transfers_.end());
 }
 
 }  // namespace pakto

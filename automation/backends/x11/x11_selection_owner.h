@@ -26,7 +26,8 @@ public:
     // Called when another client took the selection from the tool.
     using Cleared = std::function<void()>;
 
-    SelectionOwner(X11Connection& connection, Settled settled, Cleared cleared);
+    // Texts longer than `incrChunkSize` go over in pieces of that size.
+    SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared);
     ~SelectionOwner();
     SelectionOwner(const SelectionOwner&) = delete;
     SelectionOwner& operator=(const SelectionOwner&) = delete;
@@ -34,10 +35,10 @@ public:
     // Asks the server for the current time (ICCCM 2.1: a selection must be taken with a real time
     // stamp, never CurrentTime, so that requests and clears can be ordered against it); the
     // selection is taken when the answer arrives as an event.
-    void beginOwnership(std::shared_ptr<const std::string> text, std::size_t incrChunkSize);
+    void beginOwnership(std::shared_ptr<const std::string> text);
     void handle(XEvent& event);
-    void dropTransfersHitBy(const std::vector<X11Error>& errors);
-    void dropIdleTransfers();
+    // The transfers in pieces under way, driven by the same events.
+    IncrTransfers& transfers() { return transfers_; }
     // Gives up the selection if this process still holds it.
     void release();
     // The window that owns the selection while the tool does.
@@ -49,29 +50,24 @@ private:
     bool convert(Window requestor, Atom target, Atom property);
     bool convertMultiple(Window requestor, Atom property);
     void putTargets(Window requestor, Atom property);
-    void putText(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes);
-    void onPropertyDeleted(Window window, Atom property);
-    void finishTransfer(std::vector<IncrTransfer>::iterator it);
 
     X11Connection& connection_;
     Settled settled_;
     Cleared cleared_;
     Window window_ = None;
 
-    Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, incr_, utf8String_, textPlainUtf8_, textTarget_,
+    Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, utf8String_, textPlainUtf8_, textTarget_,
         timestampProbe_;
 
     bool awaitingTimestamp_ = false;
     std::shared_ptr<const std::string> offeredText_;  // while the time stamp is on its way
-    std::size_t offeredChunkSize_ = 0;
 
     bool owning_ = false;
     Time ownedSince_ = CurrentTime;
     std::shared_ptr<const std::string> text_;
     std::shared_ptr<const std::string> latin1_;  // null when the text has characters beyond Latin-1
-    std::size_t incrChunkSize_ = 0;
 
-    std::vector<IncrTransfer> transfers_;
+    IncrTransfers transfers_;
 };
 
 }  // namespace pakto

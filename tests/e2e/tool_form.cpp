@@ -42,21 +42,36 @@ void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs) {
     }
 }
 
-void ToolForm::click(FormPoint p) const { clickAt(origin_.x + p.x, origin_.y + p.y); }
+void ToolForm::focusWindow() const { xdotool({"windowfocus", "--sync", std::to_string(window_)}); }
 
-void ToolForm::pasteInto(FormPoint editor, const std::string& text) const {
+void ToolForm::focus(FormWidget widget) {
+    const int count = static_cast<int>(FormWidget::SendButton) + 1;
+    const int forward = (static_cast<int>(widget) - static_cast<int>(focused_) + count) % count;
+    const bool goForward = forward <= count - forward;
+    std::vector<std::string> keys{"key"};
+    keys.insert(keys.end(), goForward ? forward : count - forward, goForward ? "Tab" : "shift+Tab");
+    if (keys.size() > 1) xdotool(keys);
+    focused_ = widget;
+}
+
+void ToolForm::pasteInto(FormWidget editor, const std::string& text) {
     ClipboardOffer offer(text);
-    click(editor);
+    focus(editor);
     xdotool({"key", "ctrl+v"});
     offer.waitUntilTaken();
 }
 
-void ToolForm::send(const std::string& contacts, const std::string& messages,
-                    const std::vector<FormPoint>& boxes) const {
-    if (!contacts.empty()) pasteInto(layout_.contactEditor, contacts);
-    if (!messages.empty()) pasteInto(layout_.messageEditor, messages);
-    for (FormPoint box : boxes) click(box);
-    click(layout_.sendButton);
+void ToolForm::press(FormWidget widget) {
+    focus(widget);
+    xdotool({"key", "space"});
+}
+
+void ToolForm::send(const std::string& contacts, const std::string& messages, const std::vector<FormWidget>& boxes) {
+    focusWindow();
+    if (!contacts.empty()) pasteInto(FormWidget::ContactEditor, contacts);
+    if (!messages.empty()) pasteInto(FormWidget::MessageEditor, messages);
+    for (FormWidget box : boxes) press(box);
+    press(FormWidget::SendButton);
 }
 
 }  // namespace pakto::test

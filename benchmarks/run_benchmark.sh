@@ -27,17 +27,12 @@ write_texts() {
     >"$work/messages.txt"
 }
 
-# Xvfb picks a free display itself and writes its number, then a newline, to the descriptor given.
+# The X server of every test and script, through its one helper.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  started+=($!)
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(tail -c1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -1 "$work/display")"
-  [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  coproc XVFB { exec "$here/../tests/support/xvfb.sh"; }
+  started+=("$XVFB_PID")
+  read -r -t 20 DISPLAY <&"${XVFB[0]}" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY
 }
 
 standin_pid=

@@ -1,11 +1,10 @@
 #include "transcript_check.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "transcript_parser.h"
 
 namespace pakto::bench {
 
@@ -16,22 +15,17 @@ using Send = std::pair<QString, QString>;  // chat, text
 QString describe(const Send& s) { return QStringLiteral("「%1」收到「%2」").arg(s.first, s.second); }
 
 std::optional<std::vector<Send>> sendsIn(const QString& path, QString& problem) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("cannot read ") + path;
+    std::vector<standin::TranscriptEntry> entries;
+    try {
+        entries = standin::readTranscriptFile(path.toStdString());
+    } catch (const standin::TranscriptError& e) {
+        problem = QString::fromStdString(e.what());
         return std::nullopt;
     }
     std::vector<Send> sends;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty()) continue;
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.isEmpty()) {
-            problem = QStringLiteral("not a JSON object: ") + QString::fromUtf8(line);
-            return std::nullopt;
-        }
-        if (entry.value("kind").toString() == QLatin1String("send"))
-            sends.emplace_back(entry.value("chat").toString(), entry.value("text").toString());
+    for (const standin::TranscriptEntry& e : entries) {
+        if (e.kind == standin::ReplyKind::Send)
+            sends.emplace_back(QString::fromStdString(e.chat.value_or("")), QString::fromStdString(e.text.value_or("")));
     }
     return sends;
 }

@@ -1,15 +1,17 @@
-// The stand-in client for the Windows tests. Usage: pakto_wine_standin.exe TRANSCRIPT_PATH
+// The Win32 stand-in client, for the Windows tests and the Windows benchmark under Wine.
+// Usage: pakto-win32-standin.exe TRANSCRIPT_PATH
 #include <windows.h>
 #include <shellapi.h>
 
 #include "chat_window.h"
 #include "transcript.h"
+#include "wide_text.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 2) return 2;
-    Transcript transcript(argv[1]);
+    pakto::standin::TranscriptWriter transcript(toUtf8(argv[1]));
     LocalFree(argv);
     if (!transcript.isOpen()) return 3;
 
@@ -18,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (client.takeShortcut(msg)) continue;
+        if (client.takeMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

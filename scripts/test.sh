@@ -24,7 +24,7 @@ run_suite() {
 # machine builds Qt for Windows, which takes a while) and the .deb, installed here.
 echo "== Windows zip and Linux package"
 zip=$("$here/scripts/build-windows.sh" "$here/build-windows" | tail -n 1)
-test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr)
+test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_WINDOWS_BUILD="$here/build-windows" -DPAKTO_INSTALLED_PREFIX=/usr)
 deb=$("$here/scripts/build-deb.sh" "$here/build-test" "${test_options[@]}" | tail -n 1)
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the tests that work the real tool from outside share: the pause between the stand-in's replies
-// that the choreography makes, and a keyboard user's steps on the form (fill both editors by pasting,
+// A keyboard user's steps on the tool's form, for the tests and the benchmark that work the real tool
+// from outside (fill both editors by pasting,
 // tick boxes, press 「发送信息」). The form is reached through its focus chain, Tab and Shift+Tab in
 // reading order (window/Pakto.ui's tab stops), so nothing depends on where the fonts of a machine put
 // the widgets.
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "transcript_reader.h"
 #include "x_tools.h"
 
 namespace pakto::test {
@@ -25,9 +24,6 @@ enum class FormWidget {
 };
 inline const std::vector<FormWidget> kAllFourBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
                                                    FormWidget::SendHotkeyBox, FormWidget::NameBox};
-
-// Every gap between two replies of a batch is the one the choreography fixes, within `slackMs`.
-void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs);
 
 // The tool's window as a user's hands reach it from the keyboard. It starts from a window just
 // shown, whose focus is in the contact editor, and keeps track of the focus from there: every key

@@ -31,13 +31,26 @@ WineSession::WineSession(const std::string& zipPath) {
     prefix_ = makeTemporaryFolder();
     const std::optional<std::string> settings =
         runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "create", prefix_}, {}, kPrefixLimit);
-    if (!settings) throw std::runtime_error("cannot make a Wine prefix in " + prefix_);
+    if (!settings) {
+        removePrefix();
+        throw std::runtime_error("cannot make a Wine prefix in " + prefix_);
+    }
     std::istringstream lines(*settings);
     for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find('=');
         if (equals != std::string::npos) setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
     }
 
+    try {
+        unpack(zipPath);
+    } catch (...) {
+        // No destructor runs for an object that never finished; the prefix goes all the same.
+        removePrefix();
+        throw;
+    }
+}
+
+void WineSession::unpack(const std::string& zipPath) {
     // Unpacked where a user would put it, on the Windows drive.
     const fs::path drive = fs::path(prefix_) / "drive_c";
     if (!runForOutput({"cmake", "-E", "chdir", drive.string(), "cmake", "-E", "tar", "xf", zipPath}, {}, 60s))
@@ -49,8 +62,10 @@ WineSession::WineSession(const std::string& zipPath) {
     if (programFolder_.empty()) throw std::runtime_error("the zip holds no pakto-* folder: " + zipPath);
 }
 
+void WineSession::removePrefix() { runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "remove", prefix_}, {}, 20s); }
+
 WineSession::~WineSession() {
-    runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "remove", prefix_}, {}, 20s);
+    removePrefix();
     server_.reset();
 }
 

@@ -10,12 +10,16 @@
 #include <QFile>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "batch_text.h"
 #include "myfuction.h"
 #include "qt_platform_settings.h"
+#include "standin_figures.h"
 #include "timed_desktop.h"
 #include "transcript_check.h"
+#include "transcript_parser.h"
 #include "window_batch.h"
 #include "x11_desktop.h"
 
@@ -58,14 +62,32 @@ int emptyWindowMode(int argc, char* argv[]) {
     return 0;
 }
 
+std::vector<std::string> linesOf(const char* path) {
+    std::vector<std::string> lines;
+    for (const QString& line : pakto::splitLines(readText(path))) lines.push_back(line.toStdString());
+    return lines;
+}
+
+// The transcript checked, then the batch's pace as the stand-in saw it.
 int checkMode(char* argv[]) {
-    const auto mismatch = pakto::bench::transcriptMismatch(
-        QString::fromLocal8Bit(argv[2]), pakto::splitLines(readText(argv[3])), pakto::splitLines(readText(argv[4])));
-    if (mismatch) {
-        std::printf("transcript: WRONG: %s\n", mismatch->toUtf8().constData());
+    std::vector<pakto::standin::TranscriptEntry> transcript;
+    try {
+        transcript = pakto::standin::readTranscriptFile(argv[2]);
+    } catch (const pakto::standin::TranscriptError& e) {
+        std::printf("transcript: WRONG: %s\n", e.what());
+        return 1;
+    }
+    if (const auto mismatch = pakto::bench::transcriptMismatch(transcript, linesOf(argv[3]), linesOf(argv[4]))) {
+        std::printf("transcript: WRONG: %s\n", mismatch->c_str());
         return 1;
     }
     std::printf("transcript: ok\n");
+    std::string problem;
+    if (const auto figures = pakto::bench::standinFigures(transcript, problem)) {
+        pakto::bench::printStandinFigures(*figures);
+    } else {
+        std::printf("stand-in record: %s\n", problem.c_str());
+    }
     return 0;
 }
 

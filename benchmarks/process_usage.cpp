@@ -1,8 +1,10 @@
 #include "process_usage.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace pakto::bench {
@@ -11,9 +13,13 @@ namespace {
 
 double seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
 
-// A "Name:   1234 kB" line of /proc/self/status.
-double statusKiB(const std::string& name) {
-    std::ifstream status("/proc/self/status");
+std::string procFile(pid_t pid, const char* name) {
+    return "/proc/" + (pid ? std::to_string(pid) : std::string("self")) + "/" + name;
+}
+
+// A "Name:   1234 kB" line of /proc/<pid>/status.
+double statusKiB(pid_t pid, const std::string& name) {
+    std::ifstream status(procFile(pid, "status"));
     std::string key;
     double value = 0;
     while (status >> key) {
@@ -34,8 +40,22 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double residentMiB() { return statusKiB("VmRSS") / 1024; }
-double peakResidentMiB() { return statusKiB("VmHWM") / 1024; }
-double privateResidentMiB() { return statusKiB("RssAnon") / 1024; }
+double cpuSecondsOf(pid_t pid) {
+    // utime and stime are the 14th and 15th fields, in clock ticks; the 2nd, the name in parentheses,
+    // may hold spaces, so counting starts after its closing parenthesis.
+    std::ifstream file(procFile(pid, "stat"));
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 13; ++i) fields >> field;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double residentMiB() { return statusKiB(0, "VmRSS") / 1024; }
+double peakResidentMiB() { return statusKiB(0, "VmHWM") / 1024; }
+double peakResidentMiBOf(pid_t pid) { return statusKiB(pid, "VmHWM") / 1024; }
+double privateResidentMiB() { return statusKiB(0, "RssAnon") / 1024; }
 
 }  // namespace pakto::bench

@@ -1,13 +1,18 @@
 #pragma once
-// What this process costs the machine: processor time of all its threads and its resident memory.
+// What a process costs the machine: processor time of all its threads and its resident memory; this
+// process's own, or another's read from /proc (a program running under Wine is a Linux process too).
+
+#include <sys/types.h>
 
 namespace pakto::bench {
 
 // User plus system time of every thread of the process so far, in seconds.
 double cpuSeconds();
+double cpuSecondsOf(pid_t pid);
 // Resident memory now (VmRSS) and at its peak since start (VmHWM), in MiB.
 double residentMiB();
 double peakResidentMiB();
+double peakResidentMiBOf(pid_t pid);
 // The anonymous part of the resident memory now (RssAnon): what this process alone costs, unlike the
 // pages of shared libraries and fonts that every process mapping them shares.
 double privateResidentMiB();

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Runs the benchmark on an Xvfb of its own: a batch of N contacts x M messages sent by the tool's own
-# window (pakto-benchmark) to the stand-in client, then the same choreography as a hand-written
-# xdotool script (by_hand.sh) to a fresh stand-in; checks both transcripts and prints the figures.
-#   run_benchmark.sh PAKTO_BENCHMARK PAKTO_STANDIN [N M]     (default 5 x 3)
+# Runs the benchmark of a batch of N contacts x M messages (default 5 x 3), each platform on an Xvfb of
+# its own, checks every stand-in transcript and prints the figures.
+#   run_benchmark.sh x11 PAKTO_BENCHMARK PAKTO_STANDIN [N M]
+#       the tool's own window (pakto-benchmark) into the stand-in client, then the same choreography
+#       as a hand-written xdotool script (by_hand.sh) into a fresh stand-in
+#   run_benchmark.sh windows PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
+#       pakto.exe from the zip in a fresh Wine prefix into the Win32 stand-in
+#   run_benchmark.sh all PAKTO_BENCHMARK PAKTO_STANDIN PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
+#       both, one after the other, and one table of the two
 # Exits 1 when a run failed or a transcript is wrong.
 set -euo pipefail
-benchmark=$1 standin=$2 contacts=${3:-5} messages=${4:-3}
+mode=$1
+shift
+case $mode in
+x11) benchmark=$1 standin=$2; shift 2 ;;
+windows) windows_benchmark=$1 zip=$2 windows_build=$3; shift 3 ;;
+all) benchmark=$1 standin=$2 windows_benchmark=$3 zip=$4 windows_build=$5; shift 5 ;;
+*) echo "usage: run_benchmark.sh x11|windows|all ..." >&2; exit 2 ;;
+esac
+contacts=${1:-5} messages=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -27,17 +40,12 @@ write_texts() {
     >"$work/messages.txt"
 }
 
-# Xvfb picks a free display itself and writes its number, then a newline, to the descriptor given.
+# The X server of every test and script, through its one helper.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  started+=($!)
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(tail -c1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -1 "$work/display")"
-  [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  coproc XVFB { exec "$here/../tests/support/xvfb.sh"; }
+  started+=("$XVFB_PID")
+  read -r -t 20 DISPLAY <&"${XVFB[0]}" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY
 }
 
 standin_pid=
@@ -61,46 +69,82 @@ field() { awk -F': ' -v key="$1" '$1 == key { print $2; exit }' "$2"; }
 
 status=0
 check_transcript() {
-  "$benchmark" check "$1" "$work/contacts.txt" "$work/messages.txt" || status=1
+  "$benchmark" check "$1" "$work/contacts.txt" "$work/messages.txt" | tee -a "$2" || status=1
+}
+
+wait_sum=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
+
+run_x11() {
+  start_standin "$work/tool.jsonl"
+  park_pointer
+  "$benchmark" batch "$work/contacts.txt" "$work/messages.txt" | tee "$work/x11.out" || status=1
+  stop_standin
+  check_transcript "$work/tool.jsonl" "$work/x11.out"
+  "$benchmark" empty-window
+
+  echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
+  start_standin "$work/by_hand.jsonl"
+  park_pointer
+  local start_ns end_ns hand_wall hand_cpu tool_wall tool_cpu
+  start_ns=$(date +%s%N)
+  # `times` in the subshell: the CPU of the script and of every command it waited for.
+  (bash "$here/by_hand.sh" "$work/contacts.txt" "$work/messages.txt" && times >"$work/times") || status=1
+  end_ns=$(date +%s%N)
+  stop_standin
+  check_transcript "$work/by_hand.jsonl" /dev/null
+
+  hand_wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+  hand_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } }
+                  END { printf "%.3f", t }' "$work/times" 2>/dev/null || echo 0)
+  echo "wall time: $hand_wall s"
+  echo "ratio: $(awk -v w="$hand_wall" -v s="$wait_sum" 'BEGIN { printf "%.4f", w / s }')"
+
+  tool_wall=$(field "wall time" "$work/x11.out" | cut -d' ' -f1)
+  tool_cpu=$(field cpu "$work/x11.out" | cut -d' ' -f1)
+  echo "== comparison: $contacts x $messages, sum of the fixed waits $wait_sum s"
+  awk -v s="$wait_sum" -v tw="$tool_wall" -v tc="$tool_cpu" -v hw="$hand_wall" -v hc="$hand_cpu" 'BEGIN {
+    printf "%-30s %9s %8s %9s %8s\n", "", "wall s", "ratio", "cpu s", "cpu %"
+    if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
+    printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
+  }'
+}
+
+# In a Wine prefix and on an Xvfb of its own, which the program makes itself.
+run_windows() {
+  "$windows_benchmark" "$zip" "$windows_build" "$work/contacts.txt" "$work/messages.txt" 2>>"$work/windows.log" |
+    tee "$work/windows.out" || status=1
+}
+
+# One table of both runs, read from the lines each printed.
+print_table() {
+  local x=$work/x11.out w=$work/windows.out
+  echo "== X11 and Windows (Wine) on this machine, $contacts x $messages, sum of the fixed waits $wait_sum s"
+  printf '| figure | pakto (X11) | pakto.exe (Wine) |\n| --- | --- | --- |\n'
+  printf '| wall time ÷ sum of the waits (X11: inside the tool; Wine: Space to the last reply) | %s | %s |\n' \
+    "$(field ratio "$x")" "$(field ratio "$w")"
+  printf '| the same by the stand-in'"'"'s record, first reply to last | %s | %s |\n' \
+    "$(field "stand-in ratio" "$x")" "$(field "stand-in ratio" "$w")"
+  printf '| lateness of each gap between replies, by the stand-in (ms) | %s | %s |\n' \
+    "$(field "stand-in gap lateness (ms)" "$x")" "$(field "stand-in gap lateness (ms)" "$w")"
+  printf '| lateness of each sleep past its deadline, inside the tool (ms) | %s | – |\n' \
+    "$(awk '$1 == "all" && $2 == "waits" { print $3, $4, $5, $6, $7, $8, $9; exit }' "$x")"
+  printf '| CPU of the tool during the batch | %s | %s |\n' "$(field cpu "$x")" "$(field cpu "$w")"
+  printf '| CPU of wineserver during the batch | – | %s |\n' "$(field "wineserver cpu" "$w")"
+  printf '| peak memory | %s | %s; Windows peak working set %s |\n' \
+    "VmHWM $(grep -m1 '^resident memory: ' "$x" | sed 's/.*peak //')" \
+    "VmHWM $(field "peak resident memory (VmHWM of pakto.exe's Linux process)" "$w")" \
+    "$(field "windows peak working set" "$w")"
 }
 
 write_texts
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=1
-unset WAYLAND_DISPLAY
-mkdir -m 700 "$work/runtime"
-start_xvfb
 echo "load average before the run: $(cut -d" " -f1-3 /proc/loadavg)"
-wait_sum=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
-
-start_standin "$work/tool.jsonl"
-park_pointer
-"$benchmark" batch "$work/contacts.txt" "$work/messages.txt" | tee "$work/tool.out" || status=1
-stop_standin
-check_transcript "$work/tool.jsonl"
-"$benchmark" empty-window
-
-echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
-start_standin "$work/by_hand.jsonl"
-park_pointer
-start_ns=$(date +%s%N)
-# `times` in the subshell: the CPU of the script and of every command it waited for.
-(bash "$here/by_hand.sh" "$work/contacts.txt" "$work/messages.txt" && times >"$work/times") || status=1
-end_ns=$(date +%s%N)
-stop_standin
-check_transcript "$work/by_hand.jsonl"
-
-hand_wall=$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-hand_cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } }
-                END { printf "%.3f", t }' "$work/times" 2>/dev/null || echo 0)
-echo "wall time: $hand_wall s"
-echo "ratio: $(awk -v w="$hand_wall" -v s="$wait_sum" 'BEGIN { printf "%.4f", w / s }')"
-
-tool_wall=$(field "wall time" "$work/tool.out" | cut -d' ' -f1)
-tool_cpu=$(field cpu "$work/tool.out" | cut -d' ' -f1)
-echo "== comparison: $contacts x $messages, sum of the fixed waits $wait_sum s"
-awk -v s="$wait_sum" -v tw="$tool_wall" -v tc="$tool_cpu" -v hw="$hand_wall" -v hc="$hand_cpu" 'BEGIN {
-  printf "%-30s %9s %8s %9s %8s\n", "", "wall s", "ratio", "cpu s", "cpu %"
-  if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
-  printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
-}'
+if [ "$mode" != windows ]; then
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=1
+  unset WAYLAND_DISPLAY
+  mkdir -m 700 "$work/runtime"
+  start_xvfb
+  run_x11
+fi
+[ "$mode" != x11 ] && run_windows
+[ "$mode" = all ] && print_table
 exit $status

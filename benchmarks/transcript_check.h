@@ -3,14 +3,18 @@
 // messages, in order, and nothing else sent. A run that sent the wrong thing has no speed worth
 // reporting.
 
-#include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "transcript.h"
 
 namespace pakto::bench {
 
-// The first difference between the "send" lines of the transcript at `path` and the sends expected
-// from the contacts and messages, as a sentence; nothing when they agree.
-std::optional<QString> transcriptMismatch(const QString& path, const QStringList& contacts,
-                                          const QStringList& messages);
+// The first difference between the sends in the transcript and those expected from the contacts and
+// messages (UTF-8), as a sentence; nothing when they agree.
+std::optional<std::string> transcriptMismatch(const std::vector<standin::TranscriptEntry>& transcript,
+                                              const std::vector<std::string>& contacts,
+                                              const std::vector<std::string>& messages);
 
 }  // namespace pakto::bench

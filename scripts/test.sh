@@ -45,7 +45,7 @@ if [ "$windows" = yes ]; then
 else
   echo "== Linux package"
 fi
-test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_INSTALLED_PREFIX=/usr)
+test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_WINDOWS_BUILD="${zip:+$here/build-windows}" -DPAKTO_INSTALLED_PREFIX=/usr)
 deb=$("$here/scripts/build-deb.sh" "$here/build-test" "${test_options[@]}" | tail -n 1)
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
 

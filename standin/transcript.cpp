@@ -8,17 +8,8 @@ namespace pakto::standin {
 
 namespace {
 
-const char* kindName(ReplyKind kind)
-{
-    switch (kind) {
-    case ReplyKind::Focus: return "focus";
-    case ReplyKind::SearchFocus: return "search-focus";
-    case ReplyKind::Paste: return "paste";
-    case ReplyKind::Open: return "open";
-    case ReplyKind::Send: return "send";
-    }
-    return "focus";
-}
+constexpr ReplyKind kAllKinds[] = {ReplyKind::Focus, ReplyKind::SearchFocus, ReplyKind::Paste, ReplyKind::Open,
+                                   ReplyKind::Send};
 
 // Formatted by hand: printf-style formatting of a double follows the user's locale once Qt has
 // called setlocale, and "12,5" would not be JSON.
@@ -37,11 +28,33 @@ std::string quotedOrNull(const std::optional<std::string>& value)
 
 }  // namespace
 
+const char* replyKindName(ReplyKind kind)
+{
+    switch (kind) {
+    case ReplyKind::Focus: return "focus";
+    case ReplyKind::SearchFocus: return "search-focus";
+    case ReplyKind::Paste: return "paste";
+    case ReplyKind::Open: return "open";
+    case ReplyKind::Send: return "send";
+    }
+    return "focus";
+}
+
+std::optional<ReplyKind> replyKindNamed(const std::string& name)
+{
+    for (ReplyKind kind : kAllKinds) {
+        if (name == replyKindName(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string transcriptLine(const TranscriptEntry& entry)
 {
     std::string line = "{\"t\":" + millisWithThreeDecimals(entry.steadyMicros);
     line += ",\"wall_ms\":" + std::to_string(entry.wallMillis);
-    line += ",\"kind\":" + jsonQuoted(kindName(entry.kind));
+    line += ",\"kind\":" + jsonQuoted(replyKindName(entry.kind));
     line += ",\"chat\":" + quotedOrNull(entry.chat);
     if (entry.field) {
         line += ",\"field\":" + jsonQuoted(*entry.field);

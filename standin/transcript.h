@@ -41,6 +41,10 @@ struct TranscriptEntry {
 // The line for one entry, without the trailing newline.
 std::string transcriptLine(const TranscriptEntry& entry);
 
+// The kind as the transcript names it ("search-focus"), and back; nothing for a name no kind has.
+const char* replyKindName(ReplyKind kind);
+std::optional<ReplyKind> replyKindNamed(const std::string& name);
+
 class TranscriptWriter {
 public:
     // Opens (and empties) `utf8Path`; isOpen() tells whether that worked.

@@ -81,14 +81,21 @@ void MainForm::Call_send() {
 // The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,
 // so they are closed to edits rather than seem to.
 // The stop opens first and takes the window's focus, so that the focus leaves the disabled Send for it
-// and Space or Enter in the window stops the batch.
+// and Space or Enter in the window stops the batch. Afterwards the focus goes back to Send, where the
+// user left it, rather than wherever Qt moves it off the stop as that closes.
 void MainForm::setRequestEditable(bool editable) {
-    btn_stop->setEnabled(!editable);
-    if (!editable) btn_stop->setFocus();
+    if (!editable) {
+        btn_stop->setEnabled(true);
+        btn_stop->setFocus();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send, textEdit_message_need_to_send,
                                                       checkBox_right, checkBox_left, checkBox_send_hotkey,
                                                       checkBox_add_name, btn_send})
         w->setEnabled(editable);
+    if (editable) {
+        btn_send->setFocus();
+        btn_stop->setEnabled(false);
+    }
 }
 
 // The batch stops before its next step, at most a glide's move or a chord away.

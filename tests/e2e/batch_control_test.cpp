@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,10 +28,14 @@ using ::testing::ElementsAreArray;
 
 class BatchControlTest : public ToolTest {
 protected:
-    ToolForm form() const { return ToolForm(origin_, kFormOnX11); }
+    // The focus is followed from the window's start on, so one form serves the whole test.
+    ToolForm& form() {
+        if (!form_) form_ = std::make_unique<ToolForm>(window_);
+        return *form_;
+    }
 
     void send(const std::string& contacts, const std::string& messages) {
-        form().send(contacts, messages, kFormOnX11.allFourBoxes());
+        form().send(contacts, messages, kAllFourBoxes);
         tool_->readLine(kReplyLimit);  // the two diagnostic lines: the batch starts after them
         tool_->readLine(kReplyLimit);
     }
@@ -54,6 +59,8 @@ protected:
         argv.insert(argv.end(), keys.begin(), keys.end());
         xdotool(argv);
     }
+
+    std::unique_ptr<ToolForm> form_;
 };
 
 // The fault this mends: a window that blocked for the whole batch answered none of the window
@@ -143,7 +150,7 @@ TEST_F(BatchControlTest, DeletingTheServedContactsLeavesExactlyTheUnservedLines)
     pressOnBox("发送中断", {"Tab", "space"});
     std::this_thread::sleep_for(300ms);
     xdotool({"windowfocus", "--sync", std::to_string(window_)});
-    EXPECT_EQ(form().copyFrom(kFormOnX11.contactEditor), "乙二\n丙三");
+    EXPECT_EQ(form().copyFrom(FormWidget::ContactEditor), "乙二\n丙三");
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(5000ms), 0);
 }

@@ -1,5 +1,9 @@
 #include "expected_replies.h"
 
+#include <gtest/gtest.h>
+
+#include "reply_gaps.h"
+
 namespace pakto::test {
 
 std::vector<std::string> repliesForContact(const std::optional<std::string>& chatBefore, const std::string& contact,
@@ -23,6 +27,17 @@ std::vector<std::string> concatenated(std::vector<std::vector<std::string>> part
     std::vector<std::string> all;
     for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs) {
+    for (std::size_t i = 1; i < replies.size(); ++i) {
+        const auto from = standin::replyKindNamed(replies[i - 1].kind);
+        const auto to = standin::replyKindNamed(replies[i].kind);
+        const std::optional<int> gap = from && to ? standin::choreographyGapMs(*from, *to) : std::nullopt;
+        ASSERT_TRUE(gap) << "no gap known between replies " << i - 1 << " and " << i;
+        EXPECT_NEAR(replies[i].ms - replies[i - 1].ms, *gap, slackMs)
+            << describe(replies[i - 1]) << " -> " << describe(replies[i]);
+    }
 }
 
 }  // namespace pakto::test

@@ -1,10 +1,12 @@
 #pragma once
 // What the stand-in answers, reply by reply, when the batch serves a contact: the lines a test
-// expects, in the form describe() gives them.
+// expects, in the form describe() gives them, and the gaps between them.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "transcript_reader.h"
 
 namespace pakto::test {
 
@@ -14,5 +16,8 @@ std::vector<std::string> repliesForContact(const std::optional<std::string>& cha
                                            const std::vector<std::string>& outgoing);
 
 std::vector<std::string> concatenated(std::vector<std::vector<std::string>> parts);
+
+// Every gap between two replies of a batch is the one the choreography fixes, within `slackMs`.
+void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs);
 
 }  // namespace pakto::test

@@ -1,6 +1,6 @@
 // The real tool and the real stand-in, two processes on one X server, the tool worked from outside
 // the way a user works it: its window moved to the right half, the editors filled by pasting, the
-// boxes ticked and 「发送信息」 clicked with synthesized pointer and keys.
+// boxes ticked and 「发送信息」 pressed with synthesized keys.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,9 +27,9 @@ constexpr int kSlackMs = 40;
 
 using ToolBinaryTest = ToolTest;
 
-TEST_F(ToolBinaryTest, BatchTypedAndClickedByAUserReachesEachChatInOrderWithTheChoreographysWaits) {
+TEST_F(ToolBinaryTest, BatchFilledInAndSentFromTheKeyboardReachesEachChatInOrderWithTheChoreographysWaits) {
     ASSERT_NO_FATAL_FAILURE(startTool());
-    ToolForm(origin_, kFormOnX11).send("张小明\n李雷", "你好\n明天见", kFormOnX11.allFourBoxes());
+    ToolForm(window_).send("张小明\n李雷", "你好\n明天见", kAllFourBoxes);
 
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"), R"(["张小明", "李雷"])");
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"), R"(["你好", "明天见"])");

@@ -1,49 +1,15 @@
 #include "transcript_reader.h"
 
-#include <QByteArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <thread>
+
+#include "transcript_parser.h"
 
 namespace pakto::test {
 
-namespace {
-
-std::optional<std::string> optionalText(const QJsonValue& value) {
-    if (value.isUndefined() || value.isNull()) return std::nullopt;
-    return value.toString().toStdString();
-}
-
-Reply parseLine(const std::string& line) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
-    if (!document.isObject()) throw std::runtime_error("transcript line is not a JSON object: " + line);
-    const QJsonObject object = document.object();
-    Reply reply;
-    reply.ms = object.value("t").toDouble();
-    reply.kind = object.value("kind").toString().toStdString();
-    reply.chat = optionalText(object.value("chat"));
-    reply.field = optionalText(object.value("field"));
-    reply.text = optionalText(object.value("text"));
-    return reply;
-}
-
-}  // namespace
-
 std::vector<Reply> readTranscript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string content = whole.str();
     std::vector<Reply> replies;
-    std::size_t start = 0;
-    for (std::size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1)
-        replies.push_back(parseLine(content.substr(start, end - start)));
+    for (const standin::TranscriptEntry& e : standin::readTranscriptFile(path))
+        replies.push_back({e.steadyMicros / 1000.0, standin::replyKindName(e.kind), e.chat, e.field, e.text});
     return replies;
 }
 

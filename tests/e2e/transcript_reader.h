@@ -1,6 +1,6 @@
 #pragma once
-// Reads the stand-in's transcript (see standin/transcript.h) while the stand-in still writes it, and
-// puts each reply in one short line, so a test compares what a client received as a list of lines
+// Reads the stand-in's transcript (standin/transcript_parser.h) while the stand-in still writes it,
+// and puts each reply in one short line, so a test compares what a client received as a list of lines
 // and a failure shows the whole conversation.
 
 #include <chrono>
@@ -19,7 +19,8 @@ struct Reply {
     std::optional<std::string> text;
 };
 
-// Every complete line written so far; a line still being written is left for the next read.
+// Every complete line written so far; a line still being written is left for the next read. Throws
+// standin::TranscriptError for a line of another form.
 std::vector<Reply> readTranscript(const std::string& path);
 
 // Reads until `done` holds for the replies so far, or `limit` passes; hands back the last read.

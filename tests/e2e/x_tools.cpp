@@ -70,7 +70,6 @@ WindowGeometry windowGeometry(unsigned long window) {
     return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};
 }
 
-void clickAt(int x, int y) { xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
 
 void saveScreenshot(const std::string& path) { runTool({"import", "-window", "root", path}); }
 

@@ -31,7 +31,6 @@ WindowGeometry windowGeometry(unsigned long window);
 // Asks the window to close as a window manager's close button does (ICCCM WM_DELETE_WINDOW).
 void closeWindow(unsigned long window);
 
-void clickAt(int x, int y);
 void saveScreenshot(const std::string& path);
 std::string clipboardText();
 

@@ -1,11 +1,13 @@
 #pragma once
-// A virtual X server of the test's own: Xvfb picks a free display number itself and reports it
-// through a pipe (-displayfd), so tests running side by side never share or collide on a display.
+// A virtual X server of the test's own, started through xvfb.sh, the one way every test and script
+// starts one: Xvfb picks a free display number itself and reports it once it accepts clients, so
+// tests running side by side never share or collide on a display.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "child_process.h"
 
 namespace pakto::test {
 
@@ -23,7 +25,7 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> helper_;
     std::string display_;
 };
 

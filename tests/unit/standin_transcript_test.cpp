@@ -1,12 +1,15 @@
 #include "json_text.h"
 #include "transcript.h"
+#include "transcript_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace pakto::standin {
 namespace {
@@ -55,6 +58,89 @@ TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues)
     paste.text = "你好\n";
     EXPECT_EQ(transcriptLine(paste), R"({"t":0.005,"wall_ms":1,"kind":"paste","chat":"张小明",)"
                                      R"("field":"message","text":"你好\u000a"})");
+}
+
+TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::optional<std::string> field,
+                      std::optional<std::string> text)
+{
+    TranscriptEntry e;
+    e.steadyMicros = 98765432;
+    e.wallMillis = 1700000000123;
+    e.kind = kind;
+    e.chat = std::move(chat);
+    e.field = std::move(field);
+    e.text = std::move(text);
+    return e;
+}
+
+}  // namespace
+
+void PrintTo(const TranscriptEntry& e, std::ostream* os)
+{
+    *os << transcriptLine(e);
+}
+
+namespace {
+
+class StandinTranscriptRoundTrip : public ::testing::TestWithParam<TranscriptEntry> {};
+
+TEST_P(StandinTranscriptRoundTrip, EveryLineWrittenReadsBackAsTheSameEntry)
+{
+    const std::string line = transcriptLine(GetParam());
+    EXPECT_EQ(transcriptLine(parseTranscriptLine(line)), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StandinTranscriptRoundTrip,
+    ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
+                      entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
+                      entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
+                      entry(ReplyKind::Paste, "甲", "message", std::string("\"引号\"\\\n\t\0末", 15)),
+                      entry(ReplyKind::Open, "甲", std::nullopt, "甲"),
+                      entry(ReplyKind::Send, "甲", std::nullopt, "")));
+
+TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode)
+{
+    const TranscriptEntry e = parseTranscriptLine(
+        R"({"t":12.5,"wall_ms":7,"kind":"send","chat":"\u5f20","text":"\ud83d\ude00\n\/"})");
+    EXPECT_EQ(e.steadyMicros, 12500);
+    EXPECT_EQ(e.wallMillis, 7);
+    EXPECT_EQ(e.chat, "张");
+    EXPECT_EQ(e.text, "😀\n/");
+}
+
+class StandinTranscriptRefusal : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StandinTranscriptRefusal, ALineOfAnyOtherFormFailsItsReader)
+{
+    EXPECT_THROW(parseTranscriptLine(GetParam()), TranscriptError) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StandinTranscriptRefusal,
+    ::testing::Values(R"({"t":12,"kind":"open","chat":"甲","text":""})",  // no wall_ms
+                      R"({"t":1.0,"wall_ms":1,"kind":"close","chat":null,"text":null})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"paste","chat":null,"text":"x"})",  // no field
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","field":"message","text":"x"})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","extra":1})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","text":"y"})",
+                      R"({"t":1.0001,"wall_ms":1,"kind":"focus","chat":null,"text":null})",
+                      R"({"t":"1","wall_ms":1,"kind":"focus","chat":null,"text":null})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"focus","chat":null,"text":null} x)",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\x"})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\ud83d"})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x)",
+                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}",
+                      "", "[]"));
+
+TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead)
+{
+    TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "甲");
+    const std::string whole = transcriptLine(open) + "\n";
+    const std::string text = whole + whole.substr(0, 20);
+    ASSERT_EQ(parseTranscript(text).size(), 1u);
+    EXPECT_EQ(transcriptLine(parseTranscript(text)[0]), transcriptLine(open));
+    EXPECT_TRUE(readTranscriptFile(::testing::TempDir() + "no-such-transcript.jsonl").empty());
 }
 
 TEST(StandinTranscriptWriter, EachReplyIsOnDiskAsOneLineAtOnce)

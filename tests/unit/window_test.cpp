@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
+#include <vector>
 
 #include "automation_error.h"
 #include "stdout_capture.h"
@@ -149,13 +150,28 @@ TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {
         << "rich text would fold the six lines into one";
 }
 
-TEST_F(Window, TabGoesFromTheMessageEditorStraightToTheFirstBox) {
+// A keyboard user, and the end-to-end tests, reach every widget with Tab and Shift+Tab in reading
+// order, starting in the contact editor: the editors pass Tab on instead of typing it, and the result
+// area is no Tab stop.
+TEST_F(Window, TabAndShiftTabWalkTheFormInReadingOrderFromTheContactEditorAndWrapAround) {
     form.show();
     QApplication::setActiveWindow(&form);
-    form.checkBox_right->setFocus();
-    QTest::keyClick(form.checkBox_right, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form.textEdit_message_need_to_send)
-        << "the result area is no Tab stop";
+    EXPECT_EQ(QApplication::focusWidget(), form.textEdit_contact_person_need_to_send) << "the focus when shown";
+    const std::vector<QWidget*> chain{form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send,
+                                      form.checkBox_right, form.checkBox_left, form.checkBox_send_hotkey,
+                                      form.checkBox_add_name, form.btn_send};
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        QWidget* next = chain[(i + 1) % chain.size()];
+        QWidget* previous = chain[(i + chain.size() - 1) % chain.size()];
+        chain[i]->setFocus();
+        QTest::keyClick(chain[i], Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << "Tab from " << chain[i]->objectName().toStdString();
+        chain[i]->setFocus();
+        QTest::keyClick(chain[i], Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), previous) << "Shift+Tab from " << chain[i]->objectName().toStdString();
+    }
+    EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), "") << "a Tab was typed";
+    EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(), "");
 }
 
 TEST_F(Window, RichTextPastedArrivesAsPlainText) {

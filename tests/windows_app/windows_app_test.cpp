@@ -63,13 +63,18 @@ protected:
     void startTool() {
         tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")});
         window_ = waitForVisibleWindowTitled("Pakto主界面", kStartLimit);
-        const int halfWidth = std::stoi(runTool({"xdotool", "getdisplaygeometry"})) / 2;
-        xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(halfWidth), "0"});
-        origin_ = windowGeometry(window_);
-        ASSERT_EQ(origin_.x, halfWidth);
+        std::istringstream screen(runTool({"xdotool", "getdisplaygeometry"}));
+        int width = 0, height = 0;
+        screen >> width >> height;
+        xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(width / 2), "0"});
+        ASSERT_EQ(windowGeometry(window_).x, width / 2);
+        // The pointer rests where a user's would, away from the corners that stop a batch, wherever
+        // an earlier test left it.
+        xdotool({"mousemove", std::to_string(width / 2), std::to_string(height / 2)});
+        form_ = std::make_unique<ToolForm>(window_);
     }
 
-    ToolForm form() const { return ToolForm(origin_, kFormUnderWine); }
+    ToolForm& form() { return *form_; }
 
     void TearDown() override {
         saveScreenshot(artefactPath(name_ + "-end.png"));
@@ -95,7 +100,7 @@ protected:
     std::unique_ptr<ChildProcess> standin_;
     std::unique_ptr<ChildProcess> tool_;
     unsigned long window_ = 0;
-    WindowGeometry origin_;
+    std::unique_ptr<ToolForm> form_;
 };
 
 WineSession* WindowsAppTest::session_ = nullptr;
@@ -147,7 +152,7 @@ TEST_F(WindowsAppTest, ProgramsOpenNoConsoleAndNameThemselvesPakto) {
 TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheChoreographysWaits) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    form().send("张小明\n李雷", "你好\n明天见", kFormUnderWine.allFourBoxes());
+    form().send("张小明\n李雷", "你好\n明天见", kAllFourBoxes);
 
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["张小明", "李雷"])"));
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"), ::testing::HasSubstr(R"(["你好", "明天见"])"));
@@ -182,7 +187,7 @@ TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) 
 TEST_F(WindowsAppTest, PointerPushedIntoACornerStopsTheBatchWithABox) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    form().send("张小明\n李雷", "你好", kFormUnderWine.allFourBoxes());
+    form().send("张小明\n李雷", "你好", kAllFourBoxes);
 
     waitForKind(transcript_, "send", kReplyLimit);
     xdotool({"mousemove", "0", "0"});

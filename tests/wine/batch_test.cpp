@@ -9,6 +9,7 @@
 #include "clipboard_thief.h"
 #include "myfuction.h"
 #include "standin_process.h"
+#include "transcript.h"
 #include "windows_desktop.h"
 
 namespace {
@@ -18,21 +19,25 @@ struct Contact {
     std::vector<std::string> messages;
 };
 
-// Drops the time stamp, which differs run to run, and keeps what the client did.
-std::string withoutTime(const std::string& line) {
-    const auto comma = line.find(',');
-    if (line.rfind("{\"t\":", 0) != 0 || comma == std::string::npos) return line;
-    return "{" + line.substr(comma + 1);
+// What the client did with the texts, as `kind @chat "text"` for every chat opened and message sent,
+// read through the transcript's one parser.
+std::vector<std::string> opensAndSends(const std::vector<pakto::standin::TranscriptEntry>& entries) {
+    std::vector<std::string> lines;
+    for (const auto& e : entries) {
+        if (e.kind != pakto::standin::ReplyKind::Open && e.kind != pakto::standin::ReplyKind::Send) continue;
+        lines.push_back(std::string(pakto::standin::replyKindName(e.kind)) + " @" + e.chat.value_or("-") + " \"" +
+                        e.text.value_or("") + "\"");
+    }
+    return lines;
 }
 
-std::vector<std::string> waitForLines(const std::wstring& path, std::size_t count) {
+std::vector<std::string> waitForOpensAndSends(const std::wstring& path, std::size_t count) {
     const ULONGLONG deadline = GetTickCount64() + 5000;
-    std::vector<std::string> lines = readLines(path);
+    std::vector<std::string> lines = opensAndSends(readTranscript(path));
     while (lines.size() < count && GetTickCount64() < deadline) {
         Sleep(50);
-        lines = readLines(path);
+        lines = opensAndSends(readTranscript(path));
     }
-    for (auto& line : lines) line = withoutTime(line);
     return lines;
 }
 
@@ -60,12 +65,8 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
         {"李雷 😀", {"你好", "明天见 𠀀"}},
     };
     const std::vector<std::string> expected = {
-        R"({"kind":"open","chat":"张小明","text":""})",
-        R"({"kind":"send","chat":"张小明","text":"你好"})",
-        R"({"kind":"send","chat":"张小明","text":"明天见 𠀀"})",
-        R"({"kind":"open","chat":"李雷 😀","text":""})",
-        R"({"kind":"send","chat":"李雷 😀","text":"你好"})",
-        R"({"kind":"send","chat":"李雷 😀","text":"明天见 𠀀"})",
+        R"(open @张小明 "张小明")",   R"(send @张小明 "你好")",   R"(send @张小明 "明天见 𠀀")",
+        R"(open @李雷 😀 "李雷 😀")", R"(send @李雷 😀 "你好")", R"(send @李雷 😀 "明天见 𠀀")",
     };
 
     for (const Contact& contact : contacts) {
@@ -75,7 +76,7 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
         for (const std::string& message : contact.messages) myfuction::wechat_send(message);
     }
 
-    EXPECT_EQ(waitForLines(transcript, expected.size()), expected);
+    EXPECT_EQ(waitForOpensAndSends(transcript, expected.size()), expected);
 }
 
 // Another program replaces the clipboard right after the first message was put there: whatever the
@@ -94,7 +95,7 @@ TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
     EXPECT_TRUE(thief.took());
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     Sleep(300);  // what the client would still record
-    EXPECT_EQ(waitForLines(transcript, 1), (std::vector<std::string>{R"({"kind":"open","chat":"张小明","text":""})"}));
+    EXPECT_EQ(waitForOpensAndSends(transcript, 1), (std::vector<std::string>{R"(open @张小明 "张小明")"}));
 }
 
 }  // namespace

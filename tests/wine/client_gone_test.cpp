@@ -9,6 +9,7 @@
 #include "automation_error.h"
 #include "myfuction.h"
 #include "standin_process.h"
+#include "transcript.h"
 #include "windows_desktop.h"
 
 namespace {
@@ -31,10 +32,15 @@ std::optional<FailureKind> serve(const std::string& contact, const std::string& 
     return std::nullopt;
 }
 
-// What reached a stand-in, after it had time to record anything still on its way.
-std::vector<std::string> settledLines(const std::wstring& path) {
+// What a stand-in did in reply to keys, after it had time to record anything still on its way: every
+// reply but the focus that a click gives it, as `kind @chat`.
+std::vector<std::string> repliesToKeys(const std::wstring& path) {
     Sleep(300);
-    return readLines(path);
+    std::vector<std::string> replies;
+    for (const auto& e : readTranscript(path))
+        if (e.kind != pakto::standin::ReplyKind::Focus)
+            replies.push_back(std::string(pakto::standin::replyKindName(e.kind)) + " @" + e.chat.value_or("-"));
+    return replies;
 }
 
 class WindowsClient : public ::testing::Test {
@@ -61,8 +67,9 @@ TEST_F(WindowsClient, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReac
     EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
 
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
-    EXPECT_EQ(settledLines(beneathTranscript), std::vector<std::string>{}) << "keys reached the program beneath";
-    EXPECT_EQ(settledLines(clientTranscript).size(), 2u) << "the first contact's chat and message";
+    EXPECT_EQ(repliesToKeys(beneathTranscript), std::vector<std::string>{}) << "keys reached the program beneath";
+    EXPECT_EQ(repliesToKeys(clientTranscript),
+              (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一"}));
 }
 
 TEST_F(WindowsClient, AFirstClickOnTheShellsDesktopOrTaskbarTypesNothing) {
@@ -73,7 +80,7 @@ TEST_F(WindowsClient, AFirstClickOnTheShellsDesktopOrTaskbarTypesNothing) {
             pointerToMiddle();
             myfuction::check_ready();
             EXPECT_EQ(serve("甲一", "一"), FailureKind::FocusLost);
-            EXPECT_EQ(settledLines(transcript), std::vector<std::string>{});
+            EXPECT_EQ(repliesToKeys(transcript), std::vector<std::string>{});
         }
         DeleteFileW(transcript.c_str());
     }

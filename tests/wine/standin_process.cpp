@@ -1,6 +1,8 @@
 #include "standin_process.h"
 
-#include <cstdio>
+#include "transcript_parser.h"
+#include "windows_clipboard.h"
+
 #include <stdexcept>
 
 namespace {
@@ -73,19 +75,6 @@ std::wstring temporaryPath(const wchar_t* prefix) {
     return file;
 }
 
-std::vector<std::string> readLines(const std::wstring& path) {
-    std::vector<std::string> lines;
-    std::FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f) return lines;
-    std::string current;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(c);
-        }
-    }
-    std::fclose(f);
-    return lines;
+std::vector<pakto::standin::TranscriptEntry> readTranscript(const std::wstring& path) {
+    return pakto::standin::readTranscriptFile(pakto::utf16ToUtf8(path).value_or(""));
 }

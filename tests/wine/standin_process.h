@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "transcript.h"
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ private:
     HWND window_ = nullptr;
 };
 
-// A unique path in the temporary folder, and the lines of a file at it (UTF-8, without line ends).
+// A unique path in the temporary folder.
 std::wstring temporaryPath(const wchar_t* prefix);
-std::vector<std::string> readLines(const std::wstring& path);
+// The stand-in's transcript at `path` so far, through the transcript's one parser.
+std::vector<pakto::standin::TranscriptEntry> readTranscript(const std::wstring& path);

@@ -27,6 +27,9 @@ public:
     static std::string windowsPath(const std::string& linuxPath);
 
 private:
+    void unpack(const std::string& zipPath);
+    void removePrefix();
+
     std::unique_ptr<XvfbServer> server_;
     std::string prefix_;
     std::string programFolder_;

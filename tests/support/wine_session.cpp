@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "child_process.h"
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 // A fresh prefix takes a while to set up on a loaded machine; a working one never waits this out.
 constexpr std::chrono::milliseconds kPrefixLimit{240000};
 
-// Wine's system processes outlive the command that starts them: with its output on /dev/null, none of
-// them holds a pipe of this process (or of CTest) open.
-void runDetached(const std::string& command, std::chrono::milliseconds limit) {
-    if (!runForOutput({"sh", "-c", command + " </dev/null >/dev/null 2>&1"}, {}, limit))
-        throw std::runtime_error("failed or did not finish: " + command);
-}
-
 std::string makeTemporaryFolder() {
     char name[] = "/tmp/pakto-windows-app.XXXXXX";
     if (!mkdtemp(name)) throw std::runtime_error("cannot make a temporary folder");
@@ -35,16 +29,28 @@ WineSession::WineSession(const std::string& zipPath) {
     server_ = std::make_unique<XvfbServer>();
     setenv("DISPLAY", server_->display().c_str(), 1);
     prefix_ = makeTemporaryFolder();
-    setenv("WINEPREFIX", prefix_.c_str(), 1);
-    setenv("WINEARCH", "win64", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    // Mono and Gecko would be offered for download on first start; nothing is downloaded here.
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    const std::optional<std::string> settings =
+        runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "create", prefix_}, {}, kPrefixLimit);
+    if (!settings) {
+        removePrefix();
+        throw std::runtime_error("cannot make a Wine prefix in " + prefix_);
+    }
+    std::istringstream lines(*settings);
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 1);
+    }
 
-    // A persistent server keeps the prefix's system processes for every program started after it.
-    runDetached("wineserver -p", 10s);
-    runDetached("wineboot -i", kPrefixLimit);
+    try {
+        unpack(zipPath);
+    } catch (...) {
+        // No destructor runs for an object that never finished; the prefix goes all the same.
+        removePrefix();
+        throw;
+    }
+}
 
+void WineSession::unpack(const std::string& zipPath) {
     // Unpacked where a user would put it, on the Windows drive.
     const fs::path drive = fs::path(prefix_) / "drive_c";
     if (!runForOutput({"cmake", "-E", "chdir", drive.string(), "cmake", "-E", "tar", "xf", zipPath}, {}, 60s))
@@ -56,10 +62,10 @@ WineSession::WineSession(const std::string& zipPath) {
     if (programFolder_.empty()) throw std::runtime_error("the zip holds no pakto-* folder: " + zipPath);
 }
 
+void WineSession::removePrefix() { runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "remove", prefix_}, {}, 20s); }
+
 WineSession::~WineSession() {
-    runForOutput({"sh", "-c", "wineserver -k; wineserver -w"}, {}, 20s);
-    std::error_code ignored;
-    fs::remove_all(prefix_, ignored);
+    removePrefix();
     server_.reset();
 }
 

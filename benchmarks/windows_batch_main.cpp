@@ -1,0 +1,206 @@
+// pakto-windows-benchmark: one batch of pakto.exe as Windows users get it, from the zip unpacked into a
+// fresh Wine prefix on an Xvfb of its own, into the Win32 stand-in; the form filled in from the
+// keyboard as a user does. It prints how closely the batch kept to its waits by the stand-in's record,
+// what pakto.exe cost in processor time and memory as Linux and as Windows (Wine) report it, and
+// what wineserver, through which Wine passes every input event and window message, cost beside it.
+//
+//   pakto-windows-benchmark ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE
+//
+// WINDOWS_BUILD is the folder scripts/build-windows.sh built the zip in: the Win32 stand-in and the
+// process probe come from there. Exits 1 when the batch did not send exactly what it meant to.
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "process_usage.h"
+#include "standin_figures.h"
+#include "tool_form.h"
+#include "transcript_check.h"
+#include "transcript_parser.h"
+#include "wine_session.h"
+#include "x_tools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using pakto::test::FormWidget;
+
+// The first program of a fresh prefix waits for Wine to set up its fonts and window station.
+constexpr std::chrono::milliseconds kStartLimit{90000};
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+// The prefix's wineserver: the Linux process named so whose environment names this prefix.
+pid_t wineserverOfThisPrefix() {
+    const std::string wanted = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("wineserver", 0) != 0) continue;  // wineserver64 too
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        const std::string variables((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        if (variables.find(wanted + '\0') != std::string::npos) return std::stoi(pid);
+    }
+    return 0;
+}
+
+// A copy in the prefix's own drive, where a user would keep a program.
+std::string copiedIntoPrefix(const std::string& file) {
+    const fs::path folder = fs::path(std::getenv("WINEPREFIX")) / "drive_c" / "pakto-benchmark";
+    fs::create_directories(folder);
+    const fs::path copy = folder / fs::path(file).filename();
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    return copy.string();
+}
+
+struct Usage {
+    double tool = 0;
+    double wineserver = 0;
+};
+
+Usage cpuNow(pid_t tool, pid_t wineserver) {
+    return {pakto::bench::cpuSecondsOf(tool), wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0};
+}
+
+struct Run {
+    double promptToLastReply = 0;  // seconds, on this process's clock
+    Usage cpu;
+    std::vector<pakto::standin::TranscriptEntry> transcript;
+};
+
+// Fills the form, presses 「发送信息」 and waits for the last reply a batch of this size gives.
+Run runBatch(unsigned long window, pid_t tool, const std::string& contacts, const std::string& messages,
+             std::size_t replies, const std::string& transcript) {
+    pakto::test::ToolForm form(window);
+    form.focusWindow();
+    form.pasteInto(FormWidget::ContactEditor, contacts);
+    form.pasteInto(FormWidget::MessageEditor, messages);
+    // The three confirmations, as in the X11 benchmark; no name before the messages.
+    for (FormWidget box : {FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox, FormWidget::SendHotkeyBox})
+        form.press(box);
+    form.focus(FormWidget::SendButton);
+
+    const pid_t wineserver = wineserverOfThisPrefix();
+    const Usage before = cpuNow(tool, wineserver);
+    const Clock::time_point pressed = Clock::now();
+    form.press(FormWidget::SendButton);
+    const Clock::time_point limit = pressed + 60s + std::chrono::seconds(replies);
+    while (pakto::standin::readTranscriptFile(transcript).size() < replies && Clock::now() < limit)
+        std::this_thread::sleep_for(2ms);
+    Run run;
+    run.promptToLastReply = secondsBetween(pressed, Clock::now());
+    const Usage after = cpuNow(tool, wineserver);
+    run.cpu = {after.tool - before.tool, after.wineserver - before.wineserver};
+    std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
+    run.transcript = pakto::standin::readTranscriptFile(transcript);
+    return run;
+}
+
+// The tool's window on the right half, where a user snaps it.
+unsigned long placeToolWindow() {
+    const unsigned long window = pakto::test::waitForVisibleWindowTitled("Pakto主界面", kStartLimit);
+    std::istringstream screen(pakto::test::runTool({"xdotool", "getdisplaygeometry"}));
+    int width = 0;
+    screen >> width;
+    pakto::test::xdotool({"windowmove", "--sync", std::to_string(window), std::to_string(width / 2), "0"});
+    // Where the X11 benchmark starts the pointer too, so both glide the same way.
+    pakto::test::xdotool({"mousemove", "320", "400"});
+    return window;
+}
+
+void printReport(const Run& run, double waitSum, pid_t tool, const std::string& probe) {
+    const double waitsToLastReply = waitSum - 0.1;  // all but the pause after the last send
+    std::printf("wall time, Space on 「发送信息」 to the last reply seen here: %.3f s (its waits: %.3f s)\n",
+                run.promptToLastReply, waitsToLastReply);
+    std::printf("ratio: %.4f\n", run.promptToLastReply / waitsToLastReply);
+    std::printf("cpu: %.3f s = %.2f %% of wall time (pakto.exe, Linux /proc)\n", run.cpu.tool,
+                100 * run.cpu.tool / run.promptToLastReply);
+    std::printf("wineserver cpu: %.3f s = %.2f %% of wall time\n", run.cpu.wineserver,
+                100 * run.cpu.wineserver / run.promptToLastReply);
+    std::printf("peak resident memory (VmHWM of pakto.exe's Linux process): %.1f MiB\n",
+                pakto::bench::peakResidentMiBOf(tool));
+    std::fwrite(probe.data(), 1, probe.size(), stdout);
+}
+
+int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::string& contactsFile,
+              const std::string& messagesFile) {
+    const std::vector<std::string> contacts = linesOf(contactsFile), messages = linesOf(messagesFile);
+    const Clock::time_point start = Clock::now();
+    pakto::test::WineSession session(zip);
+    std::printf("Wine prefix ready after %.1f s\n", secondsBetween(start, Clock::now()));
+    const std::string standin = copiedIntoPrefix((windowsBuild / "standin" / "pakto-win32-standin.exe").string());
+    const std::string probe = copiedIntoPrefix((windowsBuild / "benchmarks" / "pakto-process-probe.exe").string());
+    const std::string transcript = (fs::path(std::getenv("WINEPREFIX")) / "drive_c" / "transcript.jsonl").string();
+
+    pakto::test::ChildProcess client({"wine", standin, pakto::test::WineSession::windowsPath(transcript)});
+    pakto::test::waitForVisibleWindowTitled("替身客户端", kStartLimit);
+    const std::string exe = session.programFolder() + "/pakto.exe";
+    pakto::test::ChildProcess tool({"wine", exe});
+    const unsigned long window = placeToolWindow();
+    const pid_t toolPid = std::stoi(pakto::test::runTool({"xdotool", "getwindowpid", std::to_string(window)}));
+    std::printf("pakto.exe window after %.1f s\n", secondsBetween(start, Clock::now()));
+
+    std::printf("== pakto.exe under Wine: %zu contacts x %zu messages into the Win32 stand-in\n", contacts.size(),
+                messages.size());
+    const Run run = runBatch(window, toolPid, joinedLines(contacts), joinedLines(messages),
+                             contacts.size() * (4 + 2 * messages.size()), transcript);
+    const std::string probed = pakto::test::runForOutput({"wine", probe, "pakto.exe"}, {}, 60s).value_or("");
+    printReport(run, contacts.size() * (2.1 + 0.8 * messages.size()), toolPid, probed);
+    pakto::test::closeWindow(window);
+    tool.wait(10000ms);
+
+    if (const auto mismatch = pakto::bench::transcriptMismatch(run.transcript, contacts, messages)) {
+        std::printf("transcript: WRONG: %s\n", mismatch->c_str());
+        return 1;
+    }
+    std::printf("transcript: ok\n");
+    std::string problem;
+    const auto figures = pakto::bench::standinFigures(run.transcript, problem);
+    if (!figures) std::printf("stand-in record: %s\n", problem.c_str());
+    if (figures) pakto::bench::printStandinFigures(*figures);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: pakto-windows-benchmark ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE\n");
+        return 2;
+    }
+    try {
+        return benchmark(fs::absolute(argv[1]).string(), fs::absolute(argv[2]), argv[3], argv[4]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "windows benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}

@@ -13,7 +13,11 @@ cache=${PAKTO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pakto}
 parts=(sub-corelib sub-winmain sub-gui sub-platformsupport sub-widgets)
 host_tools=(sub-moc sub-rcc sub-uic)
 plugin=src/plugins/platforms/windows
-key=$({ cat "$here/qt-options"; echo "${parts[*]} ${host_tools[*]} $plugin"; } | sha256sum | cut -c1-12)
+# How the DLLs are kept free of what differs from one build to the next (see reproducible_flags below);
+# a change to that recipe must change the key, so it is named here.
+reproducible_recipe="no-timestamp prefix-map-of-work source-date-of-changelog"
+key=$({ cat "$here/qt-options"; echo "${parts[*]} ${host_tools[*]} $plugin $reproducible_recipe"; } |
+  sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-win64-$key
 
 # logged LOG COMMAND...: runs the command with its output appended to LOG, which is shown on failure.
@@ -48,11 +52,22 @@ if [ ! -f "$work/src/.fetched" ]; then
   touch "$work/src/.fetched"
 fi
 
+# The same bytes from every build of the same source: no link time in the PE headers, no build folder
+# in the messages and debug paths compiled in, and the date of the source's own changelog wherever a
+# tool stamps a date (gcc's __DATE__, rcc's file times).
+reproducible_flags=(
+  "QMAKE_CFLAGS+=-ffile-prefix-map=$work/="
+  "QMAKE_CXXFLAGS+=-ffile-prefix-map=$work/="
+  "QMAKE_LFLAGS+=-Wl,--no-insert-timestamp"
+)
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+
 cd "$work/build"
 if [ ! -f .configured ]; then
   mapfile -t options < <(grep -v '^#' "$here/qt-options" | tr ' ' '\n' | grep -v '^$')
   echo "Configuring Qt for Windows (a few minutes)..." >&2
-  logged configure.log "$source_dir/configure" "${options[@]}" -prefix "$prefix" \
+  logged configure.log "$source_dir/configure" "${options[@]}" "${reproducible_flags[@]}" -prefix "$prefix" \
     -device-option "CROSS_COMPILE=$work/tools/$triplet-"
   # The makefiles below the top one are written on demand.
   logged configure.log make sub-src-qmake_all

@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-windows}
 
 "$here/scripts/deps.sh" --windows >&2
-qt_prefix=$("$here/scripts/windows/build-qt.sh" | tail -n 1)
+# PAKTO_WINDOWS_QT names a Qt for Windows built before, instead of the one of windows/qt-options.
+qt_prefix=${PAKTO_WINDOWS_QT:-$("$here/scripts/windows/build-qt.sh" | tail -n 1)}
 
 "$here/scripts/windows/configure-mingw.sh" "$build" -DCMAKE_PREFIX_PATH="$qt_prefix" \
   -DPAKTO_MINGW_STATIC_RUNTIME=OFF -DPAKTO_BUILD_TESTS=OFF >&2

@@ -7,11 +7,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "child_process.h"
@@ -35,22 +37,38 @@ constexpr int kSlackMs = 40;
 // The first program of a fresh prefix waits for Wine to set up its fonts and window station.
 constexpr std::chrono::milliseconds kStartLimit{90000};
 
+// One Wine prefix serves every test of the binary: making one takes longer than most tests.
+class WinePrefixEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        try {
+            session_ = std::make_unique<WineSession>(PAKTO_WINDOWS_ZIP);
+        } catch (const std::exception& e) {
+            FAIL() << e.what();  // a fatal failure here runs no test
+        }
+    }
+    void TearDown() override { session_.reset(); }
+    static WineSession& session() { return *session_; }
+
+private:
+    static std::unique_ptr<WineSession> session_;
+};
+std::unique_ptr<WineSession> WinePrefixEnvironment::session_;
+const auto* const kWinePrefix = ::testing::AddGlobalTestEnvironment(new WinePrefixEnvironment);
+
 class WindowsAppTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { session_ = new WineSession(PAKTO_WINDOWS_ZIP); }
-    static void TearDownTestSuite() {
-        delete session_;
-        session_ = nullptr;
-    }
+    static WineSession& session() { return WinePrefixEnvironment::session(); }
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         name_ = std::string("windows-app.") + info->name();
+        std::replace(name_.begin(), name_.end(), '/', '-');  // a parameterized test's name is a file's
         transcript_ = artefactPath(name_ + "-transcript.jsonl");
         std::remove(transcript_.c_str());
     }
 
-    std::string program(const std::string& exe) const { return session_->programFolder() + "/" + exe; }
+    std::string program(const std::string& exe) const { return session().programFolder() + "/" + exe; }
 
     void startStandin() {
         standin_ = std::make_unique<ChildProcess>(std::vector<std::string>{
@@ -76,6 +94,26 @@ protected:
 
     ToolForm& form() { return *form_; }
 
+    // What a tool's box says, copied out with Ctrl+C as a Windows user copies a message box's text:
+    // its title, its text and its buttons, each between lines of dashes.
+    static std::string copiedBoxText(const std::string& title) {
+        const unsigned long box = waitForVisibleWindowTitled(title);
+        xdotool({"windowfocus", "--sync", std::to_string(box), "key", "ctrl+c"});
+        const std::string copied = "---------------------------\n" + title + "\n";
+        std::string text;
+        for (int tries = 0; tries < 50 && text.rfind(copied, 0) != 0; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            text = clipboardText();
+        }
+        return text;
+    }
+
+    // The keys and mouse buttons that Windows' desktop-wide key state has down now.
+    static std::string heldOnTheWindowsDesktop() {
+        const auto held = runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "held"}, {}, 60s);
+        return held.value_or("(the probe failed)");
+    }
+
     void TearDown() override {
         saveScreenshot(artefactPath(name_ + "-end.png"));
         // pakto.exe runs as a child of cmd, which ending `wine cmd` leaves behind; its windows name it.
@@ -94,7 +132,6 @@ protected:
     }
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
-    static WineSession* session_;
     std::string name_;
     std::string transcript_;
     std::unique_ptr<ChildProcess> standin_;
@@ -103,10 +140,8 @@ protected:
     std::unique_ptr<ToolForm> form_;
 };
 
-WineSession* WindowsAppTest::session_ = nullptr;
-
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
-    const fs::path folder = session_->programFolder();
+    const fs::path folder = session().programFolder();
     for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE.LGPLv3",
                              "LICENSE.GPL3", "使用说明.txt", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
@@ -121,7 +156,7 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
             shipped.insert(lowerCase(entry.path().filename().string()));
     }
     std::set<std::string> system;
-    for (const auto& entry : fs::directory_iterator(session_->systemFolder()))
+    for (const auto& entry : fs::directory_iterator(session().systemFolder()))
         system.insert(lowerCase(entry.path().filename().string()));
 
     std::set<std::string> used;
@@ -184,20 +219,65 @@ TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) 
     EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::IsEmpty());
 }
 
-TEST_F(WindowsAppTest, PointerPushedIntoACornerStopsTheBatchWithABox) {
+// Windows ghosts a window that leaves this probe unanswered for 5 s as 「未响应」 and offers to end its
+// program on a click; a batch run on the window's own thread would leave every probe unanswered.
+TEST_F(WindowsAppTest, TheWindowAnswersWindowsHungWindowProbeThroughoutABatch) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    ChildProcess probe({"wine", PAKTO_WINDOW_PROBE_EXE, "answers", "Pakto主界面"});
+    ASSERT_THAT(probe.readLine(kStartLimit).value_or("(no line)"), ::testing::StartsWith("answered "));
+    form().send("张小明\n李雷", "你好", kAllFourBoxes);
+
+    // The probes from the first one that finds the count in the title until the last reply came.
+    const std::size_t replies = 2 * repliesForContact(std::nullopt, "张小明", {"小明 你好"}).size();
+    const std::string batchTitle = "Pakto主界面 – ";
+    std::vector<std::string> duringBatch;
+    std::set<std::string> titles;
+    const auto limit = std::chrono::steady_clock::now() + kReplyLimit;
+    while (readTranscript(transcript_).size() < replies && std::chrono::steady_clock::now() < limit) {
+        const std::string line = probe.readLine(1s).value_or("(no line)");
+        if (duringBatch.empty() && line.find(batchTitle) == std::string::npos) continue;
+        duringBatch.push_back(line);
+        if (const auto at = line.find(batchTitle); at != std::string::npos) titles.insert(line.substr(at));
+    }
+    EXPECT_THAT(titles, ::testing::ElementsAre(batchTitle + "1/2", batchTitle + "2/2"));
+    // The batch takes 5.8 s; a probe comes every 0.15 s plus its answer's time.
+    EXPECT_GT(duringBatch.size(), 15u);
+    EXPECT_THAT(duringBatch, ::testing::Each(::testing::StartsWith("answered "))) << "each within 0.2 s";
+}
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> byUser;  // xdotool's arguments
+    const char* cause;                // what the box says of it
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
+
+class StopDuringABatchTest : public WindowsAppTest, public ::testing::WithParamInterface<StopCase> {};
+
+// After 张小明 got his message, the user stops the batch: the box says how, 李雷's turn never starts,
+// and nothing is left held down.
+TEST_P(StopDuringABatchTest, TheBoxNamesTheStopAndNothingReachesTheClientAfterIt) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
     form().send("张小明\n李雷", "你好", kAllFourBoxes);
+    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "张小明", {"小明 你好"});
+    waitForReplyCount(transcript_, firstContact.size(), kReplyLimit);
+    xdotool(GetParam().byUser);
 
-    waitForKind(transcript_, "send", kReplyLimit);
-    xdotool({"mousemove", "0", "0"});
-    waitForVisibleWindowTitled("发送中断");
+    EXPECT_THAT(copiedBoxText("发送中断"), ::testing::HasSubstr(GetParam().cause));
     saveScreenshot(artefactPath(name_ + "-stopped.png"));
     std::this_thread::sleep_for(1000ms);
-    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "张小明", {"小明 你好"});
-    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::ElementsAreArray(firstContact))
-        << "the stop comes before the next contact's first step";
+    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::ElementsAreArray(firstContact));
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
+
+// Esc is a quick tap anywhere on the desktop, here on the client, which holds the keyboard focus.
+INSTANTIATE_TEST_SUITE_P(Stops, StopDuringABatchTest,
+                         ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
+                                           StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pakto::test

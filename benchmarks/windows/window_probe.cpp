@@ -1,0 +1,105 @@
+// pakto-window-probe.exe: what another program on the same Windows desktop learns of pakto.exe from
+// outside, for the tests of the zip.
+//
+//   pakto-window-probe.exe answers TITLE_PREFIX
+//       Every 150 ms, sends WM_NULL to the visible top-level window whose title starts with
+//       TITLE_PREFIX, the way Windows checks for a hung window before it ghosts it as 「未响应」
+//       (SendMessageTimeout, SMTO_ABORTIFHUNG, 0.2 s), and prints one line per probe, until ended:
+//       "answered MICROSECONDS TITLE", "no answer TITLE" or "no window".
+//   pakto-window-probe.exe held
+//       Prints the virtual-key codes of the keys and mouse buttons that are down now, as Windows'
+//       desktop-wide key state has them ("held: none" when nothing is).
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr UINT kAnswerLimitMs = 200;
+constexpr DWORD kProbeIntervalMs = 150;
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring titleOf(HWND window) {
+    wchar_t title[512];
+    const int length = GetWindowTextW(window, title, 512);
+    return std::wstring(title, length > 0 ? length : 0);
+}
+
+struct Search {
+    const wchar_t* prefix;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchTitle(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    if (!IsWindowVisible(window) || titleOf(window).rfind(search->prefix, 0) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+double microsecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1e6 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void probeOnce(const wchar_t* prefix) {
+    Search search{prefix};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) {
+        std::printf("no window\n");
+        return;
+    }
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &result) != 0;
+    const std::string title = utf8(titleOf(search.found));
+    if (answered)
+        std::printf("answered %.0f %s\n", microsecondsSince(start), title.c_str());
+    else
+        std::printf("no answer %s\n", title.c_str());
+}
+
+int probeAnswers(const wchar_t* prefix) {
+    for (;;) {
+        probeOnce(prefix);
+        std::fflush(stdout);
+        Sleep(kProbeIntervalMs);
+    }
+}
+
+int printHeld() {
+    std::string held;
+    char code[8];
+    for (int vk = 1; vk < 255; ++vk) {
+        if (GetAsyncKeyState(vk) >= 0) continue;
+        std::snprintf(code, sizeof code, " 0x%02x", vk);
+        held += code;
+    }
+    std::printf("held:%s\n", held.empty() ? " none" : held.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+    _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone, as a Linux reader expects
+    if (argc == 3 && std::wstring(argv[1]) == L"answers") return probeAnswers(argv[2]);
+    if (argc == 2 && std::wstring(argv[1]) == L"held") return printHeld();
+    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held\n");
+    return 2;
+}

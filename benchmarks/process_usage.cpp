@@ -32,6 +32,20 @@ double statusKiB(pid_t pid, const std::string& name) {
     return 0;
 }
 
+// The CPU time of a /proc/.../stat file.
+double cpuSecondsIn(const std::string& path) {
+    // utime and stime are the 14th and 15th fields, in clock ticks; the 2nd, the name in parentheses,
+    // may hold spaces, so counting starts after its closing parenthesis.
+    std::ifstream file(path);
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 13; ++i) fields >> field;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 double cpuSeconds() {
@@ -40,17 +54,10 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double cpuSecondsOf(pid_t pid) {
-    // utime and stime are the 14th and 15th fields, in clock ticks; the 2nd, the name in parentheses,
-    // may hold spaces, so counting starts after its closing parenthesis.
-    std::ifstream file(procFile(pid, "stat"));
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-    std::string field;
-    for (int i = 3; i <= 13; ++i) fields >> field;
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+double cpuSecondsOf(pid_t pid) { return cpuSecondsIn(procFile(pid, "stat")); }
+
+double cpuSecondsOfMainThread(pid_t pid) {
+    return cpuSecondsIn(procFile(pid, ("task/" + std::to_string(pid) + "/stat").c_str()));
 }
 
 double residentMiB() { return statusKiB(0, "VmRSS") / 1024; }

@@ -9,6 +9,8 @@ namespace pakto::bench {
 // User plus system time of every thread of the process so far, in seconds.
 double cpuSeconds();
 double cpuSecondsOf(pid_t pid);
+// The same for the process's first thread alone: a Qt program's window thread, under Wine too.
+double cpuSecondsOfMainThread(pid_t pid);
 // Resident memory now (VmRSS) and at its peak since start (VmHWM), in MiB.
 double residentMiB();
 double peakResidentMiB();

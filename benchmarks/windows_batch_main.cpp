@@ -84,15 +84,18 @@ std::string copiedIntoPrefix(const std::string& file) {
 
 struct Usage {
     double tool = 0;
+    double windowThread = 0;  // of the tool's
     double wineserver = 0;
 };
 
 Usage cpuNow(pid_t tool, pid_t wineserver) {
-    return {pakto::bench::cpuSecondsOf(tool), wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0};
+    return {pakto::bench::cpuSecondsOf(tool), pakto::bench::cpuSecondsOfMainThread(tool),
+            wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0};
 }
 
 struct Run {
-    double promptToLastReply = 0;  // seconds, on this process's clock
+    double promptToFirstReply = 0;  // seconds, on this process's clock
+    double promptToLastReply = 0;
     Usage cpu;
     std::vector<pakto::standin::TranscriptEntry> transcript;
 };
@@ -114,12 +117,16 @@ Run runBatch(unsigned long window, pid_t tool, const std::string& contacts, cons
     const Clock::time_point pressed = Clock::now();
     form.press(FormWidget::SendButton);
     const Clock::time_point limit = pressed + 60s + std::chrono::seconds(replies);
-    while (pakto::standin::readTranscriptFile(transcript).size() < replies && Clock::now() < limit)
-        std::this_thread::sleep_for(2ms);
     Run run;
+    for (std::size_t seen = 0; seen < replies && Clock::now() < limit;) {
+        std::this_thread::sleep_for(2ms);
+        seen = pakto::standin::readTranscriptFile(transcript).size();
+        if (seen && !run.promptToFirstReply) run.promptToFirstReply = secondsBetween(pressed, Clock::now());
+    }
     run.promptToLastReply = secondsBetween(pressed, Clock::now());
     const Usage after = cpuNow(tool, wineserver);
-    run.cpu = {after.tool - before.tool, after.wineserver - before.wineserver};
+    run.cpu = {after.tool - before.tool, after.windowThread - before.windowThread,
+               after.wineserver - before.wineserver};
     std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
     run.transcript = pakto::standin::readTranscriptFile(transcript);
     return run;
@@ -144,6 +151,9 @@ void printReport(const Run& run, double waitSum, pid_t tool, const std::string& 
     std::printf("ratio: %.4f\n", run.promptToLastReply / waitsToLastReply);
     std::printf("cpu: %.3f s = %.2f %% of wall time (pakto.exe, Linux /proc)\n", run.cpu.tool,
                 100 * run.cpu.tool / run.promptToLastReply);
+    std::printf("of which the window's thread (progress, repaints, event loop): %.3f s; the batch's thread and "
+                "Wine's own: %.3f s\n",
+                run.cpu.windowThread, run.cpu.tool - run.cpu.windowThread);
     std::printf("wineserver cpu: %.3f s = %.2f %% of wall time\n", run.cpu.wineserver,
                 100 * run.cpu.wineserver / run.promptToLastReply);
     std::printf("peak resident memory (VmHWM of pakto.exe's Linux process): %.1f MiB\n",
@@ -174,7 +184,8 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     const Run run = runBatch(window, toolPid, joinedLines(contacts), joinedLines(messages),
                              contacts.size() * (4 + 2 * messages.size()), transcript);
     const std::string probed = pakto::test::runForOutput({"wine", probe, "pakto.exe"}, {}, 60s).value_or("");
-    printReport(run, contacts.size() * (2.1 + 0.8 * messages.size()), toolPid, probed);
+    const double waitSum = contacts.size() * (2.1 + 0.8 * messages.size());
+    printReport(run, waitSum, toolPid, probed);
     pakto::test::closeWindow(window);
     tool.wait(10000ms);
 
@@ -185,8 +196,16 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     std::printf("transcript: ok\n");
     std::string problem;
     const auto figures = pakto::bench::standinFigures(run.transcript, problem);
-    if (!figures) std::printf("stand-in record: %s\n", problem.c_str());
-    if (figures) pakto::bench::printStandinFigures(*figures);
+    if (!figures) {
+        std::printf("stand-in record: %s\n", problem.c_str());
+        return 0;
+    }
+    pakto::bench::printStandinFigures(*figures);
+    // The waits before the first reply are those to the last one less those the stand-in saw.
+    const double waitsToFirstReply = waitSum - 0.1 - figures->waitsInSpanMs / 1000;
+    std::printf("Space to the first reply seen here: %.3f s, its waits %.3f s: the key's way in and the "
+                "batch's start took %.0f ms\n",
+                run.promptToFirstReply, waitsToFirstReply, 1000 * (run.promptToFirstReply - waitsToFirstReply));
     return 0;
 }
 

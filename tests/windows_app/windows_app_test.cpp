@@ -229,7 +229,9 @@ TEST_F(WindowsAppTest, TheWindowAnswersWindowsHungWindowProbeThroughoutABatch) {
     form().send("张小明\n李雷", "你好", kAllFourBoxes);
 
     // The probes from the first one that finds the count in the title until the last reply came.
-    const std::size_t replies = 2 * repliesForContact(std::nullopt, "张小明", {"小明 你好"}).size();
+    const std::size_t replies = concatenated({repliesForContact(std::nullopt, "张小明", {"小明 你好"}),
+                                              repliesForContact("张小明", "李雷", {"李雷 你好"})})
+                                    .size();
     const std::string batchTitle = "Pakto主界面 – ";
     std::vector<std::string> duringBatch;
     std::set<std::string> titles;

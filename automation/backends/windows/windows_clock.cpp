@@ -1,31 +1,63 @@
 #include "windows_clock.h"
 
-#include <windows.h>
 #include <timeapi.h>
 
 #include <thread>
+
+// Windows 10 1803 and later; older versions refuse the flag, and older headers lack it.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x2
+#endif
 
 namespace pakto {
 
 namespace {
 
-// The last stretch is spent yielding instead of sleeping: a 1 ms timer still wakes up to 1 ms late.
-constexpr Duration kYieldStretch = std::chrono::milliseconds(2);
+// Yielding is the processor time of the waits, so the stretch is as short as the timer allows. A
+// high-resolution timer keeps to a fraction of a millisecond, and a wake-up later than that is made
+// up by the timeline's next deadline; a timer of 1 ms ticks wakes up to a tick late, and without
+// high-resolution timers (before Windows 10 1803) the precision is paid for in yielding.
+constexpr Duration kHighResolutionStretch = std::chrono::microseconds(500);
+constexpr Duration kCoarseStretch = std::chrono::milliseconds(2);
+
+HANDLE createTimer(DWORD flags) { return CreateWaitableTimerExW(nullptr, nullptr, flags, TIMER_ALL_ACCESS); }
 
 }  // namespace
 
+PreciseClock::PreciseClock()
+    : timer_(createTimer(CREATE_WAITABLE_TIMER_HIGH_RESOLUTION)), yieldStretch_(kHighResolutionStretch) {
+    if (timer_) return;
+    // Without high-resolution timers, the system's timer ticks every 15.6 ms unless asked for 1 ms. It
+    // stays asked for the backend's lifetime: toggling it around each sleep costs more than it saves,
+    // and Windows 10 2004 and later confine it to this process anyway.
+    timer_ = createTimer(0);
+    coarseTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    yieldStretch_ = kCoarseStretch;
+}
+
 PreciseClock::~PreciseClock() {
-    if (fineTimer_) timeEndPeriod(1);
+    if (coarseTimer_) timeEndPeriod(1);
+    if (timer_) CloseHandle(timer_);
 }
 
 TimePoint PreciseClock::now() const { return std::chrono::steady_clock::now(); }
 
 void PreciseClock::sleepUntil(TimePoint deadline) {
-    // Raised on first use and kept for the backend's lifetime: toggling it around each sleep costs
-    // more than it saves, and Windows 10 2004 and later confine it to this process anyway.
-    if (!fineTimer_) fineTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-    std::this_thread::sleep_until(deadline - kYieldStretch);
+    const TimePoint wake = deadline - yieldStretch_;
+    if (now() < wake && !waitOnTimer(wake)) std::this_thread::sleep_until(wake);
     while (now() < deadline) std::this_thread::yield();
+}
+
+bool PreciseClock::waitOnTimer(TimePoint until) {
+    if (!timer_) return false;
+    // A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the
+    // same clock, so an absolute one could not be named.
+    LARGE_INTEGER due;
+    due.QuadPart = -std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10000000>>>(
+                        until - now()).count();
+    if (due.QuadPart >= 0) return true;
+    if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return false;
+    return WaitForSingleObject(timer_, INFINITE) == WAIT_OBJECT_0;
 }
 
 }  // namespace pakto

@@ -3,13 +3,15 @@
 // default Windows timer ticks every 15.6 ms, which would stretch every step of a pointer move and
 // every pause of a batch.
 
+#include <windows.h>
+
 #include "desktop.h"
 
 namespace pakto {
 
 class PreciseClock {
 public:
-    PreciseClock() = default;
+    PreciseClock();
     ~PreciseClock();
     PreciseClock(const PreciseClock&) = delete;
     PreciseClock& operator=(const PreciseClock&) = delete;
@@ -19,7 +21,13 @@ public:
     void sleepUntil(TimePoint deadline);
 
 private:
-    bool fineTimer_ = false;
+    // False when the timer could not be set; the caller then sleeps another way.
+    bool waitOnTimer(TimePoint until);
+
+    HANDLE timer_ = nullptr;
+    // The last stretch before a deadline, spent yielding: what the timer may wake up late by.
+    Duration yieldStretch_;
+    bool coarseTimer_ = false;  // a timer of 1 ms ticks, which asked for timeBeginPeriod(1)
 };
 
 }  // namespace pakto

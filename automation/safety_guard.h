@@ -42,6 +42,8 @@ public:
     void watchClipboard(const std::string& utf8) { watched_ = utf8; }
     // The key that acts on the paste went out; what the clipboard holds from now on is no longer typed.
     void endClipboardWatch() { watched_.reset(); }
+    // Between a clipboard write and the key that acts on its paste.
+    bool watchingClipboard() const { return watched_.has_value(); }
 
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
     void endContactTurn();

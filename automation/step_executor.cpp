@@ -42,7 +42,7 @@ void StepExecutor::checkReady() {
     }
     guard_.beforeStart();
     desktop_.escapePressedSinceLastAsked();
-    watching_ = pasteMayBePending_ = false;
+    pasteMayBePending_ = false;
 }
 
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
@@ -82,13 +82,10 @@ void StepExecutor::runStep(const Step& step) {
                    [&](const Chord& s) { chord(s.keys, s.interval); },
                    [&](const PressKey& s) { chord({s.key}, Duration{0}); },
                    [&](const WriteClipboard& s) { desktop_.setClipboardText(s.text); },
-                   [&](const BeginClipboardWatch& s) {
-                       guard_.watchClipboard(s.text);
-                       watching_ = true;
-                   },
+                   [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.text); },
                    [&](const EndClipboardWatch&) {
                        guard_.endClipboardWatch();
-                       watching_ = pasteMayBePending_ = false;
+                       pasteMayBePending_ = false;
                    },
                    [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
                },
@@ -147,7 +144,7 @@ void StepExecutor::clickAt(Point to, Duration over) {
 void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
     guard_.beforeKeys(keys);
     // Counted from the first key on: a chord cut short by a failure may still have pasted.
-    if (watching_) pasteMayBePending_ = true;
+    if (guard_.watchingClipboard()) pasteMayBePending_ = true;
     {
         HeldInput::Scope scope(held_);
         bool first = true;

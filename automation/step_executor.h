@@ -67,7 +67,6 @@ private:
     StepObserver* observer_ = nullptr;
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
-    bool watching_ = false;
     bool pasteMayBePending_ = false;
 };
 

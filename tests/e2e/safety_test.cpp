@@ -110,7 +110,9 @@ TEST_F(SafetyTest, AnotherClientTakingTheClipboardAfterTheMessageWriteStopsBefor
 void waitForStandins(size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + kReplyLimit;
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string ids = runTool({"xdotool", "search", "--onlyvisible", "--classname", "^pakto-standin$"});
+        // A failed search (none yet, or a window gone under it) counts none.
+        const std::string ids =
+            runForOutput({"xdotool", "search", "--onlyvisible", "--classname", "^pakto-standin$"}, {}, 10s).value_or("");
         if (static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n')) >= count) return;
         std::this_thread::sleep_for(50ms);
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -28,6 +29,21 @@ int shellValue(const std::string& shellOutput, const std::string& name) {
         if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
     }
     throw std::runtime_error("xdotool did not report " + name + " in: " + shellOutput);
+}
+
+// xdotool gives up on the whole search when a window it looks at is destroyed under it, as the windows
+// of a program that just ended are: that is no answer yet, so the search is asked again until the limit.
+std::optional<unsigned long> searchVisible(const std::string& by, const std::string& pattern,
+                                           std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::vector<std::string> argv{"xdotool", "search", "--sync", "--onlyvisible", by, "^" + pattern + "$"};
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const std::optional<std::string> found = runForOutput(argv, {}, left);
+        if (found && !found->empty()) return std::stoul(*found);  // the first line when several match
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
 }
 
 Window clipboardOwner() {
@@ -53,16 +69,15 @@ void xdotool(const std::vector<std::string>& arguments) {
 }
 
 unsigned long waitForVisibleWindow(const std::string& instance) {
-    const std::string found =
-        runTool({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "^" + instance + "$"});
-    return std::stoul(found);  // the first line when several match
+    const std::optional<unsigned long> found = searchVisible("--classname", instance, kToolLimit);
+    if (!found) throw std::runtime_error("no window of class " + instance + " within " + std::to_string(kToolLimit.count()) + " ms");
+    return *found;
 }
 
 unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::milliseconds limit) {
-    const std::vector<std::string> argv{"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"};
-    const std::optional<std::string> found = runForOutput(argv, {}, limit);
+    const std::optional<unsigned long> found = searchVisible("--name", title, limit);
     if (!found) throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
-    return std::stoul(*found);
+    return *found;
 }
 
 WindowGeometry windowGeometry(unsigned long window) {

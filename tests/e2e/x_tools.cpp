@@ -80,6 +80,20 @@ unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::
     return *found;
 }
 
+std::vector<unsigned long> windowsTitled(const std::string& title) {
+    // xdotool also fails when it finds none, so a failure is taken for "none" only when it repeats.
+    for (int tries = 0; tries < 3; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::optional<std::string> found = runForOutput({"xdotool", "search", "--name", "^" + title + "$"}, {}, kToolLimit);
+        if (!found) continue;
+        std::vector<unsigned long> windows;
+        std::istringstream lines(*found);
+        for (std::string line; std::getline(lines, line);) windows.push_back(std::stoul(line));
+        return windows;
+    }
+    return {};
+}
+
 WindowGeometry windowGeometry(unsigned long window) {
     const std::string shell = runTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
     return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};

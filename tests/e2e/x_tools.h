@@ -23,6 +23,9 @@ unsigned long waitForVisibleWindow(const std::string& instance);
 unsigned long waitForVisibleWindowTitled(const std::string& title,
                                          std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Every window titled exactly `title`, shown or not; none when there is none.
+std::vector<unsigned long> windowsTitled(const std::string& title);
+
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;
 };

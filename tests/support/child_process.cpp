@@ -44,11 +44,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 }
 
 ChildProcess::~ChildProcess() {
-    if (pid_ > 0 && wait(std::chrono::milliseconds(0)) == -1) {
-        kill(pid_, SIGKILL);
+    // A child that has ended is reaped here; one still running is killed. The pid is read again after
+    // the look, which forgets it once the child is reaped: kill(-1) would end every process there is.
+    if (pid_ > 0) wait(std::chrono::milliseconds(0));
+    if (pid_ > 0) {
+        sendSignal(SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
     if (output_ >= 0) close(output_);
+}
+
+void ChildProcess::sendSignal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
 }
 
 bool ChildProcess::fillBuffer(std::chrono::steady_clock::time_point deadline) {
@@ -95,7 +102,7 @@ int ChildProcess::wait(std::chrono::milliseconds limit) {
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);  // as a shell reports it
         }
         if (std::chrono::steady_clock::now() >= deadline) return -1;
         usleep(2000);

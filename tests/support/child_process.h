@@ -21,12 +21,15 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Sends `signal` to the program while it has not been reaped.
+    void sendSignal(int signal);
     // The next line of output without its newline, or nothing if none came within `limit` or the
     // output ended.
     std::optional<std::string> readLine(std::chrono::milliseconds limit);
     // Everything the program writes until it ends; nothing if it did not end within `limit`.
     std::optional<std::string> readAll(std::chrono::milliseconds limit);
-    // Waits for the program to end; its exit status, or -1 when it was killed or did not end in time.
+    // Waits for the program to end; its exit status (128 + the signal when a signal ended it), or -1
+    // when it did not end in time.
     int wait(std::chrono::milliseconds limit);
 
 private:

@@ -27,7 +27,7 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
 
 XvfbServer::~XvfbServer() {
     // The helper stops the server and waits for it before it ends itself.
-    kill(helper_->pid(), SIGTERM);
+    helper_->sendSignal(SIGTERM);
     helper_->wait(kStopLimit);
 }
 

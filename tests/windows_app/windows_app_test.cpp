@@ -123,12 +123,15 @@ protected:
     }
 
     static void endProgramsWithWindowsTitled(const std::string& title) {
-        const auto windows = runForOutput({"xdotool", "search", "--name", "^" + title + "$"}, {}, 10s);
-        std::istringstream lines(windows.value_or(""));
-        for (std::string window; std::getline(lines, window);) {
-            const auto pid = runForOutput({"xdotool", "getwindowpid", window}, {}, 10s);
-            if (pid && !pid->empty()) kill(static_cast<pid_t>(std::stol(*pid)), SIGKILL);
+        for (const unsigned long window : windowsTitled(title)) {
+            const auto pid = runForOutput({"xdotool", "getwindowpid", std::to_string(window)}, {}, 10s);
+            const long id = pid && !pid->empty() ? std::stol(*pid) : 0;
+            if (id > 0) kill(static_cast<pid_t>(id), SIGKILL);  // never 0 or -1: those reach other processes
         }
+        // Wine takes the windows of a killed program down a moment later; the next test's search
+        // must not find them.
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!windowsTitled(title).empty() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
     }
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";

@@ -25,6 +25,7 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 status=0
+failed=()
 # run_suite NAME BUILD_DIR "CTEST ARGS" [CMAKE ARGS...]
 run_suite() {
   local name=$1 build=$2 select=$3
@@ -32,7 +33,16 @@ run_suite() {
   echo "== $name"
   "$here/scripts/build.sh" "$build" "$@"
   # shellcheck disable=SC2086
-  (cd "$build" && ctest --output-on-failure -j2 --timeout 900 $select) || status=1
+  (cd "$build" && ctest --output-on-failure -j2 --timeout 900 $select) || { status=1; failed+=("$build"); }
+}
+
+# The failures once more at the very end, where a reader of only the last lines of the output sees them.
+report_failures() {
+  local build
+  for build in "${failed[@]}"; do
+    echo "== failed in $build:"
+    cat "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "(ctest itself did not finish)"
+  done
 }
 
 # What users get, built first so that the main suite tests it: the Windows zip (the first run on a
@@ -54,6 +64,7 @@ PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanit
   -DPAKTO_SANITIZE=ON
 if [ "$windows" = yes ] && [ -x "$here/tests/wine/run-wine-tests.sh" ]; then
   echo "== Windows backend under Wine"
-  "$here/tests/wine/run-wine-tests.sh" "$here/build-wine" || status=1
+  "$here/tests/wine/run-wine-tests.sh" "$here/build-wine" || { status=1; failed+=("$here/build-wine"); }
 fi
+report_failures
 exit $status

@@ -24,6 +24,9 @@ public:
     // Gives the client its turn before the focused control sees the message; true when the message was
     // the client's and must not reach the control.
     bool takeMessage(const MSG& msg);
+    // Whether a message has gone out from this window.
+    bool hasSent() const { return sent_; }
+    void hide() const { ShowWindow(window_, SW_HIDE); }
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -39,4 +42,5 @@ private:
     HWND window_ = nullptr;
     HWND search_ = nullptr;
     HWND message_ = nullptr;
+    bool sent_ = false;
 };

@@ -30,7 +30,7 @@ bool controlIsDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
 
-bool ChatWindow::create(HINSTANCE instance, const wchar_t* className) {
+bool ChatWindow::create(HINSTANCE instance, const wchar_t* className, bool visible) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
@@ -42,7 +42,7 @@ bool ChatWindow::create(HINSTANCE instance, const wchar_t* className) {
 
     // A popup without a caption: the point the tool clicks, (16,16), is then bare client area of this
     // window and not a title bar or system menu.
-    window_ = CreateWindowExW(0, className, L"替身客户端", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 480,
+    window_ = CreateWindowExW(0, className, L"替身客户端", WS_POPUP | WS_BORDER | (visible ? WS_VISIBLE : 0), 0, 0, 480,
                               320, nullptr, nullptr, instance, this);
     if (!window_) return false;
     search_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 60,

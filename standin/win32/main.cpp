@@ -26,14 +26,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     ChatWindow client(transcript);
     if (!client.create(instance, className.c_str())) return 4;
+    // Made hidden at the start, shown once the first message went out.
     std::unique_ptr<ChatWindow> second;
+    if (secondTranscript) {
+        second = std::make_unique<ChatWindow>(*secondTranscript);
+        if (!second->create(instance, className.c_str(), false)) return 4;
+    }
+    bool secondShown = false;
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (secondTranscript && !second && client.hasSent()) {
+        if (second && !secondShown && client.hasSent()) {
+            // The second first: the activation then passes within the client, as it does when a
+            // client opens a window of its own.
+            second->bringForward();
             client.hide();
-            second = std::make_unique<ChatWindow>(*secondTranscript);
-            if (!second->create(instance, className.c_str())) return 4;
+            secondShown = true;
         }
         if (client.takeMessage(msg) || (second && second->takeMessage(msg))) continue;
         TranslateMessage(&msg);

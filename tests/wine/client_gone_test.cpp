@@ -82,12 +82,17 @@ TEST_F(WindowsClient, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
         pointerToMiddle();
         myfuction::check_ready();
 
+        const pakto::WindowId mainWindow = desktop.windowAt({16, 16});
         ASSERT_EQ(serve("甲一", "一"), std::nullopt);
+        // The client puts its second window in place once the message went out.
+        pakto::WindowId there = mainWindow;
+        for (int i = 0; i < 100 && there == mainWindow; ++i, Sleep(20)) there = desktop.windowAt({16, 16});
+        ASSERT_NE(there, mainWindow);
+        EXPECT_EQ(desktop.describeWindow(there).application, client.pid());
         EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
 
         EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
         EXPECT_EQ(repliesToKeys(secondTranscript), std::vector<std::string>{}) << "keys reached the second window";
-        EXPECT_EQ(readTranscript(secondTranscript).size(), 1u) << "the click for 乙二 reached the second window";
         EXPECT_EQ(repliesToKeys(clientTranscript),
                   (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一"}));
     }

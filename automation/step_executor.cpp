@@ -154,7 +154,9 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
         };
         for (size_t i = 0; i < keys.size(); ++i) {
             gap();
-            checkBeforePress(keys);
+            // Before the first press the step's own look at the user's stop has just been made.
+            if (i > 0) checkStopRequest();
+            guard_.beforeKeys(keys);
             // From the acting key on: a press that failed may still have reached the client and pasted.
             if (i + 1 == keys.size() && guard_.watchingClipboard()) pasteMayBePending_ = true;
             held_.press(keys[i]);
@@ -167,9 +169,5 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
     timeline_.wait(pause_);
 }
 
-void StepExecutor::checkBeforePress(const std::vector<Key>& keys) {
-    checkStopRequest();
-    guard_.beforeKeys(keys);
-}
 
 }  // namespace pakto

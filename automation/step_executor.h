@@ -58,7 +58,6 @@ private:
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
     void chord(const std::vector<Key>& keys, Duration interval);
-    void checkBeforePress(const std::vector<Key>& keys);
 
     Desktop& desktop_;
     WaitTimeline& timeline_;

@@ -19,12 +19,14 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     fill("A\nB", "m1\nm2");
     // B's search paste: B is contact 2, no message of it out yet; 5.3 s of the 7.4 s are done.
     holdBatchBefore("clipboard B");
+    const QString heldThere = u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03");
     testing::captureStdout([&] {
         startSend();
         waitUntilHeld();
-        waitUntil([&] { return !status(form).isEmpty(); });
+        // The reports come through the window's event loop; an earlier one may still be showing.
+        waitUntil([&] { return status(form) == heldThere; });
     });
-    EXPECT_EQ(status(form), u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03"));
+    EXPECT_EQ(status(form), heldThere);
     EXPECT_EQ(form.windowTitle(), u("Pakto主界面 – 2/2"));
     for (QWidget* w : std::initializer_list<QWidget*>{form.textEdit_contact_person_need_to_send,
                                                       form.textEdit_message_need_to_send, form.checkBox_right,

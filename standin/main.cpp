@@ -87,10 +87,14 @@ int main(int argc, char* argv[])
             if (second) {
                 return;
             }
-            window->hide();
+            // The second first, then the main window goes: the activation passes within the client,
+            // as when a client opens a window of its own (Windows loses track of it the other way).
             second = makeWindow(secondTranscript.get());
             second->setWindowTitle(QStringLiteral("Pakto 演练用客户端 – 聊天窗口"));
             second->show();
+            second->raise();
+            second->activateWindow();
+            window->hide();
         });
     }
     window->show();

@@ -133,7 +133,10 @@ void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
 }
 
 void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
-    const bool leave = (stop ? showFailure(*stop) : true) && std::exchange(closeAfterBatch_, false);
+    tellingEnd_ = true;
+    const bool told = stop ? showFailure(*stop) : true;
+    tellingEnd_ = false;
+    const bool leave = told && std::exchange(closeAfterBatch_, false);
     emit batchEnded();
     if (leave) close();
 }
@@ -169,14 +172,16 @@ bool MainForm::showFailure(const pakto::BatchStopped& stop) {
 
 // The close asks nothing: whatever the answer, the batch has stopped already by the time a question
 // could show, so the box after the stop is the one that tells the truth.
+// On Windows the press on the close button takes the focus from the client, which may stop the batch
+// and show its box before the close itself arrives: the window then goes once that box is answered.
 void MainForm::closeEvent(QCloseEvent* event) {
-    if (!runner_.running()) {
+    if (!runner_.running() && !tellingEnd_) {
         event->accept();
         return;
     }
     event->ignore();
     closeAfterBatch_ = true;
-    requestStop(pakto::StopSource::Closing);
+    if (runner_.running()) requestStop(pakto::StopSource::Closing);
 }
 
 void MainForm::showResults(const QString& text) {

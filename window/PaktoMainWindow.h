@@ -62,4 +62,6 @@ private:
     pakto::BatchProgress progress_;
     // The user closed the window during the batch: it goes once the batch has ended and been told.
     bool closeAfterBatch_ = false;
+    // A batch's end is being told (its box is up).
+    bool tellingEnd_ = false;
 };

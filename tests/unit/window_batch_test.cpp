@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "automation_error.h"
 #include "stdout_capture.h"
@@ -212,6 +214,35 @@ TEST_F(Window, ClosingDuringABatchStopsItAtOnceThenTellsWhoWasServed) {
         desktop.beforeEvent = nullptr;
         resetHold();
     }
+}
+
+// The press on the close button stopped the batch (the focus left the client) and its box came up
+// before the close itself: the window stays under the box and goes once the box is answered.
+TEST_F(Window, AClosingThatArrivesWhileTheStopBoxIsUpClosesOnceItIsAnswered) {
+    fill("A\nB", "m");
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "clipboard B") desktop.activate(RecordingDesktop::kOwnApplication);
+    };
+    bool closedUnderTheBox = true;
+    bool visibleUnderTheBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        closedUnderTheBox = form.close();
+        visibleUnderTheBox = form.isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    poll.start(5);
+    testing::captureStdout([&] {
+        form.show();
+        clickSend();
+    });
+    EXPECT_FALSE(closedUnderTheBox);
+    EXPECT_TRUE(visibleUnderTheBox);
+    EXPECT_FALSE(form.isVisible()) << "gone once the box was answered";
+    desktop.beforeEvent = nullptr;
 }
 
 TEST_F(Window, ClosingAfterTheBatchEndedClosesAtOnce) {

@@ -169,5 +169,4 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
     timeline_.wait(pause_);
 }
 
-
 }  // namespace pakto

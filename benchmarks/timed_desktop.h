@@ -27,6 +27,9 @@ enum class CallKind {
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
+    ActiveWindow,
+    WindowAt,
+    DescribeWindow,
 };
 
 const char* callName(CallKind kind);
@@ -68,6 +71,9 @@ public:
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     template <typename Call>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 namespace {
 
@@ -70,4 +70,4 @@ Timeline concat(std::initializer_list<Timeline> parts) {
     return out;
 }
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

@@ -20,7 +20,7 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 const Batch kBatch{{u("A"), u("B")}, {u("m1")}, false};
 
 std::vector<RecordedEvent> recordGoodBatch() {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     QStringList log;
     runBatch(kBatch, log);
@@ -46,7 +46,7 @@ bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || wh
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
     const auto good = recordGoodBatch();
     for (size_t failAt = 0; failAt < good.size(); ++failAt) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         size_t seen = 0;
         desktop.beforeEvent = [&](const std::string&) {
@@ -71,7 +71,7 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
 }
 
 TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.failReadiness("没有 XTEST 扩展");
     QStringList log;
     const auto stop = stopOf(kBatch, log);
@@ -83,7 +83,7 @@ TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
 }
 
 TEST(Stop, TheFocusLockLastsOneContact) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     QStringList log;
     runBatch({{u("A")}, {u("m1")}, false}, log);
     // Between batches the client may lose the focus to anyone; keys sent outside a contact's turn
@@ -95,7 +95,7 @@ TEST(Stop, TheFocusLockLastsOneContact) {
 TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
     for (Point corner : corners) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         int moves = 0;
         desktop.beforeEvent = [&](const std::string& what) {
@@ -116,7 +116,7 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
 }
 
 TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "down F") desktop.placePointer({0, 0});
@@ -125,11 +125,11 @@ TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
     const auto stop = stopOf(kBatch, log);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
-    const auto timeline = testing::render(desktop.events());
-    const auto reference = testing::forwardAndSearch(0, "A");
+    const auto timeline = test::render(desktop.events());
+    const auto reference = test::forwardAndSearch(0, "A");
     // F was on its way: the chord only releases its keys; the clipboard write that follows is no
     // input event, and the next chord is never started.
-    EXPECT_EQ(timeline, testing::Timeline(reference.begin(), reference.begin() + 8));
+    EXPECT_EQ(timeline, test::Timeline(reference.begin(), reference.begin() + 8));
 }
 
 struct FocusCase {
@@ -150,7 +150,7 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
          "up V", 77, 8},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
         bool switched = false;
@@ -189,7 +189,7 @@ TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
         {"the tool's own window lay beneath", RecordingDesktop::kOwnApplication, FailureKind::ClientGone},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         int clicks = 0;
         desktop.beforeEvent = [&](const std::string& what) {
@@ -207,7 +207,7 @@ TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
 }
 
 TEST(Stop, EachBatchLearnsItsClientAfresh) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     QStringList log;
     runBatch({{u("A")}, {u("m1")}, false}, log);
     // The user restarted the client between two batches: a new process is the client of the next one.
@@ -217,7 +217,7 @@ TEST(Stop, EachBatchLearnsItsClientAfresh) {
 }
 
 TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.placePointer({1919, 0});
     QStringList log;
     const auto stop = stopOf(kBatch, log);
@@ -229,7 +229,7 @@ TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
 
 TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
     for (const int blankReads : {1, SafetyGuard::kForegroundRereads, SafetyGuard::kForegroundRereads + 1}) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == "up V") desktop.blankForeground(blankReads);
@@ -275,7 +275,7 @@ TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
          FailureKind::ClipboardChanged, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == c.before) c.act(desktop);
@@ -291,7 +291,7 @@ TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
 }
 
 TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     bool heldControlDuringChord = false;
     desktop.beforeEvent = [&](const std::string& what) {
@@ -311,7 +311,7 @@ TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
 }
 
 TEST(Stop, AClipboardManagerServingTheSameTextLetsTheBatchGoOn) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "up V") desktop.takeClipboard(desktop.clipboard());
@@ -322,7 +322,7 @@ TEST(Stop, AClipboardManagerServingTheSameTextLetsTheBatchGoOn) {
 }
 
 TEST(Stop, AClipboardWrittenAfterTheSendKeyIsNoConcernOfTheBatch) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         // The user copies something while the next contact's client window is clicked.
@@ -361,7 +361,7 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
          StopSource::OwnWindow, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         StopRequest request;
         desktop.beforeEvent = [&](const std::string& what) {
@@ -383,7 +383,7 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
 }
 
 TEST(Stop, AStopAfterTheSendKeyCountsThatMessageAsSent) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     StopRequest request;
     int sends = 0;
     bound.desktop.beforeEvent = [&](const std::string& what) {
@@ -420,7 +420,7 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
         {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, false},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         StopRequest request;
         int seen = 0;
         bound.desktop.beforeEvent = [&](const std::string& what) {
@@ -437,7 +437,7 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
 }
 
 TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.tapEscape();
     QStringList log;
     EXPECT_FALSE(stopOf(kBatch, log));
@@ -476,7 +476,7 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
          [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         StopRequest request;
         int ctrls = 0;
@@ -520,7 +520,7 @@ TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
         {"no window at all", 0, false, 0},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         bound.desktop.placeWindowAtPoint(c.there);
         QStringList log;
         const auto stop = stopOf(kBatch, log);
@@ -550,7 +550,7 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
         {"another program's window at the first contact", 1, RecordingDesktop::mainWindowOf(77), 0},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
         int clicks = 0;
@@ -573,7 +573,7 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
 }
 
 TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         // The client's search opens a pop-up of its own; each click brings the main window back.

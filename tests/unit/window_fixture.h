@@ -19,7 +19,7 @@ namespace pakto {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-using testing::ModalBoxCatcher;
+using test::ModalBoxCatcher;
 
 class Window : public ::testing::Test {
 public:
@@ -71,7 +71,7 @@ public:
         released_ = false;
     }
 
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     MainForm form;
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "desktop.h"
 
@@ -22,6 +23,7 @@ enum class FailureKind {
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
     ClientGone,        // a later contact's click brought forward another application than the first one's
     UserStop,          // the user asked the batch to stop; the source says how
+    PasteNotRead,      // the client did not read a pasted text within the limit after its Ctrl+V
 };
 
 // How the user asked a batch to stop.
@@ -47,16 +49,25 @@ public:
         return error;
     }
 
+    static AutomationError pasteNotRead(std::string text) {
+        AutomationError error(FailureKind::PasteNotRead, "the client did not read the pasted text");
+        error.unreadText_ = std::move(text);
+        return error;
+    }
+
     FailureKind kind() const { return kind_; }
     // The keys the user held (ModifierHeld).
     ModifierSet heldModifiers() const { return modifiers_; }
     // How the user asked to stop (UserStop).
     StopSource stopSource() const { return source_; }
+    // The text the client did not take from the clipboard (PasteNotRead), UTF-8.
+    const std::string& unreadText() const { return unreadText_; }
 
 private:
     FailureKind kind_;
     ModifierSet modifiers_ = 0;
     StopSource source_ = StopSource::StopButton;
+    std::string unreadText_;
 };
 
 }  // namespace pakto

@@ -55,7 +55,8 @@ private:
 // clipboard, and (CornerAtStart) when the pointer already sits in a fail-safe corner.
 void check_ready();
 
-// Each operation builds its steps and runs them.
+// Each operation builds its steps and runs them. wechat_search and wechat_send return once the client
+// has read the text they pasted: a busy client holds them (at most pakto::kPasteReadLimit).
 void input(const std::string& text);
 void click(int x, int y);
 void return_wechat_window();

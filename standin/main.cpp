@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 struct Options {
     QString transcriptPath;  // empty: no transcript
+    int slowOpenMs = 0;
 };
 
 Options parseOptions(const QApplication& app)
@@ -28,10 +31,21 @@ Options parseOptions(const QApplication& app)
                                         QStringLiteral("文件"));
     const QCommandLineOption left(QStringLiteral("geometry-left"),
                                   QStringLiteral("占据主屏幕左半边（默认）。"));
+    const QCommandLineOption slowOpen(QStringLiteral("slow-open"),
+                                      QStringLiteral("每次打开聊天时忙碌这么多毫秒，其间不处理任何输入，"
+                                                     "像一个慢的客户端。"),
+                                      QStringLiteral("毫秒"), QStringLiteral("0"));
     parser.addOption(transcript);
     parser.addOption(left);
+    parser.addOption(slowOpen);
     parser.process(app);
-    return Options{parser.value(transcript)};
+    bool number = false;
+    const int slowOpenMs = parser.value(slowOpen).toInt(&number);
+    if (!number || slowOpenMs < 0) {
+        std::fprintf(stderr, "--slow-open 需要一个不小于 0 的毫秒数\n");
+        std::exit(2);
+    }
+    return Options{parser.value(transcript), slowOpenMs};
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ int main(int argc, char* argv[])
     }
 
     pakto::standin::StandinWindow window(transcript.get());
+    window.setSlowOpen(std::chrono::milliseconds(options.slowOpenMs));
     new pakto::standin::ClickActivation(window, [&window] { window.recordFocusByClick(); });
     pakto::standin::placeOnLeftHalf(window);
     window.show();

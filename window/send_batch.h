@@ -29,6 +29,9 @@ struct BatchProgress {
     Duration elapsed{0};
     Duration left{0};
     Duration total{0};
+    // The batch is held until the client reads the text just pasted; the time left stays while it
+    // waits, the time used runs on.
+    bool waitingForPasteRead = false;
 };
 
 // Where a batch that did not run through stopped: how many contacts were served before it, whose

@@ -51,15 +51,6 @@ protected:
     // `stopKeys` are read once the tool runs.
     void expectStopWithNothingSentAfter(const std::function<std::vector<std::string>()>& stopKeys);
 
-    // The keys a user presses on a box of the tool's: it takes the focus first, as a click on it would.
-    void pressOnBox(const std::string& title, const std::vector<std::string>& keys) {
-        const unsigned long box = waitForVisibleWindowTitled(title);
-        xdotool({"windowfocus", "--sync", std::to_string(box)});
-        std::vector<std::string> argv{"key"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        xdotool(argv);
-    }
-
     std::unique_ptr<ToolForm> form_;
 };
 
@@ -92,7 +83,7 @@ TEST_F(BatchControlTest, TheWindowAnswersPingsAndShowsTheProgressWhileItSends) {
     std::this_thread::sleep_for(600ms);
     EXPECT_EQ(windowTitle(window_), "Pakto主界面");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 // After 张小明's chat opened, the user stops: the stop comes before the next paste at the latest, and
@@ -112,7 +103,7 @@ void BatchControlTest::expectStopWithNothingSentAfter(const std::function<std::v
         << "no message sent after the stop";
     EXPECT_EQ(heldKeysAndButtons(), "");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 // The button holds the window's focus during the batch: the window taken forward, Space presses it.
@@ -134,7 +125,7 @@ TEST_F(BatchControlTest, ClosingDuringABatchAsksThenStopsAndExitsWithZero) {
     closeWindow(window_);
     // The default answer is to stop and exit.
     pressOnBox("正在发送", {"Return"});
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
     const std::vector<std::string> got = transcriptAfterQuietSecond();
     EXPECT_LE(got.size(), 6u) << "nothing of 李雷's turn";
     EXPECT_EQ(heldKeysAndButtons(), "");
@@ -152,7 +143,7 @@ TEST_F(BatchControlTest, DeletingTheServedContactsLeavesExactlyTheUnservedLines)
     xdotool({"windowfocus", "--sync", std::to_string(window_)});
     EXPECT_EQ(form().copyFrom(FormWidget::ContactEditor), "乙二\n丙三");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 }  // namespace

@@ -8,14 +8,15 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
+#include "hang_limit.h"
 #include "xvfb_server.h"
 
 namespace pakto::test {
 
-// Long enough for a loaded machine; a passing test never waits it out.
-constexpr std::chrono::milliseconds kReplyLimit{15000};
+constexpr std::chrono::milliseconds kReplyLimit = kHangLimit;
 
 // Where the tests leave transcripts and screenshots: <build>/tests/e2e/artefacts.
 std::string artefactPath(const std::string& name);
@@ -24,6 +25,8 @@ class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Options the stand-in is started with besides its transcript: a test of a slow client adds its own.
+    virtual std::vector<std::string> standinOptions() const { return {}; }
 
     const std::string& transcriptPath() const { return transcript_; }
     unsigned long standinWindow() const { return standinWindow_; }

@@ -15,7 +15,7 @@ namespace pakto::test {
 
 namespace {
 
-constexpr std::chrono::milliseconds kToolLimit{10000};
+constexpr std::chrono::milliseconds kToolLimit = kHangLimit;
 
 std::string joined(const std::vector<std::string>& argv) {
     std::string line;
@@ -78,6 +78,14 @@ unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::
     const std::optional<unsigned long> found = searchVisible("--name", title, limit);
     if (!found) throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
     return *found;
+}
+
+void pressOnBox(const std::string& title, const std::vector<std::string>& keys) {
+    const unsigned long box = waitForVisibleWindowTitled(title);
+    xdotool({"windowfocus", "--sync", std::to_string(box)});
+    std::vector<std::string> argv{"key"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    xdotool(argv);
 }
 
 std::vector<unsigned long> windowsTitled(const std::string& title) {

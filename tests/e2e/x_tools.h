@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "hang_limit.h"
 
 namespace pakto::test {
 
-// The tool's output; throws std::runtime_error when it fails or takes more than a few seconds.
+// The tool's output; throws std::runtime_error when it fails or hangs.
 std::string runTool(const std::vector<std::string>& argv);
 void xdotool(const std::vector<std::string>& arguments);
 
@@ -21,7 +22,11 @@ void xdotool(const std::vector<std::string>& arguments);
 unsigned long waitForVisibleWindow(const std::string& instance);
 // The same for a window titled exactly `title`, waiting up to `limit`.
 unsigned long waitForVisibleWindowTitled(const std::string& title,
-                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
+                                         std::chrono::milliseconds limit = kHangLimit);
+
+// The keys a user presses on a box of the tool's titled `title`, once it shows: it takes the focus
+// first, as a click on it would.
+void pressOnBox(const std::string& title, const std::vector<std::string>& keys);
 
 // Every window titled exactly `title`, shown or not; none when there is none.
 std::vector<unsigned long> windowsTitled(const std::string& title);

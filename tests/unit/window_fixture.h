@@ -12,6 +12,7 @@
 
 #include "PaktoMainWindow.h"
 #include "choreography.h"
+#include "hang_limit.h"
 #include "modal_box.h"
 #include "recording_desktop.h"
 
@@ -44,7 +45,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            ASSERT_LT(timer.elapsed(), 10000) << "the window never got there";
+            ASSERT_LT(timer.elapsed(), test::kHangLimit.count()) << "the window never got there";
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }

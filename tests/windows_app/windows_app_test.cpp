@@ -207,7 +207,7 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     saveScreenshot(artefactPath(name_ + "-after-batch.png"));
 
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(10000ms), 0) << "closing the window ends pakto.exe normally";
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
 
 TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {

@@ -85,7 +85,9 @@ HWND WindowsDesktop::clipboardOwner() {
 
 void WindowsDesktop::setClipboardText(const std::string& utf8) {
     const std::wstring text = utf8ToUtf16(utf8);
-    putTextOnClipboard(clipboardOwner(), text);
+    const HWND owner = clipboardOwner();
+    owner_->willOffer(text);
+    offerTextOnClipboard(owner, text);
     writtenSequence_ = GetClipboardSequenceNumber();
 }
 
@@ -93,6 +95,11 @@ void WindowsDesktop::setClipboardText(const std::string& utf8) {
 // becomes its owner.
 bool WindowsDesktop::clipboardStillOurs() {
     return owner_ && GetClipboardSequenceNumber() == writtenSequence_ && GetClipboardOwner() == owner_->window();
+}
+
+// Windows keeps a text once rendered and serves every later read itself: only the first read is seen.
+ClipboardReads WindowsDesktop::clipboardReads() {
+    return {owner_ ? owner_->renderedAt() : std::nullopt, false};
 }
 
 std::optional<std::string> WindowsDesktop::clipboardText() {

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,22 +23,11 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::ElementsAreArray;
 
-// The three settings confirmed, no name before the messages.
-const std::vector<FormWidget> kSettingsBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
-                                             FormWidget::SendHotkeyBox};
-
 // The transcript once `count` replies are in and a quiet second has added none.
 std::vector<std::string> transcriptSettledAt(const std::string& path, std::size_t count) {
     waitForReplyCount(path, count, kReplyLimit);
     std::this_thread::sleep_for(1s);
     return describe(readTranscript(path));
-}
-
-std::vector<std::string> sendsOf(const std::vector<std::string>& replies) {
-    std::vector<std::string> sends;
-    std::copy_if(replies.begin(), replies.end(), std::back_inserter(sends),
-                 [](const std::string& r) { return r.rfind("send ", 0) == 0; });
-    return sends;
 }
 
 // A client that is busy 1.5 s each time it opens a chat, and meanwhile handles no input: the keys wait
@@ -72,22 +60,8 @@ using PasteTest = ToolTest;
 // The user's own unsent words in 乙二's chat, kept by the client as that chat's draft.
 TEST_F(PasteTest, ADraftInAChatIsReplacedNotSentWithTheMessage) {
     ASSERT_NO_FATAL_FAILURE(startTool());
-    xdotool({"windowfocus", "--sync", std::to_string(standinWindow())});
-    auto pasteInStandin = [](const std::string& text) {
-        ClipboardOffer offer(text);
-        xdotool({"key", "ctrl+v"});
-        offer.waitUntilTaken();
-    };
-    xdotool({"key", "ctrl+f"});
-    pasteInStandin("乙二");
-    xdotool({"key", "Return"});
-    pasteInStandin("给乙二的私人草稿");
-    // Another chat opened: 乙二's input is kept as its draft and shown again when it is opened.
-    xdotool({"key", "ctrl+f"});
-    pasteInStandin("丙三");
-    xdotool({"key", "Return"});
-    // search-focus, paste and open for each chat, and the draft's paste.
-    const std::size_t byHand = 7;
+    leaveDraftInClient(standinWindow(), "乙二", "给乙二的私人草稿", "丙三");
+    const std::size_t byHand = kRepliesToLeaveADraft;
     ASSERT_EQ(waitForReplyCount(transcriptPath(), byHand, kReplyLimit).size(), byHand);
 
     ToolForm(window_).send("甲一\n乙二", "一", kSettingsBoxes);

@@ -88,6 +88,24 @@ void pressOnBox(const std::string& title, const std::vector<std::string>& keys) 
     xdotool(argv);
 }
 
+void leaveDraftInClient(unsigned long client, const std::string& chat, const std::string& draft,
+                        const std::string& then) {
+    xdotool({"windowfocus", "--sync", std::to_string(client)});
+    auto paste = [](const std::string& text) {
+        ClipboardOffer offer(text);
+        xdotool({"key", "ctrl+v"});
+        offer.waitUntilTaken();
+    };
+    auto open = [&](const std::string& name) {
+        xdotool({"key", "ctrl+f"});
+        paste(name);
+        xdotool({"key", "Return"});
+    };
+    open(chat);
+    paste(draft);
+    open(then);
+}
+
 std::vector<unsigned long> windowsTitled(const std::string& title) {
     // xdotool also fails when it finds none, so a failure is taken for "none" only when it repeats.
     for (int tries = 0; tries < 3; ++tries) {

@@ -5,6 +5,7 @@
 // instead of hanging when a tool does not finish.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ unsigned long waitForVisibleWindowTitled(const std::string& title,
 // The keys a user presses on a box of the tool's titled `title`, once it shows: it takes the focus
 // first, as a click on it would.
 void pressOnBox(const std::string& title, const std::vector<std::string>& keys);
+
+// A user's own words left unsent in the client: the chat `chat` opened through its search, `draft`
+// pasted into its input, then the chat `then` opened, so that the client keeps them as `chat`'s draft.
+void leaveDraftInClient(unsigned long client, const std::string& chat, const std::string& draft,
+                        const std::string& then);
+// The replies a stand-in gives to that: search-focus, paste and open for each chat, and the draft's paste.
+constexpr std::size_t kRepliesToLeaveADraft = 7;
 
 // Every window titled exactly `title`, shown or not; none when there is none.
 std::vector<unsigned long> windowsTitled(const std::string& title);

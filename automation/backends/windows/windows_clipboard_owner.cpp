@@ -40,6 +40,7 @@ void ClipboardOwnerWindow::willOffer(const std::wstring& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     text_ = text;
     renderedAt_.reset();
+    sequenceAfterRender_ = 0;
 }
 
 std::optional<std::chrono::steady_clock::time_point> ClipboardOwnerWindow::renderedAt() const {
@@ -51,7 +52,14 @@ std::optional<std::chrono::steady_clock::time_point> ClipboardOwnerWindow::rende
 void ClipboardOwnerWindow::render() {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (renderUnicodeText(text_)) renderedAt_ = now;
+    if (!renderUnicodeText(text_)) return;
+    renderedAt_ = now;
+    sequenceAfterRender_ = GetClipboardSequenceNumber();
+}
+
+DWORD ClipboardOwnerWindow::sequenceAfterRender() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sequenceAfterRender_;
 }
 
 // The tool is going: the text goes onto the clipboard itself, unless another program owns it by now.

@@ -35,6 +35,9 @@ public:
     // When the text offered last was rendered, on the steady clock: the first read of it. Windows keeps
     // the rendered text and serves every later read itself.
     std::optional<std::chrono::steady_clock::time_point> renderedAt() const;
+    // GetClipboardSequenceNumber once the text was rendered, 0 before: where rendering moves the number
+    // on, the clipboard still holds the tool's text at this number.
+    DWORD sequenceAfterRender() const;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -49,6 +52,7 @@ private:
     mutable std::mutex mutex_;
     std::wstring text_;
     std::optional<std::chrono::steady_clock::time_point> renderedAt_;
+    DWORD sequenceAfterRender_ = 0;
 };
 
 }  // namespace pakto

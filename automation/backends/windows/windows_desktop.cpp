@@ -92,9 +92,11 @@ void WindowsDesktop::setClipboardText(const std::string& utf8) {
 }
 
 // Any write since, by anyone, moves the sequence number on; a program that empties the clipboard
-// becomes its owner.
+// becomes its owner. The tool's own rendering of its text for a paste is no write of another's.
 bool WindowsDesktop::clipboardStillOurs() {
-    return owner_ && GetClipboardSequenceNumber() == writtenSequence_ && GetClipboardOwner() == owner_->window();
+    if (!owner_ || GetClipboardOwner() != owner_->window()) return false;
+    const DWORD now = GetClipboardSequenceNumber();
+    return now == writtenSequence_ || (owner_->sequenceAfterRender() != 0 && now == owner_->sequenceAfterRender());
 }
 
 // Windows keeps a text once rendered and serves every later read itself: only the first read is seen.

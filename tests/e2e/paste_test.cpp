@@ -60,7 +60,7 @@ using PasteTest = ToolTest;
 // The user's own unsent words in 乙二's chat, kept by the client as that chat's draft.
 TEST_F(PasteTest, ADraftInAChatIsReplacedNotSentWithTheMessage) {
     ASSERT_NO_FATAL_FAILURE(startTool());
-    leaveDraftInClient(standinWindow(), "乙二", "给乙二的私人草稿", "丙三");
+    leaveDraftInClient("乙二", "给乙二的私人草稿", "丙三");
     const std::size_t byHand = kRepliesToLeaveADraft;
     ASSERT_EQ(waitForReplyCount(transcriptPath(), byHand, kReplyLimit).size(), byHand);
 

@@ -88,9 +88,9 @@ void pressOnBox(const std::string& title, const std::vector<std::string>& keys) 
     xdotool(argv);
 }
 
-void leaveDraftInClient(unsigned long client, const std::string& chat, const std::string& draft,
-                        const std::string& then) {
-    xdotool({"windowfocus", "--sync", std::to_string(client)});
+// Clicked as a user does: under Wine, a window given the X focus alone does not get the keys.
+void leaveDraftInClient(const std::string& chat, const std::string& draft, const std::string& then) {
+    xdotool({"mousemove", "16", "16", "click", "1"});
     auto paste = [](const std::string& text) {
         ClipboardOffer offer(text);
         xdotool({"key", "ctrl+v"});

@@ -29,12 +29,13 @@ unsigned long waitForVisibleWindowTitled(const std::string& title,
 // first, as a click on it would.
 void pressOnBox(const std::string& title, const std::vector<std::string>& keys);
 
-// A user's own words left unsent in the client: the chat `chat` opened through its search, `draft`
-// pasted into its input, then the chat `then` opened, so that the client keeps them as `chat`'s draft.
-void leaveDraftInClient(unsigned long client, const std::string& chat, const std::string& draft,
-                        const std::string& then);
-// The replies a stand-in gives to that: search-focus, paste and open for each chat, and the draft's paste.
-constexpr std::size_t kRepliesToLeaveADraft = 7;
+// A user's own words left unsent in the client, which covers (16, 16): the client clicked there, the
+// chat `chat` opened through its search, `draft` pasted into its input, then the chat `then` opened,
+// so that the client keeps them as `chat`'s draft.
+void leaveDraftInClient(const std::string& chat, const std::string& draft, const std::string& then);
+// The replies a stand-in gives to that: the focus, search-focus, paste and open for each chat, and the
+// draft's paste.
+constexpr std::size_t kRepliesToLeaveADraft = 8;
 
 // Every window titled exactly `title`, shown or not; none when there is none.
 std::vector<unsigned long> windowsTitled(const std::string& title);

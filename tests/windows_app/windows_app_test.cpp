@@ -85,7 +85,7 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(WineSession::windowsPath(transcript_));
         standin_ = std::make_unique<ChildProcess>(argv);
-        win32Standin_ = waitForVisibleWindowTitled(kWin32StandinTitle, kStartLimit);
+        waitForVisibleWindowTitled(kWin32StandinTitle, kStartLimit);
         ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
     }
 
@@ -148,7 +148,6 @@ protected:
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
     static constexpr const char* kWin32StandinTitle = "替身客户端";
-    unsigned long win32Standin_ = 0;
     std::string name_;
     std::string transcript_;
     std::unique_ptr<ChildProcess> standin_;
@@ -318,10 +317,11 @@ TEST_F(WindowsAppTest, AClientBusyOnEveryOpenReceivesEveryMessageRight) {
 // The user's own unsent words in 乙二's chat, kept as its draft: the message replaces them.
 TEST_F(WindowsAppTest, ADraftInTheClientIsReplacedNotSent) {
     ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
-    ASSERT_NO_FATAL_FAILURE(startTool());
-    leaveDraftInClient(win32Standin_, "乙二", "给乙二的私人草稿", "丙三");
+    leaveDraftInClient("乙二", "给乙二的私人草稿", "丙三");
     const std::size_t byHand = kRepliesToLeaveADraft;
     ASSERT_EQ(waitForReplyCount(transcript_, byHand, kReplyLimit).size(), byHand);
+    // Started after the draft, pakto.exe's window comes up with the keyboard focus, as a user's does.
+    ASSERT_NO_FATAL_FAILURE(startTool());
 
     form().send("甲一\n乙二", "一", kSettingsBoxes);
     waitForReplyCount(transcript_, byHand + 12, kReplyLimit);

@@ -27,6 +27,9 @@ enum class CallKind {
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
+    ActiveWindow,
+    WindowAt,
+    DescribeWindow,
 };
 
 const char* callName(CallKind kind);
@@ -70,6 +73,9 @@ public:
     // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.
     ClipboardReads clipboardReads() override { return inner_.clipboardReads(); }
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     template <typename Call>

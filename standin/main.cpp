@@ -18,6 +18,10 @@ namespace {
 
 struct Options {
     QString transcriptPath;  // empty: no transcript
+    // Not empty: after the first message sent, the main window hides and a second window of the
+    // stand-in's own takes its place, writing its replies here (a chat opened in a window of its
+    // own, as the real client does).
+    QString secondWindowTranscriptPath;
     int slowOpenMs = 0;
 };
 
@@ -31,12 +35,17 @@ Options parseOptions(const QApplication& app)
                                         QStringLiteral("文件"));
     const QCommandLineOption left(QStringLiteral("geometry-left"),
                                   QStringLiteral("占据主屏幕左半边（默认）。"));
+    const QCommandLineOption secondWindow(QStringLiteral("second-window"),
+                                          QStringLiteral("发出第一条消息后隐藏主窗口，在同一位置显示本程序的第二个窗口，"
+                                                         "其响应写入该文件。"),
+                                          QStringLiteral("文件"));
     const QCommandLineOption slowOpen(QStringLiteral("slow-open"),
                                       QStringLiteral("每次打开聊天时忙碌这么多毫秒，其间不处理任何输入，"
                                                      "像一个慢的客户端。"),
                                       QStringLiteral("毫秒"), QStringLiteral("0"));
     parser.addOption(transcript);
     parser.addOption(left);
+    parser.addOption(secondWindow);
     parser.addOption(slowOpen);
     parser.process(app);
     bool number = false;
@@ -45,7 +54,29 @@ Options parseOptions(const QApplication& app)
         std::fprintf(stderr, "--slow-open 需要一个不小于 0 的毫秒数\n");
         std::exit(2);
     }
-    return Options{parser.value(transcript), slowOpenMs};
+    return Options{parser.value(transcript), parser.value(secondWindow), slowOpenMs};
+}
+
+std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path)
+{
+    auto transcript = std::make_unique<pakto::standin::TranscriptWriter>(path.toStdString());
+    if (!transcript->isOpen()) {
+        std::fprintf(stderr, "无法写入记录文件：%s\n", path.toUtf8().constData());
+        return nullptr;
+    }
+    return transcript;
+}
+
+// A window of the stand-in that a click raises and activates, on the left half.
+std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript,
+                                                          std::chrono::milliseconds slowOpen)
+{
+    auto window = std::make_unique<pakto::standin::StandinWindow>(transcript);
+    window->setSlowOpen(slowOpen);
+    pakto::standin::StandinWindow* w = window.get();
+    new pakto::standin::ClickActivation(*w, [w] { w->recordFocusByClick(); });
+    pakto::standin::placeOnLeftHalf(*w);
+    return window;
 }
 
 }  // namespace
@@ -56,20 +87,33 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("pakto-standin"));
     const Options options = parseOptions(app);
 
-    std::unique_ptr<pakto::standin::TranscriptWriter> transcript;
-    if (!options.transcriptPath.isEmpty()) {
-        transcript = std::make_unique<pakto::standin::TranscriptWriter>(
-            options.transcriptPath.toStdString());
-        if (!transcript->isOpen()) {
-            std::fprintf(stderr, "无法写入记录文件：%s\n", options.transcriptPath.toUtf8().constData());
-            return 2;
-        }
+    std::unique_ptr<pakto::standin::TranscriptWriter> transcript, secondTranscript;
+    if (!options.transcriptPath.isEmpty() && !(transcript = openTranscript(options.transcriptPath))) {
+        return 2;
+    }
+    if (!options.secondWindowTranscriptPath.isEmpty() &&
+        !(secondTranscript = openTranscript(options.secondWindowTranscriptPath))) {
+        return 2;
     }
 
-    pakto::standin::StandinWindow window(transcript.get());
-    window.setSlowOpen(std::chrono::milliseconds(options.slowOpenMs));
-    new pakto::standin::ClickActivation(window, [&window] { window.recordFocusByClick(); });
-    pakto::standin::placeOnLeftHalf(window);
-    window.show();
+    const std::chrono::milliseconds slowOpen(options.slowOpenMs);
+    const auto window = makeWindow(transcript.get(), slowOpen);
+    std::unique_ptr<pakto::standin::StandinWindow> second;
+    if (secondTranscript) {
+        QObject::connect(window.get(), &pakto::standin::StandinWindow::messageSent, [&] {
+            if (second) {
+                return;
+            }
+            // The second first, then the main window goes: the activation passes within the client,
+            // as when a client opens a window of its own (Windows loses track of it the other way).
+            second = makeWindow(secondTranscript.get(), slowOpen);
+            second->setWindowTitle(QStringLiteral("Pakto 演练用客户端 – 聊天窗口"));
+            second->show();
+            second->raise();
+            second->activateWindow();
+            window->hide();
+        });
+    }
+    window->show();
     return app.exec();
 }

@@ -242,6 +242,7 @@ void StandinWindow::sendTypedMessage()
     showChatList();
     showOpenChat();
     record(ReplyKind::Send, std::nullopt, text);
+    emit messageSent();
 }
 
 void StandinWindow::showChatList()

@@ -1,9 +1,13 @@
 // The Win32 stand-in client, for the Windows tests and the Windows benchmark under Wine.
-// Usage: pakto-win32-standin.exe [--slow-open MS] TRANSCRIPT_PATH [WINDOW_CLASS]
+// Usage: pakto-win32-standin.exe [--slow-open MS] TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
+// With a second transcript, the window hides after its first message sent and a second window of the
+// client's own takes its place (a chat opened in a window of its own, as the real client does),
+// writing its replies there. --slow-open keeps the client busy that long each time it opens a chat.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,16 +31,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LocalFree(argv);
     if (positional.empty()) return 2;
     pakto::standin::TranscriptWriter transcript(toUtf8(positional[0]));
-    const std::wstring className = positional.size() > 1 ? positional[1] : ChatWindow::kClassName;
-    if (!transcript.isOpen()) return 3;
+    const std::wstring className =
+        positional.size() > 1 && !positional[1].empty() ? positional[1] : ChatWindow::kClassName;
+    std::unique_ptr<pakto::standin::TranscriptWriter> secondTranscript;
+    if (positional.size() > 2) secondTranscript = std::make_unique<pakto::standin::TranscriptWriter>(toUtf8(positional[2]));
+    if (!transcript.isOpen() || (secondTranscript && !secondTranscript->isOpen())) return 3;
 
     ChatWindow client(transcript);
     client.setSlowOpen(slowOpenMs);
     if (!client.create(instance, className.c_str())) return 4;
+    // Made hidden at the start, shown once the first message went out.
+    std::unique_ptr<ChatWindow> second;
+    if (secondTranscript) {
+        second = std::make_unique<ChatWindow>(*secondTranscript);
+        second->setSlowOpen(slowOpenMs);
+        if (!second->create(instance, className.c_str(), false)) return 4;
+    }
+    bool secondShown = false;
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (client.takeMessage(msg)) continue;
+        if (second && !secondShown && client.hasSent()) {
+            // The second first: the activation then passes within the client, as it does when a
+            // client opens a window of its own.
+            second->bringForward();
+            client.hide();
+            secondShown = true;
+        }
+        if (client.takeMessage(msg) || (second && second->takeMessage(msg))) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

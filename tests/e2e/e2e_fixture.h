@@ -25,7 +25,7 @@ class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Options the stand-in is started with besides its transcript: a test of a slow client adds its own.
+    // What the stand-in is started with besides its transcript.
     virtual std::vector<std::string> standinOptions() const { return {}; }
 
     const std::string& transcriptPath() const { return transcript_; }

@@ -80,14 +80,6 @@ unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::
     return *found;
 }
 
-void pressOnBox(const std::string& title, const std::vector<std::string>& keys) {
-    const unsigned long box = waitForVisibleWindowTitled(title);
-    xdotool({"windowfocus", "--sync", std::to_string(box)});
-    std::vector<std::string> argv{"key"};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    xdotool(argv);
-}
-
 // Clicked as a user does: under Wine, a window given the X focus alone does not get the keys.
 void leaveDraftInClient(const std::string& chat, const std::string& draft, const std::string& then) {
     xdotool({"mousemove", "16", "16", "click", "1"});

@@ -25,10 +25,6 @@ unsigned long waitForVisibleWindow(const std::string& instance);
 unsigned long waitForVisibleWindowTitled(const std::string& title,
                                          std::chrono::milliseconds limit = kHangLimit);
 
-// The keys a user presses on a box of the tool's titled `title`, once it shows: it takes the focus
-// first, as a click on it would.
-void pressOnBox(const std::string& title, const std::vector<std::string>& keys);
-
 // A user's own words left unsent in the client, which covers (16, 16): the client clicked there, the
 // chat `chat` opened through its search, `draft` pasted into its input, then the chat `then` opened,
 // so that the client keeps them as `chat`'s draft.

@@ -45,6 +45,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
+            // Minutes, not seconds: a slow build (sanitizers) must not fail where nothing hangs.
             ASSERT_LT(timer.elapsed(), test::kHangLimit.count()) << "the window never got there";
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }

@@ -45,6 +45,9 @@ public:
     // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
+    WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
+    WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
+    WindowDescription describeWindow(WindowId window) override;
 
     // The client reads the clipboard this long after each V goes down, as a client that is busy when
     // the Ctrl+V arrives handles it later; nothing: it never reads. A prompt client by default.
@@ -77,7 +80,13 @@ public:
     std::vector<std::string> held() const { return held_; }
 
     void placePointer(Point p) { pointer_ = p; }
-    void activate(ApplicationId app) { active_ = app; }
+    // The main window of `app` comes forward (none for 0): window 0 of it.
+    void activate(ApplicationId app) { activeWindow_ = mainWindowOf(app); }
+    // A given window comes forward: windowOf(app, n) is the n-th window of `app`.
+    void activateWindow(WindowId window) { activeWindow_ = window; }
+    // The window that lies at every point from now on, whatever is active; until then the active
+    // window lies there, so a click brings forward what lies beneath it.
+    void placeWindowAtPoint(WindowId window) { windowAtPoint_ = window; }
     // The next `reads` reads of the active application find no window, as while the activation
     // passes from one window to the next.
     void blankForeground(int reads) { blankReads_ = reads; }
@@ -96,6 +105,14 @@ public:
 
     static constexpr ApplicationId kOwnApplication = 1;
     static constexpr ApplicationId kClientApplication = 2;
+    static constexpr WindowId windowOf(ApplicationId app, int n) { return app * 100 + static_cast<WindowId>(n); }
+    static constexpr WindowId mainWindowOf(ApplicationId app) { return app == 0 ? 0 : windowOf(app, 0); }
+    static constexpr ApplicationId applicationOfWindow(WindowId window) { return window / 100; }
+    static constexpr WindowId kClientWindow = kClientApplication * 100;
+    static constexpr WindowId kOwnWindow = kOwnApplication * 100;
+    // The desktop itself: a window of the shell, no application of the user's.
+    static constexpr ApplicationId kShellApplication = 9;
+    static constexpr WindowId kShellWindow = kShellApplication * 100;
 
 private:
     void record(const std::string& what);
@@ -105,7 +122,8 @@ private:
     Duration elapsed_{0};
     Point pointer_{400, 300};
     ScreenSize screen_{1920, 1080};
-    ApplicationId active_ = kClientApplication;
+    WindowId activeWindow_ = kClientWindow;
+    std::optional<WindowId> windowAtPoint_;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
     bool escapeTapped_ = false;

@@ -8,6 +8,7 @@
 #include "x11_escape_watch.h"
 #include "x11_input.h"
 #include "x11_modifiers.h"
+#include "x11_top_levels.h"
 #include "x11_wait.h"
 #include "x11_windows.h"
 
@@ -20,6 +21,7 @@ X11Desktop::~X11Desktop() {
     clipboard_.reset();
     reader_.reset();
     escape_.reset();
+    topLevels_.reset();
     windows_.reset();
     input_.reset();
     connection_.reset();
@@ -31,6 +33,7 @@ void X11Desktop::connect() {
         auto connection = std::make_unique<X11Connection>(X11Connection::open());
         input_ = std::make_unique<X11Input>(*connection);
         windows_ = std::make_unique<X11Windows>(*connection);
+        topLevels_ = std::make_unique<X11TopLevels>(*connection);
         reader_ = std::make_unique<X11ClipboardReader>(*connection);
         connection_ = std::move(connection);
     }
@@ -107,6 +110,36 @@ ScreenSize X11Desktop::screenSize() {
 }
 
 ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+
+template <typename Look>
+auto X11Desktop::lookAtWindows(Look&& look) {
+    connect();
+    connection_->throwIfLost();
+    auto result = look();
+    connection_->syncAndCollectErrors();
+    connection_->throwIfLost();
+    return result;
+}
+
+WindowId X11Desktop::activeWindow() {
+    return lookAtWindows([&]() -> WindowId {
+        const std::optional<Window> focus = windows_->activeWindow();
+        return focus ? topLevels_->topLevelOf(*focus).value_or(0) : 0;
+    });
+}
+
+WindowId X11Desktop::windowAt(Point p) {
+    return lookAtWindows([&]() -> WindowId { return topLevels_->topLevelAt(p).value_or(0); });
+}
+
+WindowDescription X11Desktop::describeWindow(WindowId window) {
+    if (window == 0) return {};
+    return lookAtWindows([&] {
+        const Window w = static_cast<Window>(window);
+        return WindowDescription{windows_->applicationOf(w), topLevels_->titleOf(w), topLevels_->programOf(w),
+                                 topLevels_->isShell(w)};
+    });
+}
 
 // In the same range as the pids read from windows, so the tool's own window compares equal to it.
 ApplicationId X11Desktop::ownApplication() { return applicationOfProcess(getpid()); }

@@ -14,6 +14,7 @@ namespace pakto {
 class X11Connection;
 class X11Input;
 class X11Windows;
+class X11TopLevels;
 class X11Clipboard;
 class X11ClipboardReader;
 class X11EscapeWatch;
@@ -46,6 +47,9 @@ public:
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the
@@ -53,12 +57,16 @@ private:
     void connect();
     X11Input& input();
     X11Windows& windows();
+    // A look at windows that may vanish under it: their errors only mean "gone".
+    template <typename Look>
+    auto lookAtWindows(Look&& look);
     X11Clipboard& clipboard();
     X11ClipboardReader& reader();
 
     std::unique_ptr<X11Connection> connection_;
     std::unique_ptr<X11Input> input_;
     std::unique_ptr<X11Windows> windows_;
+    std::unique_ptr<X11TopLevels> topLevels_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
     // Made on the first look, with a connection of its own.

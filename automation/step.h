@@ -55,13 +55,21 @@ struct EndClipboardWatch {
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
+// The client must have read the text of the last Ctrl+V, `text`, before anything more goes out: a busy
+// client handles the Ctrl+V, and reads the clipboard, only when it gets to it, and the next text must not
+// be on the clipboard by then.
+struct AwaitPasteRead {
+    std::string text;
+    bool operator==(const AwaitPasteRead& o) const { return text == o.text; }
+};
+
 // Every later key of this contact must reach the application in front now.
 struct LockFocus {
     bool operator==(const LockFocus&) const { return true; }
 };
 
 using Step = std::variant<Wait, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
-                          EndClipboardWatch, LockFocus>;
+                          EndClipboardWatch, LockFocus, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
 // The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.

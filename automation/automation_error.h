@@ -24,6 +24,7 @@ enum class FailureKind {
     ClientGone,        // a contact's click brought forward another window than the batch's client window
     NoClientAtPoint,   // before the first click, the tool itself, the desktop or nothing lay at the client's point
     UserStop,          // the user asked the batch to stop; the source says how
+    PasteNotRead,      // the client did not read a pasted text within the limit after its Ctrl+V
 };
 
 // How the user asked a batch to stop.
@@ -55,11 +56,19 @@ public:
         return error;
     }
 
+    static AutomationError pasteNotRead(std::string text) {
+        AutomationError error(FailureKind::PasteNotRead, "the client did not read the pasted text");
+        error.unreadText_ = std::move(text);
+        return error;
+    }
+
     FailureKind kind() const { return kind_; }
     // The keys the user held (ModifierHeld).
     ModifierSet heldModifiers() const { return modifiers_; }
     // How the user asked to stop (UserStop).
     StopSource stopSource() const { return source_; }
+    // The text the client did not take from the clipboard (PasteNotRead), UTF-8.
+    const std::string& unreadText() const { return unreadText_; }
     // The window the failure is about (NoClientAtPoint, ClientGone); empty when none was there.
     const WindowDescription& window() const { return window_; }
 
@@ -67,6 +76,7 @@ private:
     FailureKind kind_;
     ModifierSet modifiers_ = 0;
     StopSource source_ = StopSource::StopButton;
+    std::string unreadText_;
     WindowDescription window_;
 };
 

@@ -27,7 +27,7 @@ struct ScreenSize {
 };
 
 // Keys named by their role; each backend maps them to its own key codes of the current keymap.
-enum class Key { Control, F, V, Enter };
+enum class Key { Control, F, V, Enter, A };
 
 // Modifier keys by role, as bits of a ModifierSet: left and right keys count alike.
 using ModifierSet = unsigned;
@@ -37,6 +37,15 @@ constexpr ModifierSet kControl = 1u << 1;
 constexpr ModifierSet kAlt = 1u << 2;  // AltGr included
 constexpr ModifierSet kSuper = 1u << 3;  // the Windows key
 }  // namespace modifier
+
+// How the programs that pasted have read the text of the last setClipboardText so far.
+struct ClipboardReads {
+    // The latest read of the text, on the desktop's clock; nothing before the first.
+    std::optional<TimePoint> last;
+    // False where the platform hands the text out once and then serves it itself (Windows' delayed
+    // rendering): every read after `last` is then out of sight.
+    bool laterReadsSeen = true;
+};
 
 // Identifies the application that owns a window, as far as the platform can tell (a process id, an
 // X client). Two windows belong to the same application exactly when their ids are equal; 0 means
@@ -75,6 +84,9 @@ public:
     // The text the clipboard holds now, whoever put it there; nothing when it holds no text or its
     // owner does not answer in time.
     virtual std::optional<std::string> clipboardText() = 0;
+    // The reads of the text of the last setClipboardText by other programs: a client reads it when it
+    // handles the Ctrl+V, however long after the keys went down that is.
+    virtual ClipboardReads clipboardReads() = 0;
 
     virtual TimePoint now() = 0;
     // Blocks the calling thread until `deadline` has passed on this desktop's clock, at once if it has;

@@ -13,6 +13,9 @@ constexpr pakto::Duration kOpeningWait = 150ms;
 constexpr pakto::Duration kPointerMove = 500ms;
 constexpr pakto::Duration kChordInterval = 100ms;
 constexpr pakto::Duration kGlobalPause = 100ms;
+// Ctrl+A goes out this far into the opening wait of `input`; the pause after it makes up the rest of
+// that wait, so the clipboard write and the Ctrl+V keep their time.
+constexpr pakto::Duration kSelectAllAt = kOpeningWait - kGlobalPause;
 // The client's main window is snapped to the left half of the screen; this point lies inside it.
 constexpr pakto::Point kClientPoint{16, 16};
 
@@ -60,9 +63,12 @@ const pakto::WindowDescription& client_window() { return context().guard().clien
 
 namespace steps {
 
+// Ctrl+A first selects the whole field, so that the paste replaces what the field holds (a draft the
+// client kept for this chat, a paste that a stop left unsent) instead of being inserted beside it.
 pakto::Steps input(const std::string& text) {
-    return opening({pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text},
-                    pakto::Chord{{Key::Control, Key::V}, kChordInterval}});
+    return {pakto::Wait{kSelectAllAt}, pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}},
+            pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text},
+            pakto::Chord{{Key::Control, Key::V}, kChordInterval}};
 }
 
 pakto::Steps click(int x, int y) { return opening({pakto::GlideAndClick{{x, y}, kPointerMove}}); }
@@ -77,13 +83,14 @@ pakto::Steps return_wechat_window() {
 pakto::Steps wechat_search(const std::string& text) {
     pakto::Steps s = opening({pakto::Chord{{Key::Control, Key::F}, kChordInterval}});
     s += input(text);
-    s += {pakto::PressKey{Key::Enter}, pakto::EndClipboardWatch{}};
+    s += {pakto::PressKey{Key::Enter}, pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
     return s;
 }
 
 pakto::Steps wechat_send(const std::string& text) {
     pakto::Steps s = opening(input(text));
-    s += {pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}}, pakto::EndClipboardWatch{}};
+    s += {pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}}, pakto::EndClipboardWatch{},
+          pakto::AwaitPasteRead{text}};
     return s;
 }
 

@@ -81,6 +81,18 @@ struct EndClipboardWatch {
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
+// The client must have read the text of the last Ctrl+V, `text`, before anything more goes out: a busy
+// client handles the Ctrl+V, and reads the clipboard, only when it gets to it, and the next text must not
+// be on the clipboard by then. It comes after the paste's last key and hears a stop while it waits without
+// cutting the operation off, so no stop is read before it; its wait is the client's, no fixed time of the
+// choreography.
+struct AwaitPasteRead {
+    static constexpr bool kReachesTheDesktop = false;
+    std::string text;
+    Duration planned(Duration) const { return Duration{0}; }
+    bool operator==(const AwaitPasteRead& o) const { return text == o.text; }
+};
+
 // Every later key of this contact must reach the application in front now.
 struct LockFocus {
     static constexpr bool kReachesTheDesktop = false;
@@ -89,7 +101,7 @@ struct LockFocus {
 };
 
 using Step = std::variant<Wait, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
-                          EndClipboardWatch, LockFocus>;
+                          EndClipboardWatch, LockFocus, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
 // The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.

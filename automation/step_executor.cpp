@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "automation_error.h"
 #include "held_input.h"
@@ -42,6 +43,8 @@ void StepExecutor::checkReady() {
     guard_.beforeStart();
     desktop_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
+    pasteKeyDownAt_.reset();
+    stopHeardWhileWaiting_.reset();
 }
 
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
@@ -68,6 +71,7 @@ void StepExecutor::endContactTurn() { guard_.endContactTurn(); }
 // The window's request first: when the user both pressed the button and the button's click moved the
 // focus, the box names what the user did, not what followed from it.
 void StepExecutor::checkStopRequest() {
+    if (stopHeardWhileWaiting_) throw *std::exchange(stopHeardWhileWaiting_, std::nullopt);
     if (stop_) {
         if (const auto source = stop_->requested()) throw AutomationError::userStop(*source);
     }
@@ -87,6 +91,7 @@ void StepExecutor::runStep(const Step& step) {
                        pasteMayBePending_ = false;
                    },
                    [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
+                   [&](const AwaitPasteRead& s) { awaitPasteRead(s.text); },
                },
                step);
 }
@@ -148,6 +153,7 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
             guard_.beforeKeys(keys);
             // From the acting key on: a press that failed may still have reached the client and pasted.
             if (i + 1 == keys.size() && guard_.watchingClipboard()) pasteMayBePending_ = true;
+            if (keys[i] == Key::V) notePasteKey();
             held_.press(keys[i]);
         }
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
@@ -156,6 +162,61 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
         }
     }
     timeline_.wait(pause_);
+}
+
+// Only a read after this moment can be the client's own paste: a clipboard manager reads the text as
+// soon as it is on offer, long before the client gets to the Ctrl+V.
+void StepExecutor::notePasteKey() {
+    if (guard_.watchingClipboard()) pasteKeyDownAt_ = desktop_.now();
+}
+
+// A prompt client read the text within milliseconds of the Ctrl+V, long before this step, and nothing is
+// waited for. A busy one holds the batch until it reads; the user's stop is heard meanwhile, and the
+// timeline goes on from the read, so every later gap is as long for the client as on a prompt one.
+// Where the client's read cannot be seen (the platform hid it behind an earlier one, or another program
+// serves the clipboard now), the batch goes on at its fixed pace.
+void StepExecutor::awaitPasteRead(const std::string& text) {
+    if (!pasteKeyDownAt_) return;
+    const TimePoint keyDown = *pasteKeyDownAt_;
+    TimePoint nextReport = desktop_.now();
+    bool waited = false;
+    for (;;) {
+        const ClipboardReads reads = desktop_.clipboardReads();
+        if (reads.last && *reads.last >= keyDown) {
+            if (waited) timeline_.restartFrom(*reads.last);
+            break;
+        }
+        if (reads.last && !reads.laterReadsSeen) break;
+        // A clipboard manager that took the clipboard over serves the same text itself (the guard
+        // checked that before the last key): the client's read goes to it, out of sight.
+        if (!desktop_.clipboardStillOurs()) break;
+        const TimePoint now = desktop_.now();
+        if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(text);
+        if (now >= nextReport) {
+            reportWaiting();
+            nextReport = now + kPasteWaitReport;
+        }
+        waited = true;
+        desktop_.sleepUntil(std::min(now + kPasteReadPoll, keyDown + kPasteReadLimit));
+        if (stopHeard()) return;
+    }
+    pasteKeyDownAt_.reset();
+}
+
+// A stop asked for while the batch waits ends the wait at once and is thrown before the next step, so
+// the operation that waited still counts its key as gone out.
+bool StepExecutor::stopHeard() {
+    try {
+        checkStopRequest();
+        return false;
+    } catch (const AutomationError& stop) {
+        stopHeardWhileWaiting_ = stop;
+        return true;
+    }
+}
+
+void StepExecutor::reportWaiting() {
+    if (observer_) observer_->waitingForPasteRead(std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
 }
 
 }  // namespace pakto

@@ -5,6 +5,10 @@
 // what it holds, last pressed first, and presses nothing more; one whose acting key is down only
 // releases its keys. What is held belongs to HeldInput, when a wait ends to the timeline.
 
+#include <optional>
+#include <string>
+
+#include "automation_error.h"
 #include "desktop.h"
 #include "step.h"
 
@@ -21,6 +25,10 @@ public:
     virtual ~StepObserver() = default;
     // `planned` is the time the choreography gives the step, `elapsed` the time since the batch began.
     virtual void stepDone(Duration planned, Duration elapsed) = 0;
+    // The batch is held until the client reads a pasted text: called as the wait begins and now and
+    // then while it lasts, with the time since the batch began. The wait is no fixed time of the
+    // choreography, so the time left stays what it was, and the next stepDone ends the wait.
+    virtual void waitingForPasteRead(Duration) {}
 };
 
 class StepExecutor {
@@ -58,6 +66,10 @@ private:
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
     void chord(const std::vector<Key>& keys, Duration interval);
+    void notePasteKey();
+    void awaitPasteRead(const std::string& text);
+    void reportWaiting();
+    bool stopHeard();
 
     Desktop& desktop_;
     WaitTimeline& timeline_;
@@ -68,7 +80,17 @@ private:
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
+    // When the V of the last Ctrl+V under a clipboard watch went down, until the client read its text.
+    std::optional<TimePoint> pasteKeyDownAt_;
+    std::optional<AutomationError> stopHeardWhileWaiting_;
 };
+
+// How long the client may take to read a pasted text after its Ctrl+V before the batch stops: far
+// beyond a busy client's moment, short enough that the user is not left wondering.
+constexpr Duration kPasteReadLimit = std::chrono::seconds(10);
+// How often the executor looks for the read while it waits, and tells the window it still waits.
+constexpr Duration kPasteReadPoll = std::chrono::milliseconds(5);
+constexpr Duration kPasteWaitReport = std::chrono::milliseconds(250);
 
 // Step of a pointer move: fine enough to look like a hand, coarse enough to keep the wait error low.
 constexpr Duration kPointerStep = std::chrono::milliseconds(20);

@@ -11,6 +11,11 @@ void WaitTimeline::wait(Duration d) {
     lastWake_ = desktop_.now();
 }
 
+void WaitTimeline::restartFrom(TimePoint moment) {
+    running_ = true;
+    lastDeadline_ = lastWake_ = moment;
+}
+
 TimePoint WaitTimeline::deadlineFor(Duration d, TimePoint now) const {
     if (!running_) return now + d;
     const TimePoint chain = lastWake_ - lastDeadline_ <= kLateness ? lastDeadline_ : lastWake_;

@@ -25,6 +25,9 @@ public:
 
     // Sleeps until the deadline this wait gets on the timeline.
     void wait(Duration d);
+    // The chain goes on from `moment`, a sign from the client that the batch waited for: every later
+    // wait keeps its whole length, counted from there.
+    void restartFrom(TimePoint moment);
 
 private:
     // The deadline of a wait of `d` asked for at `now`.

@@ -3,7 +3,8 @@
 # its own, checks every stand-in transcript and prints the figures.
 #   run_benchmark.sh x11 PAKTO_BENCHMARK PAKTO_STANDIN [N M]
 #       the tool's own window (pakto-benchmark) into the stand-in client, then the same choreography
-#       as a hand-written xdotool script (by_hand.sh) into a fresh stand-in
+#       as a hand-written xdotool script (by_hand.sh) into a fresh stand-in, then the tool again into
+#       a slow stand-in, busy $SLOW_OPEN_MS ms (default 1000) each time it opens a chat
 #   run_benchmark.sh windows PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
 #       pakto.exe from the zip in a fresh Wine prefix into the Win32 stand-in
 #   run_benchmark.sh all PAKTO_BENCHMARK PAKTO_STANDIN PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
@@ -49,8 +50,9 @@ start_xvfb() {
 }
 
 standin_pid=
+# start_standin TRANSCRIPT [STAND-IN OPTIONS...]
 start_standin() {
-  "$standin" --transcript "$1" >>"$work/standin.log" 2>&1 &
+  "$standin" --transcript "$@" >>"$work/standin.log" 2>&1 &
   standin_pid=$!
   started+=("$standin_pid")
   timeout 10 xdotool search --sync --onlyvisible --class pakto-standin >/dev/null
@@ -73,6 +75,27 @@ check_transcript() {
 }
 
 wait_sum=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
+slow_open_ms=${SLOW_OPEN_MS:-1000}
+
+# The tool into a client busy on every open, which holds each first paste of a chat in its queue: the
+# wall time against the waits plus the client's own delays shows what waiting for its reads costs.
+run_slow_client() {
+  echo "== slow client: the stand-in busy $slow_open_ms ms on every open, $contacts contacts x $messages messages"
+  start_standin "$work/slow.jsonl" --slow-open "$slow_open_ms"
+  park_pointer
+  "$benchmark" batch "$work/contacts.txt" "$work/messages.txt" >"$work/slow.out" || status=1
+  stop_standin
+  # Only whether every text arrived right: the gaps between replies are the client's, not the tool's.
+  check_transcript "$work/slow.jsonl" "$work/slow.check" >/dev/null
+  grep -m1 '^transcript: ' "$work/slow.check"
+  local wall
+  wall=$(field "wall time" "$work/slow.out" | cut -d' ' -f1)
+  awk -v w="$wall" -v s="$wait_sum" -v n="$contacts" -v d="$slow_open_ms" 'BEGIN {
+    c = s + n * d / 1000
+    printf "wall time: %.3f s; sum of the waits %.3f s, with the client'"'"'s own delays %.3f s\n", w, s, c
+    printf "slow client ratio: %.4f of the waits, %.4f of the waits and the client'"'"'s delays\n", w / s, w / c
+  }'
+}
 
 run_x11() {
   start_standin "$work/tool.jsonl"
@@ -108,6 +131,7 @@ run_x11() {
     if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
     printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
   }'
+  run_slow_client
 }
 
 # The user's stop: a tap of Esc at moments spread over the first contact's turn, between steps and

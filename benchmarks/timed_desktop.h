@@ -70,6 +70,8 @@ public:
     ModifierSet modifiersDown() override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
+    // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.
+    ClipboardReads clipboardReads() override { return inner_.clipboardReads(); }
     bool escapePressedSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

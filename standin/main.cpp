@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -20,6 +22,7 @@ struct Options {
     // stand-in's own takes its place, writing its replies here (a chat opened in a window of its
     // own, as the real client does).
     QString secondWindowTranscriptPath;
+    int slowOpenMs = 0;
 };
 
 Options parseOptions(const QApplication& app)
@@ -36,11 +39,22 @@ Options parseOptions(const QApplication& app)
                                           QStringLiteral("发出第一条消息后隐藏主窗口，在同一位置显示本程序的第二个窗口，"
                                                          "其响应写入该文件。"),
                                           QStringLiteral("文件"));
+    const QCommandLineOption slowOpen(QStringLiteral("slow-open"),
+                                      QStringLiteral("每次打开聊天时忙碌这么多毫秒，其间不处理任何输入，"
+                                                     "像一个慢的客户端。"),
+                                      QStringLiteral("毫秒"), QStringLiteral("0"));
     parser.addOption(transcript);
     parser.addOption(left);
     parser.addOption(secondWindow);
+    parser.addOption(slowOpen);
     parser.process(app);
-    return Options{parser.value(transcript), parser.value(secondWindow)};
+    bool number = false;
+    const int slowOpenMs = parser.value(slowOpen).toInt(&number);
+    if (!number || slowOpenMs < 0) {
+        std::fprintf(stderr, "--slow-open 需要一个不小于 0 的毫秒数\n");
+        std::exit(2);
+    }
+    return Options{parser.value(transcript), parser.value(secondWindow), slowOpenMs};
 }
 
 std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path)
@@ -54,9 +68,11 @@ std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& 
 }
 
 // A window of the stand-in that a click raises and activates, on the left half.
-std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript)
+std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript,
+                                                          std::chrono::milliseconds slowOpen)
 {
     auto window = std::make_unique<pakto::standin::StandinWindow>(transcript);
+    window->setSlowOpen(slowOpen);
     pakto::standin::StandinWindow* w = window.get();
     new pakto::standin::ClickActivation(*w, [w] { w->recordFocusByClick(); });
     pakto::standin::placeOnLeftHalf(*w);
@@ -80,7 +96,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    const auto window = makeWindow(transcript.get());
+    const std::chrono::milliseconds slowOpen(options.slowOpenMs);
+    const auto window = makeWindow(transcript.get(), slowOpen);
     std::unique_ptr<pakto::standin::StandinWindow> second;
     if (secondTranscript) {
         QObject::connect(window.get(), &pakto::standin::StandinWindow::messageSent, [&] {
@@ -89,7 +106,7 @@ int main(int argc, char* argv[])
             }
             // The second first, then the main window goes: the activation passes within the client,
             // as when a client opens a window of its own (Windows loses track of it the other way).
-            second = makeWindow(secondTranscript.get());
+            second = makeWindow(secondTranscript.get(), slowOpen);
             second->setWindowTitle(QStringLiteral("Pakto 演练用客户端 – 聊天窗口"));
             second->show();
             second->raise();

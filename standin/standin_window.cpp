@@ -11,6 +11,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <thread>
+
 namespace pakto::standin {
 
 namespace {
@@ -222,6 +224,7 @@ void StandinWindow::openSearchedChat()
     if (!store_.open(name)) {
         return;  // an empty search opens nothing and the focus stays in the search field
     }
+    std::this_thread::sleep_for(slowOpen_);
     search_->clear();
     showChatList();
     showOpenChat();

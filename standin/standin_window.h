@@ -4,7 +4,8 @@
 // real client and nothing more:
 //   left click anywhere  raises the window and takes the keyboard focus (see ClickActivation)
 //   Ctrl+F               focuses the search field
-//   Ctrl+V               inserts the system clipboard's text into the focused field
+//   Ctrl+A               selects the whole of the focused field
+//   Ctrl+V               puts the system clipboard's text in the focused field, in place of the selection
 //   Enter in search      opens the chat named exactly as typed (new if unknown) and focuses its input
 //   Ctrl+Enter in input  sends the input's text to the open chat
 // Clicking a chat in the list does not open it: the tool never does that, and a rehearsal that
@@ -15,6 +16,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,11 @@ class StandinWindow : public QWidget {
 public:
     // `transcript` may be null; when given it must outlive the window.
     explicit StandinWindow(TranscriptWriter* transcript);
+
+    // Each time a chat is opened the window is busy this long first, handling no input, as a real client
+    // loading a long history or running on a loaded PC: the keys that come meanwhile wait their turn,
+    // and a Ctrl+V among them reads the clipboard only when it is handled.
+    void setSlowOpen(std::chrono::milliseconds busy) { slowOpen_ = busy; }
 
     // Called for every left click inside the window, once it has been raised and activated.
     void recordFocusByClick();
@@ -61,6 +68,7 @@ private:
 
     ChatStore store_;
     TranscriptWriter* transcript_;
+    std::chrono::milliseconds slowOpen_{0};
 
     QLineEdit* search_ = nullptr;
     QListWidget* chatList_ = nullptr;

@@ -1,8 +1,11 @@
 #include "failure_message.h"
 
 #include <QStringList>
+#include <chrono>
+#include <optional>
 #include <utility>
 
+#include "step_executor.h"
 #include "window_name.h"
 
 namespace pakto {
@@ -18,6 +21,21 @@ QString userStopCause(StopSource source) {
         case StopSource::Closing: return QStringLiteral("您关闭了本工具的窗口，发送已按您的要求立即停止。");
     }
     return QStringLiteral("发送已按您的要求停止。");
+}
+
+// A long text would make the box wider than the screen; its start tells which one it was.
+QString shortened(const QString& text) {
+    constexpr int kShown = 40;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
+}
+
+QString pasteNotReadCause(const AutomationError& error, const std::optional<QString>& contact) {
+    const QString forWhom = contact ? QStringLiteral("（联系人“%1”）").arg(*contact) : QString();
+    return QStringLiteral("按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的文字“%2”%3没有被微信取走。"
+                          "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
+                          "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。")
+        .arg(QString::number(std::chrono::duration_cast<std::chrono::seconds>(kPasteReadLimit).count()),
+             shortened(QString::fromStdString(error.unreadText())), forWhom);
 }
 
 // A window that has gone by the time it is named was no window at all.
@@ -56,6 +74,8 @@ QString causeOf(const AutomationError& error) {
             return clientPointWarning(error);
         case FailureKind::UserStop:
             return userStopCause(error.stopSource());
+        case FailureKind::PasteNotRead:
+            return pasteNotReadCause(error, std::nullopt);
         case FailureKind::NotReady:
         case FailureKind::Platform:
             break;
@@ -95,7 +115,10 @@ QString clientPointWarning(const AutomationError& error) {
 }
 
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
-    QString text = causeOf(stop) + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
+    // The contact whose paste the client did not take is named with its text.
+    const QString cause = stop.kind() == FailureKind::PasteNotRead ? pasteNotReadCause(stop, stop.interrupted())
+                                                                   : causeOf(stop);
+    QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
                     .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
@@ -104,8 +127,9 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
         text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
     // The clipboard's own sentence already says so.
     if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
-        text += QStringLiteral("\n\n已粘贴到微信搜索框或输入框中的文字没有发出。请先在微信中删掉它再发送，"
-                               "否则它会和下一次发送的文字连在一起发出。");
+        text += QStringLiteral("\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
+                               "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
+                               "把它替换掉，不会和新的文字连在一起发出。");
     return text;
 }
 

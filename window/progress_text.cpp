@@ -15,8 +15,13 @@ QString clockText(Duration d, bool roundUp) {
 }
 
 QString progressLine(const BatchProgress& p, const QString& contact) {
+    // In one pass: a contact's name may hold "%1" itself. The wait's line is no longer than the usual
+    // one, so that the times still fit a window snapped to half the screen.
+    if (p.waitingForPasteRead)
+        return QStringLiteral("等待微信读取粘贴的文字…… %1/%2：%3 已用 %4 剩余 %5")
+            .arg(QString::number(p.contact), QString::number(p.contacts), contact, clockText(p.elapsed, false),
+                 clockText(p.left, true));
     const int message = std::min(p.sent + 1, p.messages);
-    // In one pass: a contact's name may hold "%1" itself.
     const QString to = p.client.isEmpty() ? QString() : QStringLiteral(" 到 ") + p.client;
     return QStringLiteral("正在发送 %1/%2%3：%4（第 %5/%6 条消息） 已用 %7 剩余 %8")
         .arg(QString::number(p.contact), QString::number(p.contacts), to, contact, QString::number(message),

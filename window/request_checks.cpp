@@ -53,6 +53,27 @@ std::optional<QString> unsendableLine(const QString& editor, const QStringList& 
     return std::nullopt;
 }
 
+// A tab or another control character: what a column copied from a spreadsheet brings along. No WeChat
+// name holds one, so its search would find someone else or no one.
+QString controlCharacterName(char16_t unit) {
+    const QString code = QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper();
+    if (unit == u'\t') return QStringLiteral("制表符（%1）").arg(code);
+    return QStringLiteral("控制字符（%1）").arg(code);
+}
+
+std::optional<QString> contactWithControlCharacter(const QStringList& contacts) {
+    for (int i = 0; i < contacts.size(); ++i) {
+        const QString& line = contacts.at(i);
+        for (int at = 0; at < line.size(); ++at) {
+            if (line.at(at).category() != QChar::Other_Control) continue;
+            return QStringLiteral("%1第 %2 行第 %3 个字符是%4，微信的联系人名称中没有这样的字符，请删除该字符")
+                .arg(contactEditorName(), QString::number(i + 1), QString::number(line.left(at).toUcs4().size() + 1),
+                     controlCharacterName(line.at(at).unicode()));
+        }
+    }
+    return std::nullopt;
+}
+
 // Every text that goes out is a contact line (the search) or an outgoing text. An outgoing text is a
 // message line, with the name box the last two characters of a contact line and a space before it;
 // that cut never parts a surrogate pair, so the outgoing texts are whole exactly when the contact and
@@ -61,6 +82,7 @@ std::optional<QString> lineCheck(const SendRequest& r) {
     const QStringList contacts = splitLines(r.contactText);
     if (auto warning = blankContactLines(contacts)) return warning;
     if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
+    if (auto warning = contactWithControlCharacter(contacts)) return warning;
     return unsendableLine(messageEditorName(), splitLines(r.messageText));
 }
 

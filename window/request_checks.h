@@ -19,7 +19,8 @@ struct SendRequest {
 // empty text fails the first two, each with its own text. The line checks come after the three
 // settings, so every request that one of the first five refuses is told what it always was: blank
 // contact lines (they open no chat, and their messages would be typed into the search field), then
-// any line that cannot reach the client whole.
+// any line that cannot reach the client whole, then contact lines that hold a tab or another control
+// character, which no WeChat name holds.
 std::optional<QString> firstFailedCheck(const SendRequest& request);
 
 }  // namespace pakto

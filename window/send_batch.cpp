@@ -22,6 +22,12 @@ public:
     void stepDone(Duration planned, Duration elapsed) override {
         now_.left = std::max(Duration{0}, now_.left - planned);
         now_.elapsed = elapsed;
+        now_.waitingForPasteRead = false;
+        tell();
+    }
+    void waitingForPasteRead(Duration elapsed) override {
+        now_.elapsed = elapsed;
+        now_.waitingForPasteRead = true;
         tell();
     }
     void startContact(int index) {

@@ -30,6 +30,9 @@ struct BatchProgress {
     Duration left{0};
     Duration total{0};
     QString client;    // the client window's program, as named before the first click; empty before
+    // The batch is held until the client reads the text just pasted; the time left stays while it
+    // waits, the time used runs on.
+    bool waitingForPasteRead = false;
 };
 
 // Where a batch that did not run through stopped: how many contacts were served before it, whose

@@ -75,6 +75,11 @@ bool ChatWindow::takeKey(const MSG& msg) {
         return true;
     }
     const bool inField = msg.hwnd == search_ || msg.hwnd == message_;
+    // The edit control has no Ctrl+A of its own everywhere; a real client selects the whole field.
+    if (msg.wParam == 'A' && controlIsDown() && inField) {
+        SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+        return true;
+    }
     if (msg.wParam == 'V' && controlIsDown() && inField) {
         pasteInto(msg.hwnd, msg.hwnd == search_ ? "search" : "message");
         return true;
@@ -100,6 +105,7 @@ void ChatWindow::focusSearch() {
     record(ReplyKind::SearchFocus, std::nullopt, std::nullopt);
 }
 
+// EM_REPLACESEL puts the text in place of the selection: after a Ctrl+A, of the whole field.
 void ChatWindow::pasteInto(HWND field, const char* fieldName) {
     const std::wstring text = clipboardText(window_);
     SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -110,6 +116,7 @@ void ChatWindow::openChatFromSearch() {
     const std::string name = toUtf8(textOf(search_));
     store_.keepDraft(toUtf8(textOf(message_)));
     if (!store_.open(name)) return;  // an empty search opens nothing
+    if (slowOpenMs_ > 0) Sleep(slowOpenMs_);
     SetWindowTextW(search_, L"");
     SetWindowTextW(message_, fromUtf8(store_.openChat()->draft).c_str());
     SetFocus(message_);

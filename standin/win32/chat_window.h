@@ -22,6 +22,10 @@ public:
     // `visible` false makes it hidden, to be shown in place of another window later.
     bool create(HINSTANCE instance, const wchar_t* className = kClassName, bool visible = true);
 
+    // Each time a chat is opened the window is busy this long first, handling no input, as a slow
+    // client; a Ctrl+V queued meanwhile reads the clipboard only when it is handled.
+    void setSlowOpen(DWORD busyMs) { slowOpenMs_ = busyMs; }
+
     // Gives the client its turn before the focused control sees the message; true when the message was
     // the client's and must not reach the control.
     bool takeMessage(const MSG& msg);
@@ -49,5 +53,6 @@ private:
     HWND window_ = nullptr;
     HWND search_ = nullptr;
     HWND message_ = nullptr;
+    DWORD slowOpenMs_ = 0;
     bool sent_ = false;
 };

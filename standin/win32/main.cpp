@@ -1,13 +1,15 @@
 // The Win32 stand-in client, for the Windows tests and the Windows benchmark under Wine.
-// Usage: pakto-win32-standin.exe TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
+// Usage: pakto-win32-standin.exe [--slow-open MS] TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
 // With a second transcript, the window hides after its first message sent and a second window of the
 // client's own takes its place (a chat opened in a window of its own, as the real client does),
-// writing its replies there.
+// writing its replies there. --slow-open keeps the client busy that long each time it opens a chat.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chat_window.h"
 #include "transcript.h"
@@ -16,20 +18,33 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 2) return 2;
-    pakto::standin::TranscriptWriter transcript(toUtf8(argv[1]));
-    const std::wstring className = argc > 2 && *argv[2] ? argv[2] : ChatWindow::kClassName;
-    std::unique_ptr<pakto::standin::TranscriptWriter> secondTranscript;
-    if (argc > 3) secondTranscript = std::make_unique<pakto::standin::TranscriptWriter>(toUtf8(argv[3]));
+    if (!argv) return 2;
+    std::vector<std::wstring> positional;
+    DWORD slowOpenMs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wstring(argv[i]) == L"--slow-open" && i + 1 < argc) {
+            slowOpenMs = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
+        } else {
+            positional.emplace_back(argv[i]);
+        }
+    }
     LocalFree(argv);
+    if (positional.empty()) return 2;
+    pakto::standin::TranscriptWriter transcript(toUtf8(positional[0]));
+    const std::wstring className =
+        positional.size() > 1 && !positional[1].empty() ? positional[1] : ChatWindow::kClassName;
+    std::unique_ptr<pakto::standin::TranscriptWriter> secondTranscript;
+    if (positional.size() > 2) secondTranscript = std::make_unique<pakto::standin::TranscriptWriter>(toUtf8(positional[2]));
     if (!transcript.isOpen() || (secondTranscript && !secondTranscript->isOpen())) return 3;
 
     ChatWindow client(transcript);
+    client.setSlowOpen(slowOpenMs);
     if (!client.create(instance, className.c_str())) return 4;
     // Made hidden at the start, shown once the first message went out.
     std::unique_ptr<ChatWindow> second;
     if (secondTranscript) {
         second = std::make_unique<ChatWindow>(*secondTranscript);
+        second->setSlowOpen(slowOpenMs);
         if (!second->create(instance, className.c_str(), false)) return 4;
     }
     bool secondShown = false;

@@ -62,7 +62,7 @@ TEST_F(BatchControlTest, TheWindowAnswersPingsAndShowsTheProgressWhileItSends) {
     std::this_thread::sleep_for(600ms);
     EXPECT_EQ(windowTitle(window_), "Pakto主界面");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 // After 张小明's chat opened, the user stops: the stop comes before the next paste at the latest, and
@@ -82,7 +82,7 @@ void BatchControlTest::expectStopWithNothingSentAfter(const std::function<std::v
         << "no message sent after the stop";
     EXPECT_EQ(heldKeysAndButtons(), "");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 // The button holds the window's focus during the batch: the window taken forward, Space presses it.
@@ -108,7 +108,7 @@ TEST_F(BatchControlTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZe
     EXPECT_TRUE(windowsTitled("正在发送").empty()) << "no question whose answer cannot happen";
     EXPECT_EQ(tool_->wait(300ms), -1) << "the window stays while the box tells who was served";
     pressOnBox("发送中断", {"Return"});
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
     const std::vector<std::string> got = transcriptAfterQuietSecond();
     EXPECT_LE(got.size(), 5u) << "at most the paste under way at the close, and nothing of 李雷's turn";
     EXPECT_EQ(heldKeysAndButtons(), "");
@@ -126,7 +126,7 @@ TEST_F(BatchControlTest, DeletingTheServedContactsLeavesExactlyTheUnservedLines)
     xdotool({"windowfocus", "--sync", std::to_string(window_)});
     EXPECT_EQ(form().copyFrom(FormWidget::ContactEditor), "乙二\n丙三");
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
 }  // namespace

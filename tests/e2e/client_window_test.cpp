@@ -45,7 +45,7 @@ protected:
 
     void closeAndExpectExitZero() {
         closeWindow(window_);
-        EXPECT_EQ(tool_->wait(5000ms), 0);
+        EXPECT_EQ(tool_->wait(kReplyLimit), 0);
     }
 
     void expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act);

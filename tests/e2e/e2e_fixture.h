@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "child_process.h"
+#include "hang_limit.h"
 #include "xvfb_server.h"
 
 namespace pakto::test {
 
-// Long enough for a loaded machine; a passing test never waits it out.
-constexpr std::chrono::milliseconds kReplyLimit{15000};
+constexpr std::chrono::milliseconds kReplyLimit = kHangLimit;
 
 // Where the tests leave transcripts and screenshots: <build>/tests/e2e/artefacts.
 std::string artefactPath(const std::string& name);
@@ -25,7 +25,6 @@ class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
     // What the stand-in is started with besides its transcript.
     virtual std::vector<std::string> standinOptions() const { return {}; }
 

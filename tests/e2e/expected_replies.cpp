@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "reply_gaps.h"
 
 namespace pakto::test {
@@ -27,6 +30,13 @@ std::vector<std::string> concatenated(std::vector<std::vector<std::string>> part
     std::vector<std::string> all;
     for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+std::vector<std::string> sendsOf(const std::vector<std::string>& replies) {
+    std::vector<std::string> sends;
+    std::copy_if(replies.begin(), replies.end(), std::back_inserter(sends),
+                 [](const std::string& r) { return r.rfind("send ", 0) == 0; });
+    return sends;
 }
 
 void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs) {

@@ -17,6 +17,9 @@ std::vector<std::string> repliesForContact(const std::optional<std::string>& cha
 
 std::vector<std::string> concatenated(std::vector<std::vector<std::string>> parts);
 
+// The sends among replies in describe()'s form: what reached each chat.
+std::vector<std::string> sendsOf(const std::vector<std::string>& replies);
+
 // Every gap between two replies of a batch is the one the choreography fixes, within `slackMs`.
 void expectChoreographyGaps(const std::vector<Reply>& replies, int slackMs);
 

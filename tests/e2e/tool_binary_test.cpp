@@ -49,7 +49,7 @@ TEST_F(ToolBinaryTest, BatchFilledInAndSentFromTheKeyboardReachesEachChatInOrder
     saveScreenshot(artefactPath("after-batch.png"));
 
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(5000ms), 0) << "closing the window ends the tool normally";
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends the tool normally";
 }
 
 }  // namespace

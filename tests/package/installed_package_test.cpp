@@ -37,7 +37,7 @@ TEST_F(InstalledPackageTest, InstalledToolOpensItsWindowAndClosesWithZero) {
     const unsigned long window = waitForVisibleWindowTitled("Pakto主界面");
     saveScreenshot(artefactPath("installed-package-window.png"));
     closeWindow(window);
-    EXPECT_EQ(tool.wait(5000ms), 0);
+    EXPECT_EQ(tool.wait(kReplyLimit), 0);
 }
 
 TEST_F(InstalledPackageTest, InstalledStandinOpensItsWindow) {

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "child_process.h"
+#include "hang_limit.h"
 
 namespace pakto::test {
 namespace {
@@ -21,7 +22,7 @@ TEST(ChildProcess, ReportsTheEndAsAShellDoes) {
     } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -9 $$", 128 + SIGKILL}, {"kill -15 $$", 128 + SIGTERM}};
     for (const Case& c : cases) {
         ChildProcess child({"sh", "-c", c.script});
-        EXPECT_EQ(child.wait(10s), c.status) << c.script;
+        EXPECT_EQ(child.wait(kHangLimit), c.status) << c.script;
         EXPECT_LE(child.pid(), 0) << "a reaped child is forgotten: " << c.script;
     }
 }
@@ -32,7 +33,7 @@ TEST(ChildProcess, LettingGoEndsOnlyItsOwnProgram) {
     ChildProcess bystander({"sleep", "30"});
     {
         ChildProcess signalled({"sh", "-c", "kill -9 $$"});
-        ASSERT_EQ(signalled.wait(10s), 128 + SIGKILL);
+        ASSERT_EQ(signalled.wait(kHangLimit), 128 + SIGKILL);
     }
     pid_t running = 0;
     {

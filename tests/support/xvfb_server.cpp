@@ -5,13 +5,15 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "hang_limit.h"
+
 namespace pakto::test {
 
 namespace {
 
 // Beyond the helper's own 10 s for the server to report its display.
-constexpr std::chrono::milliseconds kStartLimit{15000};
-constexpr std::chrono::milliseconds kStopLimit{10000};
+constexpr std::chrono::milliseconds kStartLimit = kHangLimit;
+constexpr std::chrono::milliseconds kStopLimit = kHangLimit;
 
 }  // namespace
 

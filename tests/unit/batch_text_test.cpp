@@ -164,11 +164,26 @@ TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
          "联系人列表第 2 行第 2 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
         {"contacts before messages", u("A") + nul, QString(nul), false,
          "联系人列表第 1 行第 2 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        // A row of a spreadsheet pasted whole: the name and the next column, a tab between.
+        {"a tab in a contact", u("张小明\n😀李雷\t13800000000"), u("m"), false,
+         "联系人列表第 2 行第 4 个字符是制表符（U+0009），微信的联系人名称中没有这样的字符，请删除该字符"},
+        {"another control character in a contact", u("A\nB\x1b[0m"), u("m"), false,
+         "联系人列表第 2 行第 2 个字符是控制字符（U+001B），微信的联系人名称中没有这样的字符，请删除该字符"},
+        {"a C1 control character in a contact", u("A\u009b"), u("m"), false,
+         "联系人列表第 1 行第 2 个字符是控制字符（U+009B），微信的联系人名称中没有这样的字符，请删除该字符"},
+        {"NUL is named as the character it is", u("A\t") + nul, u("m"), false,
+         "联系人列表第 1 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
     };
     for (const auto& c : cases) {
         const SendRequest request{c.contacts, c.messages, true, true, true, c.addName};
         EXPECT_EQ(firstFailedCheck(request), u(c.warning)) << c.name;
     }
+}
+
+// A message may hold a tab: it is text the user meant to send, and the client's input takes it.
+TEST(RequestChecks, ATabInAMessageIsSent) {
+    const SendRequest request{u("A"), u("列一\t列二"), true, true, true, false};
+    EXPECT_EQ(firstFailedCheck(request), std::nullopt);
 }
 
 }  // namespace

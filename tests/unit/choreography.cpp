@@ -36,7 +36,12 @@ Timeline forwardAndSearch(double t, const std::string& contact) {
         at(t + 1.150, "down F"),
         at(t + 1.250, "up F"),
         at(t + 1.350, "up Ctrl"),
-        // the paste's opening wait, the contact onto the clipboard, Ctrl+V, pause
+        // the paste's opening wait, with Ctrl+A 0.05 s into it and its pause making up the rest;
+        // the contact onto the clipboard, Ctrl+V, pause
+        at(t + 1.500, "down Ctrl"),
+        at(t + 1.500, "down A"),
+        at(t + 1.500, "up A"),
+        at(t + 1.500, "up Ctrl"),
         at(t + 1.600, "clipboard " + contact),
         at(t + 1.600, "down Ctrl"),
         at(t + 1.700, "down V"),
@@ -50,7 +55,11 @@ Timeline forwardAndSearch(double t, const std::string& contact) {
 
 Timeline sendMessage(double t, const std::string& text) {
     return {
-        // two opening waits, then the paste
+        // two opening waits, Ctrl+A 0.05 s into the second, then the paste
+        at(t + 0.200, "down Ctrl"),
+        at(t + 0.200, "down A"),
+        at(t + 0.200, "up A"),
+        at(t + 0.200, "up Ctrl"),
         at(t + 0.300, "clipboard " + text),
         at(t + 0.300, "down Ctrl"),
         at(t + 0.400, "down V"),

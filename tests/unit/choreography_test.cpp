@@ -86,15 +86,15 @@ test::Timeline shifted(test::Timeline t, size_t from, size_t to, double seconds)
 }
 
 TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
-    const auto reference = sendMessage(0, "m");  // the clipboard write is line 0, its chord follows
+    const auto reference = sendMessage(0, "m");  // Ctrl+A are lines 0-3, the clipboard write line 4, its chord follows
     const struct {
         std::chrono::milliseconds clipboardCost;
         test::Timeline expected;
     } cases[] = {
         // Ctrl follows the clipboard at once, whenever it is done; the timeline keeps to its deadlines.
-        {30ms, shifted(reference, 1, 2, 0.03)},
+        {30ms, shifted(reference, 5, 6, 0.03)},
         // Slower than the 0.1 s before "down V": that gap stays whole, and the rest moves on.
-        {250ms, shifted(reference, 1, reference.size(), 0.25)},
+        {250ms, shifted(reference, 5, reference.size(), 0.25)},
     };
     for (const auto& c : cases) {
         test::BoundRecorder slow;
@@ -151,7 +151,10 @@ using namespace std::chrono_literals;
 TEST(Steps, EachOperationIsItsFixedListOfSteps) {
     test::BoundRecorder bound;
     const Wait opening{150ms};
-    const Steps paste{opening, WriteClipboard{"x"}, BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms}};
+    // Ctrl+A, one chord with no gaps, goes 0.05 s into the paste's opening wait; its 0.1 s pause is
+    // the rest of that wait.
+    const Steps paste{Wait{50ms}, Chord{{Key::Control, Key::A}, 0ms}, WriteClipboard{"x"}, BeginClipboardWatch{"x"},
+                      Chord{{Key::Control, Key::V}, 100ms}};
     const struct {
         const char* name;
         Steps built;
@@ -163,10 +166,13 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
         {"return_wechat_window", myfuction::steps::return_wechat_window(),
          {opening, opening, GlideAndClick{{16, 16}, 500ms}, LockFocus{}}, 900ms},
         {"wechat_search", myfuction::steps::wechat_search("x"),
-         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}}, paste, {PressKey{Key::Enter}, EndClipboardWatch{}}}),
+         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}},
+                      paste,
+                      {PressKey{Key::Enter}, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
          1200ms},
         {"wechat_send", myfuction::steps::wechat_send("x"),
-         concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, EndClipboardWatch{}}}), 800ms},
+         concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
+         800ms},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, c.expected) << c.name;

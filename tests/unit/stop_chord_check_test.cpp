@@ -16,7 +16,7 @@ namespace {
 
 struct ChordCheckCase {
     const char* name;
-    int ctrl;  // the user acts as the n-th Ctrl goes down: 1 Ctrl+F, 2 and 3 Ctrl+V, 4 Ctrl+Enter
+    int ctrl;  // the user acts as the n-th Ctrl goes down: 1 Ctrl+F, 2 and 4 Ctrl+A, 3 and 5 Ctrl+V, 6 Ctrl+Enter
     std::function<void(RecordingDesktop&, StopRequest&)> act;
     FailureKind kind;
 };
@@ -25,24 +25,26 @@ struct ChordCheckCase {
 // V of a paste (or the Enter of a send) keeps that key from going out, and the Ctrl is let go at once.
 TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOnes) {
     const ChordCheckCase cases[] = {
-        {"stop button before the V of the message's paste", 3,
+        {"stop button before the V of the message's paste", 5,
          [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, FailureKind::UserStop},
-        {"Esc before the V of the name's paste", 2, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+        {"Esc before the V of the name's paste", 3, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
          FailureKind::UserStop},
         {"Esc before the F of Ctrl+F", 1, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
          FailureKind::UserStop},
-        {"Esc before the Enter of Ctrl+Enter", 4, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+        {"Esc before the A of the Ctrl+A before the message's paste", 4,
+         [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, FailureKind::UserStop},
+        {"Esc before the Enter of Ctrl+Enter", 6, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
          FailureKind::UserStop},
-        {"pointer in a corner before the V", 3, [](RecordingDesktop& d, StopRequest&) { d.placePointer({0, 0}); },
+        {"pointer in a corner before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.placePointer({0, 0}); },
          FailureKind::FailSafe},
-        {"another program takes the focus before the V", 3,
+        {"another program takes the focus before the V", 5,
          [](RecordingDesktop& d, StopRequest&) { d.activate(77); }, FailureKind::FocusLost},
-        {"the tool's window clicked before the Enter", 4,
+        {"the tool's window clicked before the Enter", 6,
          [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
          FailureKind::UserStop},
-        {"Shift held before the V", 3,
+        {"Shift held before the V", 5,
          [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld},
-        {"another program copies before the V", 3,
+        {"another program copies before the V", 5,
          [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
     };
     for (const auto& c : cases) {
@@ -65,7 +67,8 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
         EXPECT_EQ(events[actedAt].what, "down Ctrl") << c.name;
         EXPECT_EQ(events[actedAt + 1].what, "up Ctrl") << c.name;
         // Let go of at once, not after the chord's interval.
-        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, std::chrono::milliseconds(c.ctrl == 4 ? 0 : 100))
+        const bool noInterval = c.ctrl == 2 || c.ctrl == 4 || c.ctrl == 6;  // Ctrl+A and Ctrl+Enter
+        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, std::chrono::milliseconds(noInterval ? 0 : 100))
             << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
     }

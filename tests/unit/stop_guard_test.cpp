@@ -61,9 +61,9 @@ TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
     EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = test::render(desktop.events());
     const auto reference = test::forwardAndSearch(0, "A");
-    // F was on its way: the chord only releases its keys; the clipboard write that follows is no
-    // input event, and the next chord is never started.
-    EXPECT_EQ(timeline, test::Timeline(reference.begin(), reference.begin() + 8));
+    // F was on its way: the chord only releases its keys, and the next chord (the Ctrl+A before the
+    // paste) is never started.
+    EXPECT_EQ(timeline, test::Timeline(reference.begin(), reference.begin() + 7));
 }
 
 struct FocusCase {
@@ -79,9 +79,9 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
         {"click brought the tool itself forward", RecordingDesktop::kOwnApplication, nullptr, 0, 0},
         {"no window active after the click", 0, nullptr, 0, 0},
         {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication,
-         "clipboard A", 77, 4},
+         "clipboard A", 77, 8},
         {"another application comes forward before Enter", RecordingDesktop::kClientApplication,
-         "up V", 77, 8},
+         "up V", 77, 12},
     };
     for (const auto& c : cases) {
         test::BoundRecorder bound;

@@ -12,6 +12,7 @@
 
 #include "PaktoMainWindow.h"
 #include "choreography.h"
+#include "hang_limit.h"
 #include "modal_box.h"
 #include "recording_desktop.h"
 
@@ -45,7 +46,7 @@ public:
         timer.start();
         while (!done()) {
             // Minutes, not seconds: a slow build (sanitizers) must not fail where nothing hangs.
-            ASSERT_LT(timer.elapsed(), 180000) << "the window never got there";
+            ASSERT_LT(timer.elapsed(), test::kHangLimit.count()) << "the window never got there";
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }

@@ -73,6 +73,16 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
          },
          [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }, "点击 (16, 16) 后到前台的是另一个窗口",
          1},
+        {"the client never reads B's search",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "down V" && d.clipboard() == "B") d.pasteReadDelay.reset();
+             };
+         },
+         [](RecordingDesktop& d) { d.pasteReadDelay = Duration{0}; },
+         "10 秒内，微信一直没有读取剪贴板：粘贴的文字“B”（联系人“B”）没有被微信取走。"
+         "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。",
+         1},
     };
     for (const auto& c : cases) {
         const int logBefore = form.message_box.size();

@@ -34,8 +34,9 @@ namespace fs = std::filesystem;
 // Wine adds its own event handling to the stand-in's reaction time; still far below the 0.1 s that a
 // dropped or doubled wait would move a gap by.
 constexpr int kSlackMs = 40;
-// The first program of a fresh prefix waits for Wine to set up its fonts and window station.
-constexpr std::chrono::milliseconds kStartLimit{90000};
+// The first program of a fresh prefix waits for Wine to set up its fonts and window station: of all
+// the waits for something that must come, this one is given the most.
+constexpr std::chrono::milliseconds kStartLimit = 2 * kHangLimit;
 
 // One Wine prefix serves every test of the binary: making one takes longer than most tests.
 class WinePrefixEnvironment : public ::testing::Environment {
@@ -79,6 +80,17 @@ protected:
         ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
     }
 
+    // The Win32 stand-in, built beside the zip: a plain window, so its reading of the clipboard is
+    // Windows' own, not Qt's.
+    void startWin32Standin(const std::vector<std::string>& options) {
+        std::vector<std::string> argv{"wine", PAKTO_WIN32_STANDIN_EXE};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(WineSession::windowsPath(transcript_));
+        standin_ = std::make_unique<ChildProcess>(argv);
+        waitForVisibleWindowTitled(kWin32StandinTitle, kStartLimit);
+        ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
+    }
+
     // Started the way a user starts it from a console: through cmd, whose output the test reads.
     void startTool() {
         tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")});
@@ -112,31 +124,32 @@ protected:
 
     // The keys and mouse buttons that Windows' desktop-wide key state has down now.
     static std::string heldOnTheWindowsDesktop() {
-        const auto held = runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "held"}, {}, 60s);
+        const auto held = runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "held"}, {}, kHangLimit);
         return held.value_or("(the probe failed)");
     }
 
     void TearDown() override {
         saveScreenshot(artefactPath(name_ + "-end.png"));
         // pakto.exe runs as a child of cmd, which ending `wine cmd` leaves behind; its windows name it.
-        for (const char* title : {"Pakto主界面", kStandinTitle}) endProgramsWithWindowsTitled(title);
+        for (const char* title : {"Pakto主界面", kStandinTitle, kWin32StandinTitle}) endProgramsWithWindowsTitled(title);
         tool_.reset();
         standin_.reset();
     }
 
     static void endProgramsWithWindowsTitled(const std::string& title) {
         for (const unsigned long window : windowsTitled(title)) {
-            const auto pid = runForOutput({"xdotool", "getwindowpid", std::to_string(window)}, {}, 10s);
+            const auto pid = runForOutput({"xdotool", "getwindowpid", std::to_string(window)}, {}, kHangLimit);
             const long id = pid && !pid->empty() ? std::stol(*pid) : 0;
             if (id > 0) kill(static_cast<pid_t>(id), SIGKILL);  // never 0 or -1: those reach other processes
         }
         // Wine takes the windows of a killed program down a moment later; the next test's search
         // must not find them.
-        const auto limit = std::chrono::steady_clock::now() + 10s;
+        const auto limit = std::chrono::steady_clock::now() + kHangLimit;
         while (!windowsTitled(title).empty() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
     }
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
+    static constexpr const char* kWin32StandinTitle = "替身客户端";
     std::string name_;
     std::string transcript_;
     std::unique_ptr<ChildProcess> standin_;
@@ -209,7 +222,7 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     saveScreenshot(artefactPath(name_ + "-after-batch.png"));
 
     closeWindow(window_);
-    EXPECT_EQ(tool_->wait(10000ms), 0) << "closing the window ends pakto.exe normally";
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
 
 TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {
@@ -288,7 +301,7 @@ TEST_F(WindowsAppTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero
     EXPECT_THAT(box, ::testing::Not(::testing::HasSubstr("继续发送")));
     EXPECT_TRUE(windowsTitled("正在发送").empty());
     xdotool({"key", "--window", std::to_string(waitForVisibleWindowTitled("发送中断")), "Return"});
-    EXPECT_EQ(tool_->wait(10000ms), 0) << "「退出」 ends pakto.exe normally";
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "「退出」 ends pakto.exe normally";
     EXPECT_LE(readTranscript(transcript_).size(), 5u) << "at most the paste under way, nothing of 李雷's turn";
     EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
@@ -325,6 +338,41 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopDuringABatchTest,
                          ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
                                            StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+// Busy 1.5 s each time it opens a chat, the client reads each first paste of a chat late; pakto.exe
+// sees the read through delayed rendering and holds the next text back until then.
+TEST_F(WindowsAppTest, AClientBusyOnEveryOpenReceivesEveryMessageRight) {
+    ASSERT_NO_FATAL_FAILURE(startWin32Standin({"--slow-open", "1500"}));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("甲一\n乙二", "一\n二\n三", kSettingsBoxes);
+    const std::vector<std::string> expected = concatenated({
+        repliesForContact(std::nullopt, "甲一", {"一", "二", "三"}),
+        repliesForContact("甲一", "乙二", {"一", "二", "三"}),
+    });
+    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+    std::this_thread::sleep_for(1s);
+    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::ElementsAreArray(expected));
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// The user's own unsent words in 乙二's chat, kept as its draft: the message replaces them.
+TEST_F(WindowsAppTest, ADraftInTheClientIsReplacedNotSent) {
+    ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+    leaveDraftInClient("乙二", "给乙二的私人草稿", "丙三");
+    const std::size_t byHand = kRepliesToLeaveADraft;
+    ASSERT_EQ(waitForReplyCount(transcript_, byHand, kReplyLimit).size(), byHand);
+    // Started after the draft, pakto.exe's window comes up with the keyboard focus, as a user's does.
+    ASSERT_NO_FATAL_FAILURE(startTool());
+
+    form().send("甲一\n乙二", "一", kSettingsBoxes);
+    waitForReplyCount(transcript_, byHand + 12, kReplyLimit);
+    std::this_thread::sleep_for(1s);
+    EXPECT_THAT(sendsOf(describe(readTranscript(transcript_))),
+                ::testing::ElementsAre("send @甲一 \"一\"", "send @乙二 \"一\""));
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
 
 }  // namespace
 }  // namespace pakto::test

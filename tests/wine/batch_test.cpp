@@ -7,6 +7,7 @@
 
 #include "automation_error.h"
 #include "clipboard_thief.h"
+#include "hang_limit.h"
 #include "myfuction.h"
 #include "standin_process.h"
 #include "transcript.h"
@@ -32,7 +33,7 @@ std::vector<std::string> opensAndSends(const std::vector<pakto::standin::Transcr
 }
 
 std::vector<std::string> waitForOpensAndSends(const std::wstring& path, std::size_t count) {
-    const ULONGLONG deadline = GetTickCount64() + 5000;
+    const ULONGLONG deadline = GetTickCount64() + pakto::test::kHangLimit.count();
     std::vector<std::string> lines = opensAndSends(readTranscript(path));
     while (lines.size() < count && GetTickCount64() < deadline) {
         Sleep(50);

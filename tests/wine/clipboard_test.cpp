@@ -55,6 +55,40 @@ TEST(WindowsClipboard, HoldsTheTextAtOnceAsUtf16) {
     }
 }
 
+// The text is handed over when a program first asks for it: that read is seen, with its time, and the
+// ones after it are Windows' own. The tool's own rendering is no write by another program.
+TEST(WindowsClipboard, SeesTheFirstReadOfEachTextAndWhenItCame) {
+    pakto::WindowsDesktop desktop;
+    desktop.setClipboardText("一");
+    EXPECT_FALSE(desktop.clipboardReads().last) << "offered, not yet read";
+    EXPECT_FALSE(desktop.clipboardReads().laterReadsSeen);
+    const pakto::TimePoint before = desktop.now();
+    {
+        ClipboardReader reader;
+        ASSERT_TRUE(reader.opened());
+        EXPECT_EQ(reader.text(), L"一");
+    }
+    const auto read = desktop.clipboardReads().last;
+    ASSERT_TRUE(read);
+    EXPECT_GE(*read, before);
+    EXPECT_LE(*read, desktop.now());
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+
+    desktop.setClipboardText("二");
+    EXPECT_FALSE(desktop.clipboardReads().last) << "a new text starts unread";
+}
+
+// A text nobody asked for yet is put on the clipboard whole when the tool goes.
+TEST(WindowsClipboard, ATextNotYetReadStaysAfterTheToolHasGone) {
+    {
+        pakto::WindowsDesktop desktop;
+        desktop.setClipboardText("最后一条");
+    }
+    ClipboardReader reader;
+    ASSERT_TRUE(reader.opened());
+    EXPECT_EQ(reader.text(), L"最后一条");
+}
+
 TEST(WindowsClipboard, KeepsTheTextOutOfHistoryCloudAndMonitors) {
     pakto::WindowsDesktop desktop;
     desktop.setClipboardText("你好");

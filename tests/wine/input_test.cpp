@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "automation_context.h"
+#include "hang_limit.h"
 #include "windows_desktop.h"
 #include "windows_input.h"
 
@@ -56,7 +57,7 @@ public:
 
     std::vector<Event> take(std::size_t count) {
         std::vector<Event> events;
-        const ULONGLONG deadline = GetTickCount64() + 2000;
+        const ULONGLONG deadline = GetTickCount64() + pakto::test::kHangLimit.count();
         while (events.size() < count && GetTickCount64() < deadline) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

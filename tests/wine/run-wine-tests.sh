@@ -34,4 +34,4 @@ SECONDS=0
 settings=$("$support/wine-prefix.sh" create "$prefix")
 while IFS= read -r setting; do export "${setting?}"; done <<<"$settings"
 echo "Wine prefix ready after ${SECONDS}s"
-ctest --test-dir "$build_dir" --output-on-failure --timeout 120 ${PAKTO_WINE_TEST_FILTER:+-R "$PAKTO_WINE_TEST_FILTER"} </dev/null
+ctest --test-dir "$build_dir" --output-on-failure --timeout 900 ${PAKTO_WINE_TEST_FILTER:+-R "$PAKTO_WINE_TEST_FILTER"} </dev/null

@@ -1,5 +1,6 @@
 #include "standin_process.h"
 
+#include "hang_limit.h"
 #include "transcript_parser.h"
 #include "windows_clipboard.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kStartTimeoutMs = 15000;
+constexpr DWORD kStartTimeoutMs = static_cast<DWORD>(pakto::test::kHangLimit.count());
 
 std::wstring besideThisExecutable(const wchar_t* name) {
     wchar_t self[MAX_PATH];
@@ -64,7 +65,7 @@ HWND StandInProcess::waitForWindow() {
 
 StandInProcess::~StandInProcess() {
     if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info_.hProcess, 1);
+    if (WaitForSingleObject(info_.hProcess, kStartTimeoutMs) != WAIT_OBJECT_0) TerminateProcess(info_.hProcess, 1);
     CloseHandle(info_.hThread);
     CloseHandle(info_.hProcess);
 }

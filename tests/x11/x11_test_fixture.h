@@ -11,12 +11,12 @@
 #include <string>
 
 #include "child_process.h"
+#include "hang_limit.h"
 #include "xvfb_server.h"
 
 namespace pakto::test {
 
-// Long enough for a loaded machine; a passing test never waits it out.
-constexpr std::chrono::milliseconds kProbeLimit{10000};
+constexpr std::chrono::milliseconds kProbeLimit = kHangLimit;
 
 class ProbeClient {
 public:

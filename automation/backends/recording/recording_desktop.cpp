@@ -12,6 +12,7 @@ std::string keyName(Key key) {
         case Key::F: return "F";
         case Key::V: return "V";
         case Key::Enter: return "Enter";
+        case Key::A: return "A";
     }
     return "?";
 }
@@ -54,6 +55,7 @@ void RecordingDesktop::releaseLeftButton() {
 void RecordingDesktop::pressKey(Key key) {
     record("down " + keyName(key));
     held_.push_back(keyName(key));
+    if (key == Key::V && pasteReadDelay) pendingReads_.push_back(elapsed_ + *pasteReadDelay);
 }
 
 void RecordingDesktop::releaseKey(Key key) {
@@ -63,8 +65,29 @@ void RecordingDesktop::releaseKey(Key key) {
 
 void RecordingDesktop::setClipboardText(const std::string& utf8) {
     record("clipboard " + utf8);
+    settleReads();
     clipboard_ = utf8;
     clipboardOurs_ = true;
+    firstReadOfText_ = readsDone_.size();
+}
+
+void RecordingDesktop::settleReads() {
+    std::sort(pendingReads_.begin(), pendingReads_.end());
+    auto due = pendingReads_.begin();
+    for (; due != pendingReads_.end() && *due <= elapsed_; ++due) readsDone_.push_back({*due, clipboard_});
+    pendingReads_.erase(pendingReads_.begin(), due);
+}
+
+ClipboardReads RecordingDesktop::clipboardReads() {
+    settleReads();
+    if (readsDone_.size() == firstReadOfText_) return {std::nullopt, !seesOnlyFirstRead};
+    const ClipboardRead& seen = seesOnlyFirstRead ? readsDone_[firstReadOfText_] : readsDone_.back();
+    return {TimePoint{} + seen.at, !seesOnlyFirstRead};
+}
+
+const std::vector<RecordingDesktop::ClipboardRead>& RecordingDesktop::clipboardReadsDone() {
+    settleReads();
+    return readsDone_;
 }
 
 ApplicationId RecordingDesktop::activeApplication() {

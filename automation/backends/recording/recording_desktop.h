@@ -35,6 +35,7 @@ public:
     void setClipboardText(const std::string& utf8) override;
     bool clipboardStillOurs() override { return clipboardOurs_; }
     std::optional<std::string> clipboardText() override { return clipboard_; }
+    ClipboardReads clipboardReads() override;
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override { return pointer_; }
@@ -47,6 +48,20 @@ public:
     WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
     WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
     WindowDescription describeWindow(WindowId window) override;
+
+    // The client reads the clipboard this long after each V goes down, as a client that is busy when
+    // the Ctrl+V arrives handles it later; nothing: it never reads. A prompt client by default.
+    std::optional<Duration> pasteReadDelay = Duration{0};
+    // Only the first read of each text is seen, as with Windows' delayed rendering.
+    bool seesOnlyFirstRead = false;
+    // Another program (a clipboard manager) reads the clipboard at this virtual time.
+    void readClipboardAt(Duration at) { pendingReads_.push_back(at); }
+    // What each read took from the clipboard, in order: what the client pasted.
+    struct ClipboardRead {
+        Duration at;
+        std::string text;
+    };
+    const std::vector<ClipboardRead>& clipboardReadsDone();
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -79,8 +94,10 @@ public:
     void holdModifiers(ModifierSet keys) { userModifiers_ = keys; }
     // Another program writes the clipboard.
     void takeClipboard(std::string utf8) {
+        settleReads();
         clipboard_ = std::move(utf8);
         clipboardOurs_ = false;
+        firstReadOfText_ = readsDone_.size();
     }
     void failReadiness(std::string why) { notReady_ = std::move(why); }
     // The user taps Esc: down and up again before anyone looks.
@@ -99,6 +116,8 @@ public:
 
 private:
     void record(const std::string& what);
+    // The reads due by now take what the clipboard holds now: called before it changes and when asked.
+    void settleReads();
 
     Duration elapsed_{0};
     Point pointer_{400, 300};
@@ -110,6 +129,9 @@ private:
     bool escapeTapped_ = false;
     std::string clipboard_;
     bool clipboardOurs_ = false;
+    std::vector<Duration> pendingReads_;
+    std::vector<ClipboardRead> readsDone_;
+    std::size_t firstReadOfText_ = 0;  // where the reads of the clipboard's current text begin
     std::string notReady_;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;

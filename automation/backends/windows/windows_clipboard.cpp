@@ -46,17 +46,23 @@ private:
 };
 
 // Memory handed to SetClipboardData belongs to the system once the call succeeds; until then it is
-// ours to free.
-HGLOBAL globalCopy(const void* data, std::size_t bytes) {
+// ours to free. Null when there is no memory for it.
+HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+    if (!memory) return nullptr;
     void* target = GlobalLock(memory);
     if (!target) {
         GlobalFree(memory);
-        throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+        return nullptr;
     }
     std::memcpy(target, data, bytes);
     GlobalUnlock(memory);
+    return memory;
+}
+
+HGLOBAL globalCopy(const void* data, std::size_t bytes) {
+    HGLOBAL memory = globalCopyOrNull(data, bytes);
+    if (!memory) throwWindowsFailure("内存不足，无法把文字放入剪贴板");
     return memory;
 }
 
@@ -125,14 +131,27 @@ std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
     return text;
 }
 
-void putTextOnClipboard(HWND owner, const std::wstring& text) {
+void offerTextOnClipboard(HWND owner, const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
         throw AutomationError(FailureKind::Platform, "要粘贴的文字含有空字符，无法完整放入剪贴板");
     OpenedClipboard clipboard(owner, "剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
     if (!EmptyClipboard()) throwWindowsFailure("无法清空剪贴板");
-    offer(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
+    // returns null on success too, so only the error code tells.
+    SetLastError(ERROR_SUCCESS);
+    if (!SetClipboardData(CF_UNICODETEXT, nullptr) && GetLastError() != ERROR_SUCCESS)
+        throwWindowsFailure("无法把文字放入剪贴板");
     offerExclusionMarks();
+}
+
+// Called on the owner window's thread, inside its window procedure: it reports and throws nothing.
+bool renderUnicodeText(const std::wstring& text) {
+    HGLOBAL memory = globalCopyOrNull(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    if (!memory) return false;
+    if (SetClipboardData(CF_UNICODETEXT, memory)) return true;
+    GlobalFree(memory);
+    return false;
 }
 
 }  // namespace pakto

@@ -1,6 +1,7 @@
 #pragma once
-// Puts Unicode text on the Windows clipboard, rendered at once (no delayed rendering), so it can be
-// pasted by any application the moment this returns, and reads back what the clipboard holds. The
+// Offers Unicode text on the Windows clipboard by delayed rendering, and reads back what the clipboard
+// holds. The text itself is handed over when the first program asks for it (WM_RENDERFORMAT, answered
+// by the owner window's thread with renderUnicodeText), so the tool learns when a paste read it. The
 // clipboard is opened with the tool's own owner window, never with none: after OpenClipboard(NULL)
 // EmptyClipboard leaves the clipboard without an owner and SetClipboardData may fail.
 // The automation's UTF-8 becomes the UTF-16 Windows speaks on one path, the system's own converter.
@@ -22,7 +23,12 @@ std::wstring utf8ToUtf16(const std::string& utf8);
 // The other way, for text read back; nothing when it is not valid UTF-16.
 std::optional<std::string> utf16ToUtf8(const std::wstring& utf16);
 
-void putTextOnClipboard(HWND owner, const std::wstring& text);
+// Empties the clipboard and offers CF_UNICODETEXT to be rendered by `owner`, beside the marks that keep
+// it out of history. Refuses a text with a NUL, which CF_UNICODETEXT would cut short there.
+void offerTextOnClipboard(HWND owner, const std::wstring& text);
+// Hands the text over for a format offered before: inside WM_RENDERFORMAT, or with the clipboard opened
+// by its owner for WM_RENDERALLFORMATS. False when the system did not take it.
+bool renderUnicodeText(const std::wstring& text);
 // The clipboard's CF_UNICODETEXT now, whoever put it there; nothing when it holds no text or stays
 // held open by another program.
 std::optional<std::wstring> clipboardUnicodeText(HWND owner);

@@ -1,8 +1,23 @@
 #include "windows_clipboard_owner.h"
 
+#include "windows_clipboard.h"
 #include "windows_failure.h"
 
 namespace pakto {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"PaktoClipboardOwner";
+
+bool registerClass(WNDPROC procedure) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClassName;
+    return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
 
 ClipboardOwnerWindow::ClipboardOwnerWindow() {
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -21,11 +36,64 @@ ClipboardOwnerWindow::~ClipboardOwnerWindow() {
     thread_.join();
 }
 
+void ClipboardOwnerWindow::willOffer(const std::wstring& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_ = text;
+    renderedAt_.reset();
+    sequenceAfterRender_ = 0;
+}
+
+std::optional<std::chrono::steady_clock::time_point> ClipboardOwnerWindow::renderedAt() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return renderedAt_;
+}
+
+// The program that asked waits inside GetClipboardData until this returns.
+void ClipboardOwnerWindow::render() {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!renderUnicodeText(text_)) return;
+    renderedAt_ = now;
+    sequenceAfterRender_ = GetClipboardSequenceNumber();
+}
+
+DWORD ClipboardOwnerWindow::sequenceAfterRender() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sequenceAfterRender_;
+}
+
+// The tool is going: the text goes onto the clipboard itself, unless another program owns it by now.
+void ClipboardOwnerWindow::renderAll() {
+    if (!OpenClipboard(window_)) return;
+    if (GetClipboardOwner() == window_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        renderUnicodeText(text_);
+    }
+    CloseClipboard();
+}
+
+LRESULT CALLBACK ClipboardOwnerWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ClipboardOwnerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message == WM_RENDERFORMAT) {
+        if (w == CF_UNICODETEXT) self->render();
+        return 0;
+    }
+    if (self && message == WM_RENDERALLFORMATS) {
+        self->renderAll();
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
 void ClipboardOwnerWindow::run(HANDLE ready) {
-    // The predefined class needs no registration; its default handling of the clipboard messages is
-    // all an owner of text rendered at once has to give.
-    HWND window = CreateWindowExW(0, L"STATIC", L"Pakto clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window = registerClass(procedure)
+                      ? CreateWindowExW(0, kClassName, L"Pakto clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), this)
+                      : nullptr;
     MSG msg;
     // Makes the thread's message queue before anyone may post the WM_QUIT to it.
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -34,7 +102,8 @@ void ClipboardOwnerWindow::run(HANDLE ready) {
     SetEvent(ready);
     if (!window) return;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    // The text stays on the clipboard with no owner, as the last paste of a batch should.
+    // Destroying the owner of a text not yet rendered sends WM_RENDERALLFORMATS first: the text stays
+    // on the clipboard with no owner, as the last paste of a batch should.
     DestroyWindow(window);
 }
 

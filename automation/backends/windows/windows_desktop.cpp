@@ -86,14 +86,23 @@ HWND WindowsDesktop::clipboardOwner() {
 
 void WindowsDesktop::setClipboardText(const std::string& utf8) {
     const std::wstring text = utf8ToUtf16(utf8);
-    putTextOnClipboard(clipboardOwner(), text);
+    const HWND owner = clipboardOwner();
+    owner_->willOffer(text);
+    offerTextOnClipboard(owner, text);
     writtenSequence_ = GetClipboardSequenceNumber();
 }
 
 // Any write since, by anyone, moves the sequence number on; a program that empties the clipboard
-// becomes its owner.
+// becomes its owner. The tool's own rendering of its text for a paste is no write of another's.
 bool WindowsDesktop::clipboardStillOurs() {
-    return owner_ && GetClipboardSequenceNumber() == writtenSequence_ && GetClipboardOwner() == owner_->window();
+    if (!owner_ || GetClipboardOwner() != owner_->window()) return false;
+    const DWORD now = GetClipboardSequenceNumber();
+    return now == writtenSequence_ || (owner_->sequenceAfterRender() != 0 && now == owner_->sequenceAfterRender());
+}
+
+// Windows keeps a text once rendered and serves every later read itself: only the first read is seen.
+ClipboardReads WindowsDesktop::clipboardReads() {
+    return {owner_ ? owner_->renderedAt() : std::nullopt, false};
 }
 
 std::optional<std::string> WindowsDesktop::clipboardText() {

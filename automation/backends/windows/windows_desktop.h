@@ -27,6 +27,7 @@ public:
     void setClipboardText(const std::string& utf8) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
+    ClipboardReads clipboardReads() override;
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     Point pointerPosition() override;

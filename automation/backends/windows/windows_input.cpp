@@ -67,6 +67,7 @@ WORD virtualKeyFor(Key key) {
         case Key::Control: return VK_CONTROL;
         case Key::F: return 'F';
         case Key::V: return 'V';
+        case Key::A: return 'A';
         case Key::Enter: return VK_RETURN;
     }
     return 0;

@@ -85,8 +85,21 @@ void X11Clipboard::settle(std::optional<std::string> error) {
     std::lock_guard<std::mutex> lock(mutex_);
     offersSettled_ = takenOffer_;
     owning_ = !error;
+    // Reads from here on are of the new text.
+    lastRead_.reset();
     settleError_ = std::move(error);
     settledCondition_.notify_all();
+}
+
+std::optional<std::chrono::steady_clock::time_point> X11Clipboard::lastRead() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastRead_;
+}
+
+void X11Clipboard::noteRead() {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastRead_ = now;
 }
 
 void X11Clipboard::lose() {
@@ -108,7 +121,7 @@ void X11Clipboard::serve() {
     try {
         SelectionOwner owner(
             connection_, incrChunkSize_, [this](std::optional<std::string> e) { settle(std::move(e)); },
-            [this] { lose(); });
+            [this] { lose(); }, [this] { noteRead(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ownerWindow_ = owner.window();

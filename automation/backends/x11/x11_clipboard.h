@@ -5,6 +5,7 @@
 // a thread of its own with a connection of its own owns the selection and serves it. Nothing of Xlib
 // is shared between threads, so Xlib needs no thread locking (no XInitThreads).
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
@@ -40,6 +41,9 @@ public:
     bool stillOwns() const;
     // The window that owns the selection while the tool does; None before the serving thread made it.
     Window ownerWindow() const;
+    // When a requestor was last handed the text of the last setText, on the steady clock; the serving
+    // thread notes each read as it answers it.
+    std::optional<std::chrono::steady_clock::time_point> lastRead() const;
 
 private:
     void serve();
@@ -47,6 +51,7 @@ private:
     void takeNewOffer(SelectionOwner& owner);
     void settle(std::optional<std::string> error);
     void lose();
+    void noteRead();
     void wake();
 
     X11Connection connection_;
@@ -60,6 +65,7 @@ private:
     std::uint64_t takenOffer_ = 0;
     std::optional<std::string> settleError_;
     bool owning_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastRead_;
     Window ownerWindow_ = None;
     bool stopping_ = false;
     bool serverGone_ = false;

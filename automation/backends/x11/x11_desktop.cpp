@@ -80,6 +80,8 @@ bool X11Desktop::clipboardStillOurs() {
 }
 
 std::optional<std::string> X11Desktop::clipboardText() { return reader().text(); }
+// The owner answers every read itself, so each one is seen.
+ClipboardReads X11Desktop::clipboardReads() { return {clipboard().lastRead(), true}; }
 
 ModifierSet X11Desktop::modifiersDown() {
     connect();

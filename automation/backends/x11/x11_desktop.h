@@ -38,6 +38,7 @@ public:
     void setClipboardText(const std::string& utf8) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
+    ClipboardReads clipboardReads() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;

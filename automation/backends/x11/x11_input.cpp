@@ -22,6 +22,7 @@ KeySym keysymFor(Key key) {
         case Key::Control: return XK_Control_L;
         case Key::F: return XK_f;
         case Key::V: return XK_v;
+        case Key::A: return XK_a;
         case Key::Enter: return XK_Return;
     }
     return NoSymbol;

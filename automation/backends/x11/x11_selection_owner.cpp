@@ -37,10 +37,11 @@ std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
 }  // namespace
 
 SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled,
-                               Cleared cleared)
+                               Cleared cleared, Read read)
     : connection_(connection),
       settled_(std::move(settled)),
       cleared_(std::move(cleared)),
+      read_(std::move(read)),
       transfers_(connection.display(), connection.atom("INCR"), incrChunkSize) {
     Display* display = connection.display();
     // It exists to own the selection and to receive the time stamp.
@@ -164,6 +165,7 @@ bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
     } else {
         return false;
     }
+    if (target != targets_ && target != timestamp_) read_();
     return true;
 }
 

@@ -25,9 +25,12 @@ public:
     using Settled = std::function<void(std::optional<std::string> error)>;
     // Called when another client took the selection from the tool.
     using Cleared = std::function<void()>;
+    // Called as a requestor is handed the text itself (not its targets or time stamp): someone pastes.
+    using Read = std::function<void()>;
 
     // Texts longer than `incrChunkSize` go over in pieces of that size.
-    SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared);
+    SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared,
+                   Read read);
     ~SelectionOwner();
     SelectionOwner(const SelectionOwner&) = delete;
     SelectionOwner& operator=(const SelectionOwner&) = delete;
@@ -54,6 +57,7 @@ private:
     X11Connection& connection_;
     Settled settled_;
     Cleared cleared_;
+    Read read_;
     Window window_ = None;
 
     Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, utf8String_, textPlainUtf8_, textTarget_,

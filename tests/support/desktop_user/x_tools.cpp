@@ -15,7 +15,7 @@ namespace pakto::test {
 
 namespace {
 
-constexpr std::chrono::milliseconds kToolLimit{10000};
+constexpr std::chrono::milliseconds kToolLimit = kHangLimit;
 
 std::string joined(const std::vector<std::string>& argv) {
     std::string line;
@@ -78,6 +78,24 @@ unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::
     const std::optional<unsigned long> found = searchVisible("--name", title, limit);
     if (!found) throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
     return *found;
+}
+
+// Clicked as a user does: under Wine, a window given the X focus alone does not get the keys.
+void leaveDraftInClient(const std::string& chat, const std::string& draft, const std::string& then) {
+    xdotool({"mousemove", "16", "16", "click", "1"});
+    auto paste = [](const std::string& text) {
+        ClipboardOffer offer(text);
+        xdotool({"key", "ctrl+v"});
+        offer.waitUntilTaken();
+    };
+    auto open = [&](const std::string& name) {
+        xdotool({"key", "ctrl+f"});
+        paste(name);
+        xdotool({"key", "Return"});
+    };
+    open(chat);
+    paste(draft);
+    open(then);
 }
 
 std::vector<unsigned long> windowsTitled(const std::string& title) {

@@ -5,15 +5,17 @@
 // instead of hanging when a tool does not finish.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "hang_limit.h"
 
 namespace pakto::test {
 
-// The tool's output; throws std::runtime_error when it fails or takes more than a few seconds.
+// The tool's output; throws std::runtime_error when it fails or hangs.
 std::string runTool(const std::vector<std::string>& argv);
 void xdotool(const std::vector<std::string>& arguments);
 
@@ -21,7 +23,15 @@ void xdotool(const std::vector<std::string>& arguments);
 unsigned long waitForVisibleWindow(const std::string& instance);
 // The same for a window titled exactly `title`, waiting up to `limit`.
 unsigned long waitForVisibleWindowTitled(const std::string& title,
-                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
+                                         std::chrono::milliseconds limit = kHangLimit);
+
+// A user's own words left unsent in the client, which covers (16, 16): the client clicked there, the
+// chat `chat` opened through its search, `draft` pasted into its input, then the chat `then` opened,
+// so that the client keeps them as `chat`'s draft.
+void leaveDraftInClient(const std::string& chat, const std::string& draft, const std::string& then);
+// The replies a stand-in gives to that: the focus, search-focus, paste and open for each chat, and the
+// draft's paste.
+constexpr std::size_t kRepliesToLeaveADraft = 8;
 
 // Every window titled exactly `title`, shown or not; none when there is none.
 std::vector<unsigned long> windowsTitled(const std::string& title);

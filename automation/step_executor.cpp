@@ -112,7 +112,7 @@ void StepExecutor::glideTo(Point to, Duration over) {
     const auto moves = std::max<long long>(1, over.count() / kPointerStep.count());
     const Duration moveWait{over.count() / moves};
     for (long long i = 1; i < moves; ++i) {
-        desktop_.movePointer(between(from, to, static_cast<double>(i) / moves));
+        desktop_.movePointer(between(from, to, static_cast<double>(i) / static_cast<double>(moves)));
         timeline_.wait(moveWait);
         checkStopRequest();
         guard_.beforePointer();

@@ -107,7 +107,7 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
-    for (const std::string text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
+    for (const std::string& text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
                                    std::string("a\0b\x01\x1b[2J", 7)}) {
         myfuction::wechat_send(text);
         EXPECT_EQ(desktop.clipboard(), text);

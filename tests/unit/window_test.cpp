@@ -74,8 +74,12 @@ TEST_F(Window, BuiltAsTheFormSays) {
         EXPECT_EQ(w->objectName(), rows[i].name);
         EXPECT_STREQ(w->metaObject()->className(), rows[i].kind);
         EXPECT_EQ(w->minimumSize(), QSize(0, rows[i].minHeight)) << rows[i].name;
-        if (rows[i].text) EXPECT_EQ(w->property("text").toString(), u(rows[i].text)) << rows[i].name;
-        if (auto* box = qobject_cast<QCheckBox*>(w)) EXPECT_FALSE(box->isChecked());
+        if (rows[i].text) {
+            EXPECT_EQ(w->property("text").toString(), u(rows[i].text)) << rows[i].name;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            EXPECT_FALSE(box->isChecked());
+        }
     }
     for (QTextEdit* edit : {form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send}) {
         EXPECT_FALSE(edit->acceptRichText());

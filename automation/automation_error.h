@@ -22,6 +22,9 @@ enum class FailureKind {
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
     ClientGone,        // a later contact's click brought forward another application than the first one's
     UserStop,          // the user asked the batch to stop; the source says how
+    ClientElevated,    // the client's window belongs to a program with more rights, which takes no input from us
+    SecureDesktop,     // the screen is locked, or a UAC prompt or the Ctrl+Alt+Del screen is up
+    InputRefused,      // the system took fewer synthesized events than it was given, for another reason
 };
 
 // How the user asked a batch to stop.

@@ -20,10 +20,11 @@ enum class CallKind {
     SetClipboardText,
     Sleep,
     PointerPosition,
-    ScreenSize,
+    Monitors,
     ActiveApplication,
     OwnApplication,
     ModifiersDown,
+    WindowPrivilege,
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
@@ -61,10 +62,11 @@ public:
     TimePoint now() override { return inner_.now(); }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
-    ScreenSize screenSize() override;
+    std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
+    bool windowAtIsMorePrivileged(Point p) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     bool escapePressedSinceLastAsked() override;

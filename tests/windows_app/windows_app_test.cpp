@@ -145,7 +145,7 @@ protected:
 
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session().programFolder();
-    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE.LGPLv3",
+    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE", "LICENSE.LGPLv3",
                              "LICENSE.GPL3", "使用说明.txt", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 

@@ -4,6 +4,7 @@
 // in one assertion.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,12 +39,13 @@ public:
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override { return pointer_; }
-    ScreenSize screenSize() override { return screen_; }
+    std::vector<Rect> monitors() override { return monitors_; }
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override { return kOwnApplication; }
     // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
+    bool windowAtIsMorePrivileged(Point p) override { return privilegedWindow_ && privilegedWindow_->contains(p); }
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -62,6 +64,8 @@ public:
     std::vector<std::string> held() const { return held_; }
 
     void placePointer(Point p) { pointer_ = p; }
+    // The desktop's monitors from now on, the primary one first (one of 1920 x 1080 until then).
+    void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
     void activate(ApplicationId app) { active_ = app; }
     // The next `reads` reads of the active application find no window, as while the activation
     // passes from one window to the next.
@@ -74,6 +78,8 @@ public:
         clipboardOurs_ = false;
     }
     void failReadiness(std::string why) { notReady_ = std::move(why); }
+    // A window of a program with more rights than the tool covers `area` from now on.
+    void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
     // The user taps Esc: down and up again before anyone looks.
     void tapEscape() { escapeTapped_ = true; }
 
@@ -85,11 +91,12 @@ private:
 
     Duration elapsed_{0};
     Point pointer_{400, 300};
-    ScreenSize screen_{1920, 1080};
+    std::vector<Rect> monitors_{{0, 0, 1920, 1080}};
     ApplicationId active_ = kClientApplication;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
     bool escapeTapped_ = false;
+    std::optional<Rect> privilegedWindow_;
     std::string clipboard_;
     bool clipboardOurs_ = false;
     std::string notReady_;

@@ -13,6 +13,7 @@ namespace pakto {
 
 class X11Connection;
 class X11Input;
+class X11Monitors;
 class X11Windows;
 class X11Clipboard;
 class X11ClipboardReader;
@@ -40,7 +41,7 @@ public:
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
-    ScreenSize screenSize() override;
+    std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
@@ -52,12 +53,14 @@ private:
     void connect();
     X11Input& input();
     X11Windows& windows();
+    X11Monitors& monitorLayout();
     X11Clipboard& clipboard();
     X11ClipboardReader& reader();
 
     std::unique_ptr<X11Connection> connection_;
     std::unique_ptr<X11Input> input_;
     std::unique_ptr<X11Windows> windows_;
+    std::unique_ptr<X11Monitors> monitors_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
     // Made on the first look, with a connection of its own.

@@ -43,8 +43,8 @@ void SafetyGuard::endContactTurn() {
     watched_.reset();
 }
 
-// The monitors are read at every look: the backends answer from what they know of the layout, which
-// they read again when it changes, so a monitor plugged in during a batch moves the corners at once.
+// The monitors are read at every look, so a monitor plugged in or moved during a batch moves the
+// corners at once.
 bool SafetyGuard::pointerInCorner() { return isDesktopCorner(desktop_.pointerPosition(), desktop_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {

@@ -7,6 +7,7 @@
 
 #include "automation_error.h"
 #include "clipboard_thief.h"
+#include "linux_side.h"
 #include "myfuction.h"
 #include "standin_process.h"
 #include "transcript.h"
@@ -96,6 +97,46 @@ TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     Sleep(300);  // what the client would still record
     EXPECT_EQ(waitForOpensAndSends(transcript, 1), (std::vector<std::string>{R"(open @张小明 "张小明")"}));
+}
+
+// The user's quick Esc, typed while the batch works the client and another program polls Esc: the
+// batch stops at its next step. With no window manager the X focus follows the pointer, which rests
+// on the client after the click, as the user's keyboard focus does on Windows.
+TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatch) {
+    EscapePoller poller;
+    tapEscapeOnTheKeyboardAfter(1200);  // during the first contact's search
+    try {
+        for (const char* contact : {"张小明", "李雷"}) {
+            const myfuction::ContactTurn turn;
+            myfuction::return_wechat_window();
+            myfuction::wechat_search(contact);
+            myfuction::wechat_send("你好");
+        }
+        ADD_FAILURE() << "the batch ran through the Esc";
+    } catch (const pakto::AutomationError& e) {
+        EXPECT_EQ(e.kind(), pakto::FailureKind::UserStop);
+        EXPECT_EQ(e.stopSource(), pakto::StopSource::Escape);
+    }
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    const std::vector<std::string> sent = waitForOpensAndSends(transcript, 0);
+    EXPECT_LE(sent.size(), 1u) << "at most the first chat opened; nothing sent";
+}
+
+// On a desktop of two monitors (run-wine-tests.sh --two-monitors) the user's pointer may rest on the
+// second one. Wine 8 on Xinerama names only the primary monitor and keeps every move inside it, while
+// the pointer it reports is still where the user left it; the glide must get to (16, 16) anyway.
+TEST_F(WindowsBatch, ABatchWhosePointerRestsOnTheSecondMonitorReachesTheClient) {
+    startOnLinux(L"Z:\\usr\\bin\\xdotool mousemove 2212 576");
+    POINT at{};
+    for (int tries = 0; tries < 100 && !(GetCursorPos(&at) && at.x >= 1280); ++tries) Sleep(30);
+    if (at.x < 1280) GTEST_SKIP() << "one monitor only: the pointer stays at " << at.x << "," << at.y;
+    const myfuction::ContactTurn turn;
+    myfuction::return_wechat_window();
+    EXPECT_TRUE(GetCursorPos(&at) && at.x == 16 && at.y == 16) << at.x << "," << at.y;
+    myfuction::wechat_search("张小明");
+    myfuction::wechat_send("你好");
+    EXPECT_EQ(waitForOpensAndSends(transcript, 2),
+              (std::vector<std::string>{R"(open @张小明 "张小明")", R"(send @张小明 "你好")"}));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Cross-builds Pakto's automation and the Windows backend with mingw-w64 and runs their tests under
 # Wine, on a virtual X server and in a Wine prefix of their own that are thrown away afterwards.
-# Usage: tests/wine/run-wine-tests.sh BUILD_DIR
+# Usage: tests/wine/run-wine-tests.sh [--two-monitors] BUILD_DIR
+#   --two-monitors  on Xorg with two monitors (tests/support/xorg-two-monitors.sh, as root) instead
 set -euo pipefail
 
-build_dir=${1:?usage: run-wine-tests.sh BUILD_DIR}
+server=(xvfb.sh --screen 1280x1024x24)
+if [ "${1:-}" = --two-monitors ]; then
+  server=(xorg-two-monitors.sh)
+  shift
+fi
+build_dir=${1:?usage: run-wine-tests.sh [--two-monitors] BUILD_DIR}
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 mkdir -p "$build_dir"
 build_dir=$(cd "$build_dir" && pwd)
@@ -19,9 +25,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-coproc XVFB { exec "$support/xvfb.sh" --screen 1280x1024x24; }
+coproc XVFB { exec "$support/${server[0]}" "${server[@]:1}"; }
 xvfb_pid=$XVFB_PID
-read -r -t 20 DISPLAY <&"${XVFB[0]}" || { echo "Xvfb did not start" >&2; exit 1; }
+read -r -t 30 DISPLAY <&"${XVFB[0]}" || { echo "the X server did not start" >&2; exit 1; }
 export DISPLAY
 
 "$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF \

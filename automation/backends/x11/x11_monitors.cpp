@@ -10,43 +10,23 @@ namespace pakto {
 
 X11Monitors::X11Monitors(X11Connection& connection) : connection_(connection) {
     Display* display = connection_.display();
-    int errorBase = 0, major = 0, minor = 0;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     // XRRGetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
-    randr_ = XRRQueryExtension(display, &randrEventBase_, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+    randr_ = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
              (major > 1 || (major == 1 && minor >= 5));
-    if (randr_)
-        XRRSelectInput(display, connection_.root(),
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    monitors_ = read();
+    xinerama_ = XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
 }
 
 std::vector<Rect> X11Monitors::current() {
     connection_.throwIfLost();
-    if (layoutChanged()) monitors_ = read();
-    return monitors_;
-}
-
-// Takes every layout notification waiting, without blocking; only these events are touched, so the
-// others on the connection stay for whoever reads them.
-bool X11Monitors::layoutChanged() {
-    if (!randr_) return false;
-    Display* display = connection_.display();
-    bool changed = false;
-    XEvent event;
-    while (XCheckTypedEvent(display, randrEventBase_ + RRScreenChangeNotify, &event) ||
-           XCheckTypedEvent(display, randrEventBase_ + RRNotify, &event))
-        changed = true;
-    return changed;
-}
-
-std::vector<Rect> X11Monitors::read() {
     std::vector<Rect> monitors = randr_ ? readRandr() : std::vector<Rect>{};
-    if (monitors.empty()) monitors = readXinerama();
+    if (monitors.empty() && xinerama_) monitors = readXinerama();
     if (monitors.empty()) {
         Display* display = connection_.display();
         monitors.push_back({0, 0, DisplayWidth(display, DefaultScreen(display)),
                             DisplayHeight(display, DefaultScreen(display))});
     }
+    connection_.throwIfFailed("读取显示器布局");
     return monitors;
 }
 
@@ -67,11 +47,8 @@ std::vector<Rect> X11Monitors::readRandr() {
 }
 
 std::vector<Rect> X11Monitors::readXinerama() {
-    Display* display = connection_.display();
-    int eventBase = 0, errorBase = 0;
-    if (!XineramaQueryExtension(display, &eventBase, &errorBase) || !XineramaIsActive(display)) return {};
     int count = 0;
-    XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+    XineramaScreenInfo* heads = XineramaQueryScreens(connection_.display(), &count);
     std::vector<Rect> monitors;
     for (int i = 0; heads && i < count; ++i)
         if (heads[i].width > 0 && heads[i].height > 0)

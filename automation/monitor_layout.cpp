@@ -16,19 +16,27 @@ bool openBeyond(Point p, int dx, int dy, const std::vector<Rect>& monitors) {
 }
 
 // The ways out of a monitor along one axis at `at`: -1 at its first pixel, +1 at its last, both on a
-// monitor one pixel across, none inside.
-std::vector<int> outwards(int at, int first, int extent) {
-    std::vector<int> ways;
-    if (at == first) ways.push_back(-1);
-    if (at == first + extent - 1) ways.push_back(1);
+// monitor one pixel across, none inside. Asked between every two moves of a glide, so nothing is
+// allocated.
+struct Ways {
+    int way[2] = {0, 0};
+    int count = 0;
+};
+
+Ways outwards(int at, int first, int extent) {
+    Ways ways;
+    if (at == first) ways.way[ways.count++] = -1;
+    if (at == first + extent - 1) ways.way[ways.count++] = 1;
     return ways;
 }
 
 bool isCornerOf(const Rect& m, Point p, const std::vector<Rect>& monitors) {
     if (!m.contains(p)) return false;
-    for (int dx : outwards(p.x, m.x, m.width))
-        for (int dy : outwards(p.y, m.y, m.height))
-            if (openBeyond(p, dx, dy, monitors)) return true;
+    const Ways xs = outwards(p.x, m.x, m.width);
+    const Ways ys = outwards(p.y, m.y, m.height);
+    for (int i = 0; i < xs.count; ++i)
+        for (int j = 0; j < ys.count; ++j)
+            if (openBeyond(p, xs.way[i], ys.way[j], monitors)) return true;
     return false;
 }
 

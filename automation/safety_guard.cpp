@@ -1,8 +1,8 @@
 #include "safety_guard.h"
 
 #include "automation_error.h"
-#include "monitor_layout.h"
 #include "held_input.h"
+#include "monitor_layout.h"
 
 namespace pakto {
 

@@ -39,6 +39,8 @@ void StepExecutor::checkReady() {
     try {
         desktop_.checkReady();
     } catch (const AutomationError& error) {
+        // A locked screen has a box of its own, which says what to do about it.
+        if (error.kind() == FailureKind::SecureDesktop) throw;
         throw AutomationError(FailureKind::NotReady, error.what());
     }
     guard_.beforeStart();

@@ -61,6 +61,17 @@ TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
     }
 }
 
+TEST_F(Window, AScreenLockedAtTheStartGetsTheLockedScreensBox) {
+    // As the Windows desktop refuses when the input desktop cannot be opened.
+    desktop.failReadiness("input desktop", FailureKind::SecureDesktop);
+    fill("A", "m");
+    ModalBoxCatcher catcher;
+    clickSend();
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.seen().text.contains(u(kLocked))) << catcher.seen().text.toStdString();
+    EXPECT_TRUE(desktop.events().empty());
+}
+
 TEST_F(Window, AClientWithMoreRightsIsRefusedBeforeAnyEvent) {
     desktop.placePrivilegedWindow({0, 0, 960, 1080});
     fill("A", "m");

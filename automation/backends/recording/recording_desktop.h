@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation_error.h"
 #include "desktop.h"
 
 namespace pakto {
@@ -77,7 +78,10 @@ public:
         clipboard_ = std::move(utf8);
         clipboardOurs_ = false;
     }
-    void failReadiness(std::string why) { notReady_ = std::move(why); }
+    void failReadiness(std::string why, FailureKind kind = FailureKind::Platform) {
+        notReady_ = std::move(why);
+        notReadyKind_ = kind;
+    }
     // A window of a program with more rights than the tool covers `area` from now on.
     void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
     // The user taps Esc: down and up again before anyone looks.
@@ -100,6 +104,7 @@ private:
     std::string clipboard_;
     bool clipboardOurs_ = false;
     std::string notReady_;
+    FailureKind notReadyKind_ = FailureKind::Platform;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;
     size_t eventCount_ = 0;

@@ -30,9 +30,11 @@ bool isShellWindow(HWND window) {
 
 }  // namespace
 
+// A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
+// comes up during the batch.
 void WindowsDesktop::checkReady() {
-    if (!GetDesktopWindow() || !inputDesktopIsOurs())
-        throwWindowsFailure("当前没有可操作的交互式桌面（屏幕可能已锁定，或程序未在用户桌面上运行）");
+    if (!GetDesktopWindow()) throwWindowsFailure("当前没有可操作的交互式桌面（程序未在用户桌面上运行）");
+    if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
 void WindowsDesktop::movePointer(Point to) {

@@ -2,6 +2,7 @@
 // arrive in the right chats, in order, however they were typed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,14 +123,45 @@ TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatc
     EXPECT_LE(sent.size(), 1u) << "at most the first chat opened; nothing sent";
 }
 
-// On a desktop of two monitors (run-wine-tests.sh --two-monitors) the user's pointer may rest on the
-// second one. Wine 8 on Xinerama names only the primary monitor and keeps every move inside it, while
-// the pointer it reports is still where the user left it; the glide must get to (16, 16) anyway.
+// On the desktop of two monitors that run-wine-tests.sh --two-monitors makes (1280x800, and 1024x600
+// to its right); elsewhere these tests skip.
+bool onTwoMonitors() { return GetSystemMetrics(SM_CMONITORS) == 2 && GetSystemMetrics(SM_CXVIRTUALSCREEN) == 2304; }
+
+// Runs two contacts while the user's hand, once the first glide is over, moves the pointer to `at`
+// and leaves it there; how the batch stopped, nothing when it ran through.
+std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
+    SetCursorPos(640, 400);  // away from where the last batch left it
+    startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " +
+                 std::to_wstring(at.y));
+    try {
+        for (const char* contact : {"张小明", "李雷"}) {
+            const myfuction::ContactTurn turn;
+            myfuction::return_wechat_window();
+            myfuction::wechat_search(contact);
+            myfuction::wechat_send("你好");
+        }
+    } catch (const pakto::AutomationError& e) {
+        return e.kind();
+    }
+    return std::nullopt;
+}
+
+TEST_F(WindowsBatch, OnTwoMonitorsEachOuterCornerStopsABatchAndTheSharedEdgeDoesNot) {
+    if (!onTwoMonitors()) GTEST_SKIP() << "not the two-monitor desktop";
+    for (POINT corner : {POINT{0, 0}, POINT{0, 799}, POINT{1279, 799}, POINT{2303, 0}, POINT{2303, 599}}) {
+        EXPECT_EQ(batchWithThePointerMovedTo(corner), pakto::FailureKind::FailSafe) << corner.x << "," << corner.y;
+        EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    }
+    for (POINT edge : {POINT{1279, 0}, POINT{1280, 0}, POINT{1280, 599}})
+        EXPECT_EQ(batchWithThePointerMovedTo(edge), std::nullopt) << edge.x << "," << edge.y;
+}
+
+// The user's pointer rests on the second monitor when the batch starts: the glide gets to (16, 16).
 TEST_F(WindowsBatch, ABatchWhosePointerRestsOnTheSecondMonitorReachesTheClient) {
-    startOnLinux(L"Z:\\usr\\bin\\xdotool mousemove 2212 576");
+    if (!onTwoMonitors()) GTEST_SKIP() << "not the two-monitor desktop";
+    SetCursorPos(2212, 576);
     POINT at{};
-    for (int tries = 0; tries < 100 && !(GetCursorPos(&at) && at.x >= 1280); ++tries) Sleep(30);
-    if (at.x < 1280) GTEST_SKIP() << "one monitor only: the pointer stays at " << at.x << "," << at.y;
+    ASSERT_TRUE(GetCursorPos(&at) && at.x == 2212 && at.y == 576) << at.x << "," << at.y;
     const myfuction::ContactTurn turn;
     myfuction::return_wechat_window();
     EXPECT_TRUE(GetCursorPos(&at) && at.x == 16 && at.y == 16) << at.x << "," << at.y;

@@ -6,8 +6,10 @@
 set -euo pipefail
 
 server=(xvfb.sh --screen 1280x1024x24)
+two_monitors=
 if [ "${1:-}" = --two-monitors ]; then
   server=(xorg-two-monitors.sh)
+  two_monitors=yes
   shift
 fi
 build_dir=${1:?usage: run-wine-tests.sh [--two-monitors] BUILD_DIR}
@@ -39,5 +41,16 @@ cmake --build "$build_dir" -j"$(nproc)"
 SECONDS=0
 settings=$("$support/wine-prefix.sh" create "$prefix")
 while IFS= read -r setting; do export "${setting?}"; done <<<"$settings"
+if [ -n "$two_monitors" ]; then
+  # Wine 8 lists a display's modes through XF86VidMode when RandR is off (as Xinerama turns it off);
+  # on the dummy driver's two screens that fails after the first monitor, and Wine then names only the
+  # primary one and keeps the pointer inside it. Without XF86VidMode it names both.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+  # Started again as wine-prefix.sh starts them, so that no system process holds CTest's pipes.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wineboot </dev/null >/dev/null 2>&1
+fi
 echo "Wine prefix ready after ${SECONDS}s"
 ctest --test-dir "$build_dir" --output-on-failure --timeout 120 </dev/null

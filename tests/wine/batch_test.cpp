@@ -100,12 +100,8 @@ TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
     EXPECT_EQ(waitForOpensAndSends(transcript, 1), (std::vector<std::string>{R"(open @张小明 "张小明")"}));
 }
 
-// The user's quick Esc, typed while the batch works the client and another program polls Esc: the
-// batch stops at its next step. With no window manager the X focus follows the pointer, which rests
-// on the client after the click, as the user's keyboard focus does on Windows.
-TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatch) {
-    EscapePoller poller;
-    tapEscapeOnTheKeyboardAfter(1200);  // during the first contact's search
+// Two contacts with one message each; what stopped them, nothing when they ran through.
+std::optional<pakto::AutomationError> stopOfTwoContacts() {
     try {
         for (const char* contact : {"张小明", "李雷"}) {
             const myfuction::ContactTurn turn;
@@ -113,11 +109,22 @@ TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatc
             myfuction::wechat_search(contact);
             myfuction::wechat_send("你好");
         }
-        ADD_FAILURE() << "the batch ran through the Esc";
     } catch (const pakto::AutomationError& e) {
-        EXPECT_EQ(e.kind(), pakto::FailureKind::UserStop);
-        EXPECT_EQ(e.stopSource(), pakto::StopSource::Escape);
+        return e;
     }
+    return std::nullopt;
+}
+
+// The user's quick Esc, typed while the batch works the client and another program polls Esc: the
+// batch stops at its next step. With no window manager the X focus follows the pointer, which rests
+// on the client after the click, as the user's keyboard focus does on Windows.
+TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatch) {
+    EscapePoller poller;
+    tapEscapeOnTheKeyboardAfter(1200);  // during the first contact's search
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    ASSERT_TRUE(stop) << "the batch ran through the Esc";
+    EXPECT_EQ(stop->kind(), pakto::FailureKind::UserStop);
+    EXPECT_EQ(stop->stopSource(), pakto::StopSource::Escape);
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     const std::vector<std::string> sent = waitForOpensAndSends(transcript, 0);
     EXPECT_LE(sent.size(), 1u) << "at most the first chat opened; nothing sent";
@@ -133,17 +140,9 @@ std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
     SetCursorPos(640, 400);  // away from where the last batch left it
     startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " +
                  std::to_wstring(at.y));
-    try {
-        for (const char* contact : {"张小明", "李雷"}) {
-            const myfuction::ContactTurn turn;
-            myfuction::return_wechat_window();
-            myfuction::wechat_search(contact);
-            myfuction::wechat_send("你好");
-        }
-    } catch (const pakto::AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    if (!stop) return std::nullopt;
+    return stop->kind();
 }
 
 TEST_F(WindowsBatch, OnTwoMonitorsEachOuterCornerStopsABatchAndTheSharedEdgeDoesNot) {

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "desktop.h"
 
@@ -20,7 +21,8 @@ enum class FailureKind {
     CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
     ModifierHeld,      // the user holds a modifier key that would change the tool's keys
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
-    ClientGone,        // a later contact's click brought forward another application than the first one's
+    ClientGone,        // a contact's click brought forward another window than the batch's client window
+    NoClientAtPoint,   // before the first click, the tool itself, the desktop or nothing lay at the client's point
     UserStop,          // the user asked the batch to stop; the source says how
     ClientElevated,    // the client's window belongs to a program with more rights, which takes no input from us
     SecureDesktop,     // the screen is locked, or a UAC prompt or the Ctrl+Alt+Del screen is up
@@ -32,7 +34,7 @@ enum class StopSource {
     StopButton,  // the window's 「停止发送」
     Escape,      // the Esc key, pressed anywhere on the desktop
     OwnWindow,   // a click on the tool's own window, which took the keyboard focus from the client
-    Closing,     // the window was closed and the user confirmed
+    Closing,     // the user closed the window
 };
 
 class AutomationError : public std::runtime_error {
@@ -42,6 +44,12 @@ public:
     static AutomationError modifiersHeld(ModifierSet keys) {
         AutomationError error(FailureKind::ModifierHeld, "modifier keys held");
         error.modifiers_ = keys;
+        return error;
+    }
+    // `window` is the one the kind is about: what lay at the client's point, what came forward.
+    static AutomationError aboutWindow(FailureKind kind, const std::string& detail, WindowDescription window) {
+        AutomationError error(kind, detail);
+        error.window_ = std::move(window);
         return error;
     }
     static AutomationError userStop(StopSource source) {
@@ -55,11 +63,14 @@ public:
     ModifierSet heldModifiers() const { return modifiers_; }
     // How the user asked to stop (UserStop).
     StopSource stopSource() const { return source_; }
+    // The window the failure is about (NoClientAtPoint, ClientGone); empty when none was there.
+    const WindowDescription& window() const { return window_; }
 
 private:
     FailureKind kind_;
     ModifierSet modifiers_ = 0;
     StopSource source_ = StopSource::StopButton;
+    WindowDescription window_;
 };
 
 }  // namespace pakto

@@ -50,6 +50,17 @@ constexpr ModifierSet kSuper = 1u << 3;  // the Windows key
 // "no window is active" or "cannot tell".
 using ApplicationId = std::uint64_t;
 
+// Identifies one top-level window (an X window, an HWND); 0 means "no window".
+using WindowId = std::uint64_t;
+
+// What the user is told about a window: the program it belongs to and what it is.
+struct WindowDescription {
+    ApplicationId application = 0;
+    std::string title;    // the window's title, as the title bar shows it; may be empty
+    std::string program;  // the program: its image's file name on Windows, its WM_CLASS class on X11
+    bool shell = false;   // the desktop itself or a taskbar (dock): no application of the user's
+};
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -98,6 +109,14 @@ public:
     // from the keyboard, wherever the focus is. The first call starts the watch and answers for
     // nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
+
+    // Window identity, for the client lock. The top-level window that holds the keyboard focus now,
+    // and the top-level window that lies at `p` on top of every other, read without clicking; 0 for
+    // none. A child of a window (a text field, a frame's client) counts as its top-level.
+    virtual WindowId activeWindow() = 0;
+    virtual WindowId windowAt(Point p) = 0;
+    // Who owns `window` and how to name it; an empty description for a window that has gone.
+    virtual WindowDescription describeWindow(WindowId window) = 0;
 };
 
 }  // namespace pakto

@@ -50,7 +50,13 @@ BatchScope::BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* 
 
 BatchScope::~BatchScope() { context_.executor().detach(); }
 
-void check_ready() { context().executor().checkReady(); }
+// The window at the client's point is read last, once the corner check let the batch start.
+void check_ready() {
+    context().executor().checkReady();
+    context().guard().expectClientAt(kClientPoint);
+}
+
+const pakto::WindowDescription& client_window() { return context().guard().client(); }
 
 namespace steps {
 

@@ -52,8 +52,12 @@ private:
 };
 
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
-// clipboard, and (CornerAtStart) when the pointer already sits in a fail-safe corner.
+// clipboard, (CornerAtStart) when the pointer already sits in a fail-safe corner, and (NoClientAtPoint)
+// when the window at (16, 16) is the tool itself, the desktop or a taskbar, or none. Otherwise that
+// window is the batch's client: every contact's click must bring it forward.
 void check_ready();
+// The batch's client window, as named by check_ready.
+const pakto::WindowDescription& client_window();
 
 // Each operation builds its steps and runs them.
 void input(const std::string& text);

@@ -8,8 +8,23 @@ namespace pakto {
 
 void SafetyGuard::beforeStart() {
     batchClient_ = 0;
+    clientWindow_ = 0;
+    client_ = {};
     if (pointerInCorner())
         throw AutomationError(FailureKind::CornerAtStart, "pointer in a corner at the start");
+}
+
+// A click at a point the tool itself covers would take the focus from nothing and stop at once; one on
+// the desktop or a taskbar, or where no window is, would bring nothing forward: in each case the
+// windows are not arranged as the user vouched, and that is better said before anything moves.
+void SafetyGuard::expectClientAt(Point p) {
+    const WindowId window = desktop_.windowAt(p);
+    WindowDescription there = window ? desktop_.describeWindow(window) : WindowDescription{};
+    if (window == 0 || there.shell || there.application == desktop_.ownApplication())
+        throw AutomationError::aboutWindow(FailureKind::NoClientAtPoint, "no client window at the client's point",
+                                           std::move(there));
+    clientWindow_ = window;
+    client_ = std::move(there);
 }
 
 void SafetyGuard::beforePointer() { checkFailSafe(); }
@@ -35,6 +50,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
     if (focusOwner_ == desktop_.ownApplication())
         throw AutomationError(FailureKind::FocusLost, "the click brought the tool itself forward");
     checkFocus();
+    checkClientWindow();
     if (batchClient_ == 0) batchClient_ = focusOwner_;
 }
 
@@ -63,8 +79,24 @@ void SafetyGuard::checkFocus() {
 // When the client's window is closed, minimized or replaced after a logout, the click meant for it
 // brings forward whatever lay beneath: another program, or nothing. Either way it is not the client.
 void SafetyGuard::checkSameClient() {
-    if (batchClient_ != 0 && focusOwner_ != batchClient_)
-        throw AutomationError(FailureKind::ClientGone, "another application came forward at the client's point");
+    if (batchClient_ != 0 && focusOwner_ != batchClient_) throw clientGone("another application came forward");
+}
+
+// The same program's other windows pass the application check above; only the window itself tells
+// them apart. A batch started through the operations alone, with no window named, learns it here.
+void SafetyGuard::checkClientWindow() {
+    const WindowId active = desktop_.activeWindow();
+    if (clientWindow_ == 0) {
+        clientWindow_ = active;
+        client_ = desktop_.describeWindow(active);
+    }
+    if (active != clientWindow_) throw clientGone("another window came forward");
+}
+
+AutomationError SafetyGuard::clientGone(const std::string& detail) {
+    const WindowId active = desktop_.activeWindow();
+    return AutomationError::aboutWindow(FailureKind::ClientGone, detail + " at the client's point",
+                                        active ? desktop_.describeWindow(active) : WindowDescription{});
 }
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it

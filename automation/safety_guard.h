@@ -1,11 +1,12 @@
 #pragma once
 // The checks that stop a batch before input could reach someone the user did not mean, or reach them
 // changed: the fail-safe corner (the user's own stop), the focus guard (every key of a contact goes to
-// the application its click brought forward), the modifier keys the user holds (Shift would turn
+// the window its click brought forward), the modifier keys the user holds (Shift would turn
 // Ctrl+Enter into another chord) and the clipboard watch (from a clipboard write to the key that acts
 // on the paste, the clipboard must still hold the tool's text). The step executor alone calls them,
-// before each step that sends input and between the moves of a glide, never between a key press and
-// its release, so a stop never leaves a chord half done. Each check throws AutomationError with the
+// before every key press (inside a chord too: before its V as well as its Ctrl), before a click and
+// between the moves of a glide; a chord cut short lets go of what it holds. Each check throws
+// AutomationError with the
 // kind the user is told and the data that explains it; the window words it.
 
 #include <optional>
@@ -16,6 +17,7 @@
 
 namespace pakto {
 
+class AutomationError;
 class HeldInput;
 
 class SafetyGuard {
@@ -30,14 +32,23 @@ public:
     void beforeClickAt(Point target);
     // Before a pointer move starts, between its steps, and before its click.
     void beforePointer();
-    // Before the keys of a chord or a single press go out.
+    // Before every key press, the first of a chord and each one after it.
     void beforeKeys(const std::vector<Key>& keys);
+
+    // After beforeStart, before the first click: the top-level window at `p` is read without clicking
+    // and becomes the batch's client window, the one the user arranged there. The tool's own window,
+    // the desktop or a taskbar, or no window at all there refuse the batch (NoClientAtPoint) before
+    // anything is typed.
+    void expectClientAt(Point p);
+    // The batch's client window as the user is told of it; empty before expectClientAt.
+    const WindowDescription& client() const { return client_; }
 
     // From now on every key must go to the application that owns the active window now; the lock is
     // checked at once, so a click that brought no window or the tool itself forward stops there. The
     // tool's own window coming forward later in the turn is the user's stop (UserStop, OwnWindow).
-    // The first lock of a batch names its client, the one the user's confirmation vouches for; every
-    // later lock must find that same application in front.
+    // Every lock of a batch must find the client window in front, not only its application: another
+    // window of the same program (a chat of its own, a dialog, a login window) would take every key
+    // of the contact. Within the turn the focus may move among the client's own windows.
     void lockFocusToActiveApplication();
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
@@ -63,6 +74,8 @@ private:
     void checkModifiers();
     void checkClipboard();
     void checkSameClient();
+    void checkClientWindow();
+    AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication();
 
     Desktop& desktop_;
@@ -70,6 +83,8 @@ private:
     bool focusLocked_ = false;
     ApplicationId focusOwner_ = 0;
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
+    WindowId clientWindow_ = 0;      // 0 until named at the client's point or learnt by the first lock
+    WindowDescription client_;
     std::optional<std::string> watched_;
 };
 

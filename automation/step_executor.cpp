@@ -149,10 +149,10 @@ void StepExecutor::clickAt(Point to, Duration over) {
     timeline_.wait(pause_);
 }
 
+// The stop and the guard are read before every press: a stop that comes between the Ctrl and the V
+// of a paste keeps the V from going out, and the scope lets go of the Ctrl. Once the acting key (the
+// last) is down the chord has done its work, and only its releases follow.
 void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
-    guard_.beforeKeys(keys);
-    // Counted from the first key on: a chord cut short by a failure may still have pasted.
-    if (guard_.watchingClipboard()) pasteMayBePending_ = true;
     {
         HeldInput::Scope scope(held_);
         bool first = true;
@@ -160,9 +160,14 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
             if (!first) timeline_.wait(interval);
             first = false;
         };
-        for (Key k : keys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
             gap();
-            held_.press(k);
+            // Before the first press the step's own look at the user's stop has just been made.
+            if (i > 0) checkStopRequest();
+            guard_.beforeKeys(keys);
+            // From the acting key on: a press that failed may still have reached the client and pasted.
+            if (i + 1 == keys.size() && guard_.watchingClipboard()) pasteMayBePending_ = true;
+            held_.press(keys[i]);
         }
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             gap();

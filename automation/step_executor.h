@@ -1,9 +1,9 @@
 #pragma once
-// The one place where steps become input. Before each step that reaches the desktop or takes time it
-// reads the user's request to stop (the window's button, Esc anywhere); before each step that sends
-// input it asks the safety guard, and between the moves of a glide too. It never looks between a key
-// press and its release, so a stop never leaves a chord half done. What is held belongs to HeldInput,
-// when a wait ends to the timeline.
+// The one place where steps become input. Before each step that reaches the desktop or takes time, and
+// before every key press inside a chord, it reads the user's request to stop (the window's button, Esc
+// anywhere) and asks the safety guard; between the moves of a glide too. A chord cut short lets go of
+// what it holds, last pressed first, and presses nothing more; one whose acting key is down only
+// releases its keys. What is held belongs to HeldInput, when a wait ends to the timeline.
 
 #include "desktop.h"
 #include "step.h"

@@ -3,12 +3,15 @@
 // needs, an empty window's memory for comparison and the check of the stand-in's transcript.
 //
 //   pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE
+//   pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS
 //   pakto-benchmark empty-window
 //   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE
 
 #include <QApplication>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,23 +37,47 @@ QString readText(const char* path) {
     return QString::fromUtf8(file.readAll());
 }
 
-int batchMode(int argc, char* argv[]) {
+// As the tool does: the automation is bound before the application object exists; `run` is given
+// the desktop that times every call.
+template <typename Run>
+int onTimedX11(int argc, char* argv[], Run&& run) {
     pakto::X11Desktop x11;
     pakto::bench::TimedDesktop timed(x11);
-    // As the tool does: the automation is bound before the application object exists.
     pakto::AutomationContext automation(timed);
     const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
-    QString failure;
-    const auto figures =
-        pakto::bench::runBatchInWindow(timed, readText(argv[2]), readText(argv[3]), failure);
-    if (!figures) {
-        std::fprintf(stderr, "batch failed: %s\n", failure.toUtf8().constData());
-        return 1;
-    }
-    pakto::bench::printReport(*figures);
-    return 0;
+    return run(timed);
+}
+
+int batchMode(int argc, char* argv[]) {
+    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+        QString failure;
+        const auto figures = pakto::bench::runBatchInWindow(timed, readText(argv[2]), readText(argv[3]), failure);
+        if (!figures) {
+            std::fprintf(stderr, "batch failed: %s\n", failure.toUtf8().constData());
+            return 1;
+        }
+        pakto::bench::printReport(*figures);
+        return 0;
+    });
+}
+
+// One batch stopped by a tap of Esc AFTER_MS into it: the time from the tap to the tool's last press.
+int stopMode(int argc, char* argv[]) {
+    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+        QString failure;
+        const auto stop = pakto::bench::stopBatchInWindow(timed, readText(argv[2]), readText(argv[3]),
+                                                          std::chrono::milliseconds(std::atoi(argv[4])), failure);
+        if (!stop) {
+            std::fprintf(stderr, "stop failed: %s\n", failure.toUtf8().constData());
+            return 1;
+        }
+        std::printf("stop: Esc at %.1f ms%s; last press %.1f ms after it, last release %.1f ms after it%s\n",
+                    stop->stopAtMs, stop->insideAChord ? " (inside a chord)" : "", stop->lastPressAfterMs,
+                    stop->lastReleaseAfterMs, stop->heldAfter ? "; SOMETHING LEFT HELD" : "");
+        return stop->heldAfter ? 1 : 0;
+    });
 }
 
 int emptyWindowMode(int argc, char* argv[]) {
@@ -95,10 +122,12 @@ int checkMode(char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "batch") == 0) return batchMode(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "stop") == 0) return stopMode(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "check") == 0) return checkMode(argv);
     std::fprintf(stderr,
                  "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
+                 "       pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS\n"
                  "       pakto-benchmark empty-window\n"
                  "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n");
     return 2;

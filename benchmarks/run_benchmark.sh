@@ -81,6 +81,7 @@ run_x11() {
   stop_standin
   check_transcript "$work/tool.jsonl" "$work/x11.out"
   "$benchmark" empty-window
+  run_stops
 
   echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
   start_standin "$work/by_hand.jsonl"
@@ -107,6 +108,25 @@ run_x11() {
     if (tw != "") printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "pakto (in-process)", tw, tw / s, tc, 100 * tc / tw
     printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
   }'
+}
+
+# The user's stop: a tap of Esc at moments spread over the first contact's turn, between steps and
+# inside chords (the Ctrl+F, the Ctrl+V of the name and of the message, Ctrl+Enter), each in a batch of
+# its own; the figure is the time from the tap to the tool's last key press, the worst of them.
+stop_offsets_ms=(300 1000 1100 1200 1500 1650 1750 1950 2300 2450 2550 2750)
+run_stops() {
+  echo "== stop latency: a tap of Esc during ${#stop_offsets_ms[@]} batches"
+  start_standin "$work/stops.jsonl"
+  local at
+  for at in "${stop_offsets_ms[@]}"; do
+    park_pointer
+    "$benchmark" stop "$work/contacts.txt" "$work/messages.txt" "$at" | tee -a "$work/stops.out" || status=1
+  done
+  stop_standin
+  awk '/^stop: / { n++; for (i = 1; i <= NF; i++) if ($i == "press") { v = $(i + 1); if (v > w) w = v }
+                   if (/inside a chord/) c++ }
+       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord)\n", w, n, c }' \
+    "$work/stops.out" | tee -a "$work/x11.out"
 }
 
 # In a Wine prefix and on an Xvfb of its own, which the program makes itself.

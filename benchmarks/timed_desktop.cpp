@@ -24,6 +24,9 @@ const char* callName(CallKind kind) {
         case CallKind::ClipboardStillOurs: return "clipboardStillOurs";
         case CallKind::ClipboardText: return "clipboardText";
         case CallKind::EscapePressed: return "escapePressedSinceLastAsked";
+        case CallKind::ActiveWindow: return "activeWindow";
+        case CallKind::WindowAt: return "windowAt";
+        case CallKind::DescribeWindow: return "describeWindow";
     }
     return "?";
 }
@@ -88,6 +91,12 @@ std::optional<std::string> TimedDesktop::clipboardText() {
 
 bool TimedDesktop::escapePressedSinceLastAsked() {
     return timed(CallKind::EscapePressed, [&] { return inner_.escapePressedSinceLastAsked(); });
+}
+
+WindowId TimedDesktop::activeWindow() { return timed(CallKind::ActiveWindow, [&] { return inner_.activeWindow(); }); }
+WindowId TimedDesktop::windowAt(Point p) { return timed(CallKind::WindowAt, [&] { return inner_.windowAt(p); }); }
+WindowDescription TimedDesktop::describeWindow(WindowId window) {
+    return timed(CallKind::DescribeWindow, [&] { return inner_.describeWindow(window); });
 }
 
 }  // namespace pakto::bench

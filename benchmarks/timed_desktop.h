@@ -28,6 +28,9 @@ enum class CallKind {
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
+    ActiveWindow,
+    WindowAt,
+    DescribeWindow,
 };
 
 const char* callName(CallKind kind);
@@ -70,6 +73,9 @@ public:
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     template <typename Call>

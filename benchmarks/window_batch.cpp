@@ -8,11 +8,14 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "PaktoMainWindow.h"
 #include "batch_text.h"
+#include "escape_tap.h"
 #include "process_usage.h"
 
 namespace pakto::bench {
@@ -105,6 +108,70 @@ std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QStrin
     if (form.message_box.size() != f.contacts && failure.isEmpty())
         failure = QStringLiteral("%1 of %2 contacts served").arg(form.message_box.size()).arg(f.contacts);
     if (!failure.isEmpty()) return std::nullopt;
+    return f;
+}
+
+namespace {
+
+double msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// From the desktop's record: what the tool pressed and released after the tap, and whether it held
+// anything at the tap or at the end.
+void readStop(const std::vector<CallRecord>& calls, std::chrono::steady_clock::time_point tap, StopFigures& f) {
+    int down = 0;
+    bool counted = false;
+    for (const CallRecord& call : calls) {
+        const bool press = call.kind == CallKind::PressKey || call.kind == CallKind::PressLeftButton;
+        const bool release = call.kind == CallKind::ReleaseKey || call.kind == CallKind::ReleaseLeftButton;
+        if (!press && !release) continue;
+        if (call.start >= tap && !counted) {
+            f.insideAChord = down > 0;
+            counted = true;
+        }
+        if (call.start >= tap) {
+            double& last = press ? f.lastPressAfterMs : f.lastReleaseAfterMs;
+            last = std::max(last, msBetween(tap, call.start));
+        }
+        down += press ? 1 : -1;
+    }
+    if (!counted) f.insideAChord = down > 0;
+    f.heldAfter = down > 0;
+}
+
+}  // namespace
+
+std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
+                                             const QString& messagesText, std::chrono::milliseconds after,
+                                             QString& failure) {
+    MainForm form;
+    placeOnRightHalf(form);
+    showAndWaitUntilExposed(form);
+    fillIn(form, contactsText, messagesText);
+    closeMessageBoxesInto(failure);
+    desktop.clear();
+    std::chrono::steady_clock::time_point start, tap;
+    std::thread user;
+    QObject::connect(&form, &MainForm::batchEnded, &form, [] { QApplication::quit(); });
+    QTimer::singleShot(0, &form, [&] {
+        start = std::chrono::steady_clock::now();
+        form.Call_send();
+        if (!form.batchRunning()) QApplication::quit();
+        user = std::thread([&] {
+            std::this_thread::sleep_until(start + after);
+            tap = tapEscapeOnTheDisplay();
+        });
+    });
+    QApplication::exec();
+    if (user.joinable()) user.join();
+    if (!failure.contains(QStringLiteral("Esc"))) {
+        if (failure.isEmpty()) failure = QStringLiteral("the batch was not stopped by the tap");
+        return std::nullopt;
+    }
+    StopFigures f;
+    f.stopAtMs = msBetween(start, tap);
+    readStop(desktop.calls(), tap, f);
     return f;
 }
 

@@ -3,6 +3,7 @@
 // editors and boxes filled in, the Send handler called from the running event loop.
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 #include "batch_report.h"
@@ -13,6 +14,18 @@ namespace pakto::bench {
 // figures, or nothing with `failure` set when the window refused the request or the batch stopped.
 std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
                                              const QString& messagesText, QString& failure);
+
+// A batch the user stops with a tap of Esc `after` its start: how long the tool went on pressing.
+struct StopFigures {
+    double stopAtMs = 0;          // the tap, from the batch's start
+    double lastPressAfterMs = 0;  // the tool's last key or button press after the tap; 0 when none
+    double lastReleaseAfterMs = 0;
+    bool insideAChord = false;    // a key of the tool was down at the tap
+    bool heldAfter = false;       // a key or the button still down once the batch ended
+};
+std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
+                                             const QString& messagesText, std::chrono::milliseconds after,
+                                             QString& failure);
 
 // Resident memory of an empty main window of the same toolkit on the same display, for comparison.
 struct EmptyWindowMemory {

@@ -18,6 +18,10 @@ namespace {
 
 struct Options {
     QString transcriptPath;  // empty: no transcript
+    // Not empty: after the first message sent, the main window hides and a second window of the
+    // stand-in's own takes its place, writing its replies here (a chat opened in a window of its
+    // own, as the real client does).
+    QString secondWindowTranscriptPath;
 };
 
 Options parseOptions(const QApplication& app)
@@ -30,10 +34,35 @@ Options parseOptions(const QApplication& app)
                                         QStringLiteral("文件"));
     const QCommandLineOption left(QStringLiteral("geometry-left"),
                                   QStringLiteral("占据主屏幕左半边（默认）。"));
+    const QCommandLineOption secondWindow(QStringLiteral("second-window"),
+                                          QStringLiteral("发出第一条消息后隐藏主窗口，在同一位置显示本程序的第二个窗口，"
+                                                         "其响应写入该文件。"),
+                                          QStringLiteral("文件"));
     parser.addOption(transcript);
     parser.addOption(left);
+    parser.addOption(secondWindow);
     parser.process(app);
-    return Options{parser.value(transcript)};
+    return Options{parser.value(transcript), parser.value(secondWindow)};
+}
+
+std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path)
+{
+    auto transcript = std::make_unique<pakto::standin::TranscriptWriter>(path.toStdString());
+    if (!transcript->isOpen()) {
+        std::fprintf(stderr, "无法写入记录文件：%s\n", path.toUtf8().constData());
+        return nullptr;
+    }
+    return transcript;
+}
+
+// A window of the stand-in that a click raises and activates, on the left half.
+std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript)
+{
+    auto window = std::make_unique<pakto::standin::StandinWindow>(transcript);
+    pakto::standin::StandinWindow* w = window.get();
+    new pakto::standin::ClickActivation(*w, [w] { w->recordFocusByClick(); });
+    pakto::standin::placeOnLeftHalf(*w);
+    return window;
 }
 
 }  // namespace
@@ -46,19 +75,32 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("pakto-standin"));
     const Options options = parseOptions(app);
 
-    std::unique_ptr<pakto::standin::TranscriptWriter> transcript;
-    if (!options.transcriptPath.isEmpty()) {
-        transcript = std::make_unique<pakto::standin::TranscriptWriter>(
-            options.transcriptPath.toStdString());
-        if (!transcript->isOpen()) {
-            std::fprintf(stderr, "无法写入记录文件：%s\n", options.transcriptPath.toUtf8().constData());
-            return 2;
-        }
+    std::unique_ptr<pakto::standin::TranscriptWriter> transcript, secondTranscript;
+    if (!options.transcriptPath.isEmpty() && !(transcript = openTranscript(options.transcriptPath))) {
+        return 2;
+    }
+    if (!options.secondWindowTranscriptPath.isEmpty() &&
+        !(secondTranscript = openTranscript(options.secondWindowTranscriptPath))) {
+        return 2;
     }
 
-    pakto::standin::StandinWindow window(transcript.get());
-    new pakto::standin::ClickActivation(window, [&window] { window.recordFocusByClick(); });
-    pakto::standin::placeOnLeftHalf(window);
-    window.show();
+    const auto window = makeWindow(transcript.get());
+    std::unique_ptr<pakto::standin::StandinWindow> second;
+    if (secondTranscript) {
+        QObject::connect(window.get(), &pakto::standin::StandinWindow::messageSent, [&] {
+            if (second) {
+                return;
+            }
+            // The second first, then the main window goes: the activation passes within the client,
+            // as when a client opens a window of its own (Windows loses track of it the other way).
+            second = makeWindow(secondTranscript.get());
+            second->setWindowTitle(QStringLiteral("Pakto 演练用客户端 – 聊天窗口"));
+            second->show();
+            second->raise();
+            second->activateWindow();
+            window->hide();
+        });
+    }
+    window->show();
     return app.exec();
 }

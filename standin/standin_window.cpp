@@ -239,6 +239,7 @@ void StandinWindow::sendTypedMessage()
     showChatList();
     showOpenChat();
     record(ReplyKind::Send, std::nullopt, text);
+    emit messageSent();
 }
 
 void StandinWindow::showChatList()

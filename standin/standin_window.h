@@ -36,6 +36,10 @@ public:
     // Called for every left click inside the window, once it has been raised and activated.
     void recordFocusByClick();
 
+signals:
+    // A message went out to the open chat (after its reply was recorded).
+    void messageSent();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -129,59 +129,59 @@ void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
     else statusBar()->clearMessage();
     setRequestEditable(true);
     showResults(pakto::successDisplay(message_box));
-    if (closing_) return;
-    if (askingToClose_) {
-        endWhileAsking_ = stop;
-        return;
-    }
     tellEnd(stop);
 }
 
 void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
-    if (stop) showFailure(*stop);
+    tellingEnd_ = true;
+    const bool told = stop ? showFailure(*stop) : true;
+    tellingEnd_ = false;
+    const bool leave = told && std::exchange(closeAfterBatch_, false);
     emit batchEnded();
+    if (leave) close();
 }
 
-void MainForm::showFailure(const pakto::BatchStopped& stop) {
+// A batch refused before its first click typed nothing: like a request the checks refuse, it gets
+// the warning box, with what lies at (16, 16) and what to do.
+bool MainForm::showFailure(const pakto::BatchStopped& stop) {
+    if (stop.kind() == pakto::FailureKind::NoClientAtPoint) {
+        showWarning(pakto::clientPointWarning(stop));
+        return true;
+    }
     const bool asked = stop.kind() == pakto::FailureKind::UserStop || stop.kind() == pakto::FailureKind::FailSafe;
     QMessageBox box(asked ? QMessageBox::Information : QMessageBox::Critical, pakto::failureTitle(),
                     pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
+    // Leaving is what the user asked for by closing; staying is there for the served contacts'
+    // removal, which only the window can do.
+    QPushButton* stay = nullptr;
+    if (closeAfterBatch_) {
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("退出"));
+        stay = box.addButton(QStringLiteral("返回窗口"), QMessageBox::RejectRole);
+    }
     // Sending again as the editor stands would send every served contact its messages a second time.
     QPushButton* removeServed = nullptr;
     if (stop.served() > 0)
         removeServed = box.addButton(QStringLiteral("删除已发送完毕的联系人"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
-    if (removeServed && box.clickedButton() == removeServed)
+    const bool removed = removeServed && box.clickedButton() == removeServed;
+    if (removed)
         pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.served());
+    return !removed && (!stay || box.clickedButton() != stay);
 }
 
-bool MainForm::confirmStopAndExit() {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("正在发送"), QStringLiteral("正在发送，确定停止发送并退出吗？"),
-                    QMessageBox::NoButton, this);
-    QPushButton* stopAndExit = box.addButton(QStringLiteral("停止发送并退出"), QMessageBox::AcceptRole);
-    QPushButton* goOn = box.addButton(QStringLiteral("继续发送"), QMessageBox::RejectRole);
-    box.setDefaultButton(stopAndExit);
-    box.setEscapeButton(goOn);
-    askingToClose_ = true;
-    box.exec();
-    askingToClose_ = false;
-    return box.clickedButton() == stopAndExit;
-}
-
+// The close asks nothing: whatever the answer, the batch has stopped already by the time a question
+// could show, so the box after the stop is the one that tells the truth.
+// On Windows the press on the close button takes the focus from the client, which may stop the batch
+// and show its box before the close itself arrives: the window then goes once that box is answered.
 void MainForm::closeEvent(QCloseEvent* event) {
-    if (!runner_.running()) {
+    if (!runner_.running() && !tellingEnd_) {
         event->accept();
         return;
     }
-    if (!confirmStopAndExit()) {
-        event->ignore();
-        if (endWhileAsking_) tellEnd(*std::exchange(endWhileAsking_, std::nullopt));
-        return;
-    }
-    // The batch may have ended while the user was asked; either way nothing more is told.
-    closing_ = true;
-    runner_.stopAndWait(pakto::StopSource::Closing);
-    event->accept();
+    event->ignore();
+    closeAfterBatch_ = true;
+    if (runner_.running()) requestStop(pakto::StopSource::Closing);
 }
 
 void MainForm::showResults(const QString& text) {

@@ -33,7 +33,9 @@ signals:
     void batchEnded();
 
 protected:
-    // Closing during a batch asks first, and stops the batch before the window goes.
+    // Closing during a batch stops it at once (the click on the window has taken the focus from the
+    // client anyway); the window goes once the batch's box has said who was served, unless the user
+    // chooses to stay.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -45,8 +47,8 @@ private:
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
-    void showFailure(const pakto::BatchStopped& stop);
-    bool confirmStopAndExit();
+    // Whether the user chose to leave: only asked when the stop came from closing the window.
+    bool showFailure(const pakto::BatchStopped& stop);
     std::uintptr_t nativeWindow() const;
     void keepNewestResultsInView();
     void showResults(const QString& text);
@@ -58,8 +60,8 @@ private:
     pakto::Batch batch_;
     QString contactTextAtSend_;
     pakto::BatchProgress progress_;
-    bool askingToClose_ = false;
-    bool closing_ = false;
-    // The end of a batch that came while the user was asked whether to close.
-    std::optional<std::optional<pakto::BatchStopped>> endWhileAsking_;
+    // The user closed the window during the batch: it goes once the batch has ended and been told.
+    bool closeAfterBatch_ = false;
+    // A batch's end is being told (its box is up).
+    bool tellingEnd_ = false;
 };

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "window_name.h"
+
 namespace pakto {
 
 namespace {
@@ -13,9 +15,15 @@ QString userStopCause(StopSource source) {
         case StopSource::Escape: return QStringLiteral("您按下了 Esc 键，发送已按您的要求停止。");
         case StopSource::OwnWindow:
             return QStringLiteral("您点击了本工具的窗口（键盘焦点离开了微信），发送已按您的要求停止。");
-        case StopSource::Closing: return QStringLiteral("窗口已关闭，发送已按您的要求停止。");
+        case StopSource::Closing: return QStringLiteral("您关闭了本工具的窗口，发送已按您的要求立即停止。");
     }
     return QStringLiteral("发送已按您的要求停止。");
+}
+
+// A window that has gone by the time it is named was no window at all.
+QString gone(const WindowDescription& window) {
+    if (window.application == 0 && window.title.empty() && window.program.empty()) return QStringLiteral("没有窗口");
+    return windowName(window);
 }
 
 QString causeOf(const AutomationError& error) {
@@ -39,9 +47,13 @@ QString causeOf(const AutomationError& error) {
                                   "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
                                   "请检查微信的输入框和搜索框，删掉其中的文字。");
         case FailureKind::ClientGone:
-            return QStringLiteral("点击 (16, 16) 后到前台的已不是发送第一个联系人时的程序（微信窗口可能已被关闭、"
-                                  "最小化或退出登录），为免把消息输入到别的程序，发送已停止。"
-                                  "请把微信窗口重新吸附到屏幕左侧后再发送。");
+            return QStringLiteral("点击 (16, 16) 后到前台的是另一个窗口：%1，已不是按下“发送”时位于 (16, 16) 的微信窗口"
+                                  "（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
+                                  "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
+                                  "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
+                .arg(gone(error.window()));
+        case FailureKind::NoClientAtPoint:
+            return clientPointWarning(error);
         case FailureKind::UserStop:
             return userStopCause(error.stopSource());
         case FailureKind::ClientElevated:
@@ -77,12 +89,29 @@ QString servedPart(const QStringList& served) {
 
 QString failureTitle() { return QStringLiteral("发送中断"); }
 
+// The guard refuses the tool itself, the shell and no window; which of them it was shows in what it
+// could read of the window.
+QString clientPointWarning(const AutomationError& error) {
+    const WindowDescription& there = error.window();
+    const QString arrange = QStringLiteral("请把微信主窗口吸附到屏幕左侧、本工具的窗口吸附到屏幕右侧，让微信窗口盖住屏幕左上角的 (16, 16)，"
+                                           "然后再发送。没有输入任何内容。");
+    if (there.shell)
+        return QStringLiteral("屏幕左上角的 (16, 16) 处是桌面或任务栏（%1），不是微信窗口，点击它不会让微信到前台。%2")
+            .arg(windowName(there), arrange);
+    if (there.application == 0 && there.title.empty() && there.program.empty())
+        return QStringLiteral("屏幕左上角的 (16, 16) 处没有任何窗口（微信窗口可能已最小化或关闭）。%1").arg(arrange);
+    return QStringLiteral("屏幕左上角的 (16, 16) 处是本工具自己的窗口（%1），点击它不会让微信到前台。%2")
+        .arg(windowName(there), arrange);
+}
+
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     QString text = causeOf(stop) + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
                     .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
                          QString::number(batch.messages.size()));
+    if (!stop.client().isEmpty())
+        text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
     // The clipboard's own sentence already says so.
     if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
         text += QStringLiteral("\n\n已粘贴到微信搜索框或输入框中的文字没有发出。请先在微信中删掉它再发送，"

@@ -10,6 +10,9 @@ namespace pakto {
 
 QString failureTitle();
 QString failureMessage(const BatchStopped& stop, const Batch& batch);
+// The 「警告」 for a batch refused before its first click (NoClientAtPoint): what lies at (16, 16) and
+// what to do.
+QString clientPointWarning(const AutomationError& error);
 // "Shift、Alt": modifier keys as their caps name them.
 QString modifierNames(ModifierSet keys);
 

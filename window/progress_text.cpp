@@ -17,8 +17,9 @@ QString clockText(Duration d, bool roundUp) {
 QString progressLine(const BatchProgress& p, const QString& contact) {
     const int message = std::min(p.sent + 1, p.messages);
     // In one pass: a contact's name may hold "%1" itself.
-    return QStringLiteral("正在发送 %1/%2：%3（第 %4/%5 条消息） 已用 %6 剩余 %7")
-        .arg(QString::number(p.contact), QString::number(p.contacts), contact, QString::number(message),
+    const QString to = p.client.isEmpty() ? QString() : QStringLiteral(" 到 ") + p.client;
+    return QStringLiteral("正在发送 %1/%2%3：%4（第 %5/%6 条消息） 已用 %7 剩余 %8")
+        .arg(QString::number(p.contact), QString::number(p.contacts), to, contact, QString::number(message),
              QString::number(p.messages), clockText(p.elapsed, false), clockText(p.left, true));
 }
 

@@ -4,6 +4,7 @@
 
 #include "batch_text.h"
 #include "myfuction.h"
+#include "window_name.h"
 
 namespace pakto {
 
@@ -29,6 +30,8 @@ public:
         tell();
     }
     void messageSent() { ++now_.sent; }
+    void nameClient(const QString& client) { now_.client = client; }
+    const QString& client() const { return now_.client; }
     int sent() const { return now_.sent; }
 
 private:
@@ -58,7 +61,8 @@ private:
 };
 
 StopPoint stopPoint(int served, const std::optional<QString>& turn, const std::optional<ProgressCounter>& progress) {
-    return {served, turn, progress ? progress->sent() : 0, myfuction::paste_left_unsent()};
+    return {served, turn, progress ? progress->sent() : 0, myfuction::paste_left_unsent(),
+            progress ? progress->client() : QString()};
 }
 
 }  // namespace
@@ -82,6 +86,7 @@ void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* st
     try {
         myfuction::check_ready();
         progress.emplace(batch, listener);
+        progress->nameClient(windowName(myfuction::client_window()));
         const myfuction::BatchScope scope(&*progress, stop);
         for (const QString& contact : batch.contacts) {
             turn = contact;

@@ -29,16 +29,19 @@ struct BatchProgress {
     Duration elapsed{0};
     Duration left{0};
     Duration total{0};
+    QString client;    // the client window's program, as named before the first click; empty before
 };
 
 // Where a batch that did not run through stopped: how many contacts were served before it, whose
 // turn it was, if the contacts had started, how many of that contact's messages had gone out
-// (Ctrl+Enter pressed), and whether a text pasted into the client was left there unsent.
+// (Ctrl+Enter pressed), whether a text pasted into the client was left there unsent, and which
+// program received the keys.
 struct StopPoint {
     int served = 0;
     std::optional<QString> interrupted;
     int sentOfInterrupted = 0;
     bool pasteLeftUnsent = false;
+    QString client;  // the program that received the keys; empty when none had been named yet
 };
 
 // How a batch that did not run through ended, in one value: why (the kind, its data and the platform's
@@ -50,6 +53,7 @@ public:
     const std::optional<QString>& interrupted() const { return where_.interrupted; }
     int sentOfInterrupted() const { return where_.sentOfInterrupted; }
     bool pasteLeftUnsent() const { return where_.pasteLeftUnsent; }
+    const QString& client() const { return where_.client; }
 
 private:
     StopPoint where_;

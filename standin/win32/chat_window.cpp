@@ -30,18 +30,19 @@ bool controlIsDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
 
-bool ChatWindow::create(HINSTANCE instance, const wchar_t* className) {
+bool ChatWindow::create(HINSTANCE instance, const wchar_t* className, bool visible) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = className;
-    if (!RegisterClassW(&wc)) return false;
+    // A second window of the same class finds it registered already.
+    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
     // A popup without a caption: the point the tool clicks, (16,16), is then bare client area of this
     // window and not a title bar or system menu.
-    window_ = CreateWindowExW(0, className, L"替身客户端", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 480,
+    window_ = CreateWindowExW(0, className, L"替身客户端", WS_POPUP | WS_BORDER | (visible ? WS_VISIBLE : 0), 0, 0, 480,
                               320, nullptr, nullptr, instance, this);
     if (!window_) return false;
     search_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 60,
@@ -53,6 +54,7 @@ bool ChatWindow::create(HINSTANCE instance, const wchar_t* className) {
 }
 
 LRESULT CALLBACK ChatWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    // Closing either window ends the client: the tests close the one they found.
     if (message == WM_DESTROY) PostQuitMessage(0);
     return DefWindowProcW(window, message, w, l);
 }
@@ -119,6 +121,7 @@ void ChatWindow::sendMessageInput() {
     if (!store_.sendToOpenChat(text)) return;
     SetWindowTextW(message_, L"");
     record(ReplyKind::Send, std::nullopt, text);
+    sent_ = true;
 }
 
 void ChatWindow::record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text) {

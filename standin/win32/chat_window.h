@@ -19,11 +19,21 @@ public:
 
     explicit ChatWindow(pakto::standin::TranscriptWriter& transcript) : transcript_(transcript) {}
     // `className` lets the window pass for another program's, such as the shell's desktop ("Progman").
-    bool create(HINSTANCE instance, const wchar_t* className = kClassName);
+    // `visible` false makes it hidden, to be shown in place of another window later.
+    bool create(HINSTANCE instance, const wchar_t* className = kClassName, bool visible = true);
 
     // Gives the client its turn before the focused control sees the message; true when the message was
     // the client's and must not reach the control.
     bool takeMessage(const MSG& msg);
+    // Whether a message has gone out from this window.
+    bool hasSent() const { return sent_; }
+    void hide() const { ShowWindow(window_, SW_HIDE); }
+    // A window made later, in place of another, comes to the top and takes the activation, as a chat
+    // window of the real client's does.
+    void bringForward() const {
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetForegroundWindow(window_);
+    }
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -39,4 +49,5 @@ private:
     HWND window_ = nullptr;
     HWND search_ = nullptr;
     HWND message_ = nullptr;
+    bool sent_ = false;
 };

@@ -1,6 +1,7 @@
 // The real tool during a batch, watched and stopped from outside as a window manager and a user do:
 // it answers pings and repaints while it sends, 「停止发送」 and Esc stop it with nothing sent after,
-// closing it asks first and then stops it, and after a stop the served contacts leave the editor.
+// closing it stops it at once and tells who was served, and after a stop the served contacts leave
+// the editor.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,39 +29,8 @@ using ::testing::ElementsAreArray;
 
 class BatchControlTest : public ToolTest {
 protected:
-    // The focus is followed from the window's start on, so one form serves the whole test.
-    ToolForm& form() {
-        if (!form_) form_ = std::make_unique<ToolForm>(window_);
-        return *form_;
-    }
-
-    void send(const std::string& contacts, const std::string& messages) {
-        form().send(contacts, messages, kAllFourBoxes);
-        tool_->readLine(kReplyLimit);  // the two diagnostic lines: the batch starts after them
-        tool_->readLine(kReplyLimit);
-    }
-
-    // The transcript at the stop, checked to stay as it is: a key sent after the stop would add to it.
-    std::vector<std::string> transcriptAfterQuietSecond() {
-        const std::vector<std::string> atStop = describe(readTranscript(transcriptPath()));
-        std::this_thread::sleep_for(1s);
-        EXPECT_THAT(describe(readTranscript(transcriptPath())), ElementsAreArray(atStop));
-        return atStop;
-    }
-
     // `stopKeys` are read once the tool runs.
     void expectStopWithNothingSentAfter(const std::function<std::vector<std::string>()>& stopKeys);
-
-    // The keys a user presses on a box of the tool's: it takes the focus first, as a click on it would.
-    void pressOnBox(const std::string& title, const std::vector<std::string>& keys) {
-        const unsigned long box = waitForVisibleWindowTitled(title);
-        xdotool({"windowfocus", "--sync", std::to_string(box)});
-        std::vector<std::string> argv{"key"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        xdotool(argv);
-    }
-
-    std::unique_ptr<ToolForm> form_;
 };
 
 // The fault this mends: a window that blocked for the whole batch answered none of the window
@@ -127,16 +97,20 @@ TEST_F(BatchControlTest, EscStopsTheBatchWithNothingSentAfter) {
     expectStopWithNothingSentAfter([] { return std::vector<std::string>{"key", "Escape"}; });
 }
 
-TEST_F(BatchControlTest, ClosingDuringABatchAsksThenStopsAndExitsWithZero) {
+// Closing asks nothing: the batch stops at once, the 「发送中断」 box tells who was served, and its
+// default 「退出」 ends the program with 0.
+TEST_F(BatchControlTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero) {
     ASSERT_NO_FATAL_FAILURE(startTool());
     send("张小明\n李雷", "你好");
     waitForKind(transcriptPath(), "open", kReplyLimit);
     closeWindow(window_);
-    // The default answer is to stop and exit.
-    pressOnBox("正在发送", {"Return"});
+    waitForVisibleWindowTitled("发送中断");
+    EXPECT_TRUE(windowsTitled("正在发送").empty()) << "no question whose answer cannot happen";
+    EXPECT_EQ(tool_->wait(300ms), -1) << "the window stays while the box tells who was served";
+    pressOnBox("发送中断", {"Return"});
     EXPECT_EQ(tool_->wait(5000ms), 0);
     const std::vector<std::string> got = transcriptAfterQuietSecond();
-    EXPECT_LE(got.size(), 6u) << "nothing of 李雷's turn";
+    EXPECT_LE(got.size(), 5u) << "at most the paste under way at the close, and nothing of 李雷's turn";
     EXPECT_EQ(heldKeysAndButtons(), "");
 }
 

@@ -29,8 +29,9 @@ void E2eTest::SetUp() {
 
     transcript_ = testArtefact("transcript.jsonl");
     std::remove(transcript_.c_str());
-    standin_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{PAKTO_STANDIN_EXE, "--transcript", transcript_});
+    std::vector<std::string> argv{PAKTO_STANDIN_EXE, "--transcript", transcript_};
+    for (const std::string& option : standinOptions()) argv.push_back(option);
+    standin_ = std::make_unique<ChildProcess>(argv);
     standinWindow_ = waitForVisibleWindow("pakto-standin");
     ASSERT_TRUE(std::filesystem::exists(transcript_));
 }

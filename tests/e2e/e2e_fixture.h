@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "xvfb_server.h"
@@ -24,6 +25,9 @@ class E2eTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // What the stand-in is started with besides its transcript.
+    virtual std::vector<std::string> standinOptions() const { return {}; }
 
     const std::string& transcriptPath() const { return transcript_; }
     unsigned long standinWindow() const { return standinWindow_; }

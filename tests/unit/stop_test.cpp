@@ -115,7 +115,7 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     }
 }
 
-TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
+TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
     testing::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
@@ -127,8 +127,8 @@ TEST(Stop, FailSafeIsCheckedBeforeAChordButNeverInsideIt) {
     EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = testing::render(desktop.events());
     const auto reference = testing::forwardAndSearch(0, "A");
-    // The chord in progress finishes; the clipboard write that follows is no input event, and the next
-    // chord is never started.
+    // F was on its way: the chord only releases its keys; the clipboard write that follows is no
+    // input event, and the next chord is never started.
     EXPECT_EQ(timeline, testing::Timeline(reference.begin(), reference.begin() + 8));
 }
 
@@ -152,9 +152,10 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
     for (const auto& c : cases) {
         testing::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
-        desktop.activate(c.activeAfterClick);
+        desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
         bool switched = false;
         desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down") desktop.activate(c.activeAfterClick);
             if (c.switchBefore && !switched && what == c.switchBefore) {
                 desktop.activate(c.thief);
                 switched = true;
@@ -340,9 +341,10 @@ struct UserStopCase {
 };
 
 // The user's own stops: the window's button (a request from another thread), a tap of Esc anywhere,
-// and a click on the tool's window in the middle of a contact. Each comes between two steps: a chord
-// under way finishes, the next one never starts, and nothing stays held.
-TEST(Stop, TheUsersStopsComeBetweenStepsAndNeverInsideAChord) {
+// and a click on the tool's window in the middle of a contact. Each comes once a chord's acting key
+// went out or between two steps: the chord only releases its keys, the next one never starts, and
+// nothing stays held.
+TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
     const UserStopCase cases[] = {
         {"stop button during the search's Ctrl+F", "down F",
          [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, StopSource::StopButton,
@@ -415,6 +417,7 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
         {"before the message's paste", "clipboard m1", 1, false},
         {"between the message's paste and Ctrl+Enter", "up V", 2, true},
         {"after the first message went out", "clipboard m2", 1, false},
+        {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, false},
     };
     for (const auto& c : cases) {
         testing::BoundRecorder bound;
@@ -440,6 +443,149 @@ TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
     EXPECT_FALSE(stopOf(kBatch, log));
     EXPECT_EQ(log.size(), 2);
 }
+
+struct ChordCheckCase {
+    const char* name;
+    int ctrl;  // the user acts as the n-th Ctrl goes down: 1 Ctrl+F, 2 and 3 Ctrl+V, 4 Ctrl+Enter
+    std::function<void(RecordingDesktop&, StopRequest&)> act;
+    FailureKind kind;
+};
+
+// Every check is read before every key press, inside a chord too: what comes between the Ctrl and the
+// V of a paste (or the Enter of a send) keeps that key from going out, and the Ctrl is let go at once.
+TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOnes) {
+    const ChordCheckCase cases[] = {
+        {"stop button before the V of the message's paste", 3,
+         [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, FailureKind::UserStop},
+        {"Esc before the V of the name's paste", 2, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"Esc before the F of Ctrl+F", 1, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"Esc before the Enter of Ctrl+Enter", 4, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"pointer in a corner before the V", 3, [](RecordingDesktop& d, StopRequest&) { d.placePointer({0, 0}); },
+         FailureKind::FailSafe},
+        {"another program takes the focus before the V", 3,
+         [](RecordingDesktop& d, StopRequest&) { d.activate(77); }, FailureKind::FocusLost},
+        {"the tool's window clicked before the Enter", 4,
+         [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
+         FailureKind::UserStop},
+        {"Shift held before the V", 3,
+         [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld},
+        {"another program copies before the V", 3,
+         [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        StopRequest request;
+        int ctrls = 0;
+        size_t actedAt = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "down Ctrl" && ++ctrls == c.ctrl) {
+                c.act(desktop, request);
+                actedAt = desktop.events().size();
+            }
+        };
+        LogOnly listener;
+        std::optional<BatchStopped> stop;
+        try {
+            runBatch({{u("A")}, {u("m1")}, false}, listener, &request);
+        } catch (const BatchStopped& s) {
+            stop = s;
+        }
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        const auto& events = desktop.events();
+        ASSERT_EQ(events.size(), actedAt + 2) << c.name << ": the Ctrl and its release, nothing else";
+        EXPECT_EQ(events[actedAt].what, "down Ctrl") << c.name;
+        EXPECT_EQ(events[actedAt + 1].what, "up Ctrl") << c.name;
+        // Let go of at once, not after the chord's interval.
+        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, std::chrono::milliseconds(c.ctrl == 4 ? 0 : 100))
+            << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
+    struct Case {
+        const char* name;
+        WindowId there;
+        bool shell;
+        ApplicationId application;
+    };
+    const Case cases[] = {
+        {"the tool's own window", RecordingDesktop::kOwnWindow, false, RecordingDesktop::kOwnApplication},
+        {"the desktop", RecordingDesktop::kShellWindow, true, RecordingDesktop::kShellApplication},
+        {"no window at all", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        bound.desktop.placeWindowAtPoint(c.there);
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::NoClientAtPoint) << c.name;
+        EXPECT_EQ(stop->window().shell, c.shell) << c.name;
+        EXPECT_EQ(stop->window().application, c.application) << c.name;
+        EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
+        EXPECT_TRUE(bound.desktop.events().empty()) << c.name << ": not even the pointer moved";
+    }
+}
+
+// The window named at (16, 16) is the batch's client: a click that brings forward any other window,
+// another of the client's own program included (a chat in a window of its own, a dialog, a login
+// window), stops the batch before that contact's first key.
+TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextKey) {
+    struct Case {
+        const char* name;
+        int click;          // the click that brings it forward
+        WindowId forward;
+        size_t served;
+    };
+    const WindowId secondClientWindow = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    const Case cases[] = {
+        {"a second window of the client at a later contact", 2, secondClientWindow, 1},
+        {"a second window of the client at the first contact", 1, secondClientWindow, 0},
+        {"another program's window at the first contact", 1, RecordingDesktop::mainWindowOf(77), 0},
+    };
+    for (const auto& c : cases) {
+        testing::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
+        int clicks = 0;
+        size_t eventsAtClick = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down" && ++clicks == c.click) {
+                desktop.activateWindow(c.forward);
+                eventsAtClick = desktop.events().size();
+            }
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::ClientGone) << c.name;
+        EXPECT_EQ(stop->window().application, RecordingDesktop::applicationOfWindow(c.forward)) << c.name;
+        EXPECT_EQ(log.size(), c.served) << c.name;
+        ASSERT_EQ(desktop.events().size(), eventsAtClick + 2) << c.name << ": the click, and not one key";
+        EXPECT_EQ(desktop.events().back().what, "button up") << c.name;
+    }
+}
+
+TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
+    testing::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        // The client's search opens a pop-up of its own; each click brings the main window back.
+        if (what == "clipboard A" || what == "clipboard B")
+            desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 2);
+}
+
 
 }  // namespace
 }  // namespace pakto

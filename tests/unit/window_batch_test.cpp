@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "automation_error.h"
 #include "stdout_capture.h"
@@ -19,12 +21,14 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     fill("A\nB", "m1\nm2");
     // B's search paste: B is contact 2, no message of it out yet; 5.3 s of the 7.4 s are done.
     holdBatchBefore("clipboard B");
+    const QString heldThere = u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03");
     testing::captureStdout([&] {
         startSend();
         waitUntilHeld();
-        waitUntil([&] { return !status(form).isEmpty(); });
+        // The reports come through the window's event loop; an earlier one may still be showing.
+        waitUntil([&] { return status(form) == heldThere; });
     });
-    EXPECT_EQ(status(form), u("正在发送 2/2：B（第 1/2 条消息） 已用 0:05 剩余 0:03"));
+    EXPECT_EQ(status(form), heldThere);
     EXPECT_EQ(form.windowTitle(), u("Pakto主界面 – 2/2"));
     for (QWidget* w : std::initializer_list<QWidget*>{form.textEdit_contact_person_need_to_send,
                                                       form.textEdit_message_need_to_send, form.checkBox_right,
@@ -165,43 +169,91 @@ TEST_F(Window, AStopBeforeAnyContactWasServedOffersNothingToDelete) {
 }
 
 struct CloseCase {
-    const char* answer;
+    const char* answer;  // the button of the 「发送中断」 box
     bool closes;
+    bool removesServed;
 };
 
-// Closing during a batch asks; 「停止发送并退出」 stops the batch before the window goes, 「继续发送」
-// lets it run on to its end.
-TEST_F(Window, ClosingDuringABatchAsksThenStopsOrGoesOn) {
+// Closing during a batch asks nothing: it stops the batch at once, and the 「发送中断」 box then says
+// who was served and who was cut short. 「退出」 (the default) closes the window, 「返回窗口」 keeps it,
+// and the removal of the served contacts keeps it too, where the removal is of use. No button offers
+// to go on.
+TEST_F(Window, ClosingDuringABatchStopsItAtOnceThenTellsWhoWasServed) {
     // The window that closed stays closed, so it goes last.
-    const CloseCase cases[] = {{"继续发送", false}, {"停止发送并退出", true}};
+    const CloseCase cases[] = {
+        {"返回窗口", false, false}, {"删除已发送完毕的联系人", false, true}, {"退出", true, false}};
     for (const auto& c : cases) {
-        fill("A\nB", "m");
+        fill("A\nB\nC", "m");
         holdBatchBeforeForCase("clipboard B");
         const int servedBefore = form.message_box.size();
         ModalBoxCatcher catcher({u(c.answer)});
-        bool closed = false;
+        bool closedAtOnce = true;
         testing::captureStdout([&] {
             form.show();
             startSend();
             waitUntilHeld();
-            closed = form.close();
-            releaseBatch();
-            waitUntil([&] { return !form.batchRunning(); });
+            closedAtOnce = form.close();
+            waitUntil([&] { return !form.batchRunning() && catcher.count() == 1; });
             QApplication::processEvents();
         });
-        EXPECT_EQ(closed, c.closes) << c.answer;
-        ASSERT_GE(catcher.count(), 1) << c.answer;
-        EXPECT_EQ(catcher.count(), 1) << c.answer << ": the question only, no stop box";
-        if (c.closes) {
-            EXPECT_EQ(desktop.events().back().what, "clipboard B") << "nothing after the stop";
-            EXPECT_EQ(form.message_box.size() - servedBefore, 1);
-        } else {
-            EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the batch ran to its end";
-        }
-        EXPECT_TRUE(desktop.held().empty());
+        EXPECT_FALSE(closedAtOnce) << c.answer << ": the window stays for the box";
+        ASSERT_EQ(catcher.count(), 1) << c.answer;
+        EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.answer;
+        EXPECT_TRUE(catcher.seen().text.contains(u("您关闭了本工具的窗口"))) << c.answer;
+        EXPECT_TRUE(catcher.seen().text.contains(u("“A”"))) << c.answer;
+        EXPECT_TRUE(catcher.seen().text.contains(u("“B”已发出 0/1 条消息"))) << c.answer;
+        EXPECT_TRUE(catcher.seen().buttons.contains(u("退出"))) << c.answer;
+        EXPECT_TRUE(catcher.seen().buttons.contains(u("返回窗口"))) << c.answer;
+        EXPECT_FALSE(catcher.seen().buttons.contains(u("继续发送"))) << c.answer;
+        EXPECT_EQ(desktop.events().back().what, "clipboard B") << c.answer << ": nothing after the stop";
+        EXPECT_EQ(form.message_box.size() - servedBefore, 1) << c.answer;
+        EXPECT_EQ(form.isVisible(), !c.closes) << c.answer;
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), c.removesServed ? u("B\nC") : u("A\nB\nC"))
+            << c.answer;
+        EXPECT_TRUE(desktop.held().empty()) << c.answer;
         desktop.beforeEvent = nullptr;
         resetHold();
     }
+}
+
+// The press on the close button stopped the batch (the focus left the client) and its box came up
+// before the close itself: the window stays under the box and goes once the box is answered.
+TEST_F(Window, AClosingThatArrivesWhileTheStopBoxIsUpClosesOnceItIsAnswered) {
+    fill("A\nB", "m");
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "clipboard B") desktop.activate(RecordingDesktop::kOwnApplication);
+    };
+    bool closedUnderTheBox = true;
+    bool visibleUnderTheBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        closedUnderTheBox = form.close();
+        visibleUnderTheBox = form.isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    poll.start(5);
+    testing::captureStdout([&] {
+        form.show();
+        clickSend();
+    });
+    EXPECT_FALSE(closedUnderTheBox);
+    EXPECT_TRUE(visibleUnderTheBox);
+    EXPECT_FALSE(form.isVisible()) << "gone once the box was answered";
+    desktop.beforeEvent = nullptr;
+}
+
+TEST_F(Window, ClosingAfterTheBatchEndedClosesAtOnce) {
+    fill("A", "m");
+    ModalBoxCatcher catcher;
+    testing::captureStdout([&] {
+        form.show();
+        clickSend();
+    });
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(catcher.count(), 0);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            ASSERT_LT(timer.elapsed(), 120000) << "the window never got there";
+            // Minutes, not seconds: a slow build (sanitizers) must not fail where nothing hangs.
+            ASSERT_LT(timer.elapsed(), 180000) << "the window never got there";
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }

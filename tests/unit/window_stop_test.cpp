@@ -26,6 +26,7 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“B”已发出 0/1 条消息")));
     EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("本次发送的按键都发往了：微信（WeChat.exe）"))) << "names the client";
     EXPECT_TRUE(desktop.held().empty());
     EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n")) << "the log is shown after a stop too";
@@ -70,7 +71,7 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
                  if (what == "button down" && ++clicks == 2) d.activate(77);
              };
          },
-         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }, "已不是发送第一个联系人时的程序",
+         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }, "点击 (16, 16) 后到前台的是另一个窗口",
          1},
     };
     for (const auto& c : cases) {
@@ -105,6 +106,32 @@ TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
     EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
     EXPECT_FALSE(catcher.seen().text.contains(u("已发出")));
     EXPECT_TRUE(desktop.events().empty());
+}
+
+// What lies at (16, 16) is read before the first click; the tool itself, the desktop or nothing there
+// get the warning box, with nothing typed and the pointer not moved.
+TEST_F(Window, AWindowAtTheClientsPointThatIsNoClientGetsAWarningBeforeAnyEvent) {
+    const struct {
+        WindowId there;
+        const char* says;
+    } cases[] = {
+        {RecordingDesktop::kOwnWindow, "(16, 16) 处是本工具自己的窗口（Pakto主界面（pakto.exe））"},
+        {RecordingDesktop::kShellWindow, "(16, 16) 处是桌面或任务栏（explorer.exe）"},
+        {0, "(16, 16) 处没有任何窗口"},
+    };
+    for (const auto& c : cases) {
+        desktop.placeWindowAtPoint(c.there);
+        fill("A", "m");
+        ModalBoxCatcher catcher;
+        clickSend();
+        ASSERT_EQ(catcher.count(), 1) << c.says;
+        EXPECT_EQ(catcher.seen().title, u("警告")) << c.says;
+        EXPECT_EQ(catcher.seen().icon, QMessageBox::Warning) << c.says;
+        EXPECT_TRUE(catcher.seen().text.contains(u(c.says))) << catcher.seen().text.toStdString();
+        EXPECT_TRUE(catcher.seen().text.contains(u("没有输入任何内容"))) << c.says;
+        EXPECT_TRUE(desktop.events().empty()) << c.says;
+        EXPECT_TRUE(form.message_box.isEmpty()) << c.says;
+    }
 }
 
 }  // namespace

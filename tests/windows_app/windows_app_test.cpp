@@ -76,9 +76,11 @@ protected:
 
     std::string program(const std::string& exe) const { return session().programFolder() + "/" + exe; }
 
-    void startStandin() {
-        standin_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "wine", program("pakto-standin.exe"), "--transcript", WineSession::windowsPath(transcript_)});
+    void startStandin(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> argv{"wine", program("pakto-standin.exe"), "--transcript",
+                                      WineSession::windowsPath(transcript_)};
+        argv.insert(argv.end(), options.begin(), options.end());
+        standin_ = std::make_unique<ChildProcess>(argv);
         waitForVisibleWindowTitled(kStandinTitle, kStartLimit);
         ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
     }
@@ -255,6 +257,46 @@ TEST_F(WindowsAppTest, TheWindowAnswersWindowsHungWindowProbeThroughoutABatch) {
     // The batch takes 5.8 s; a probe comes every 0.15 s plus its answer's time.
     EXPECT_GT(duringBatch.size(), 15u);
     EXPECT_THAT(duringBatch, ::testing::Each(::testing::StartsWith("answered "))) << "each within 0.2 s";
+}
+
+// The stand-in from the zip hides its main window once its first message went out and shows a second
+// window of its own at (16, 16), as WeChat does with a chat in a window of its own. The click for 李雷
+// brings it forward: the same process, another window. Not one key may reach it.
+TEST_F(WindowsAppTest, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
+    const std::string second = artefactPath(name_ + "-second-window.jsonl");
+    std::remove(second.c_str());
+    ASSERT_NO_FATAL_FAILURE(startStandin({"--second-window", WineSession::windowsPath(second)}));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明\n李雷\n王五", "你好", kAllFourBoxes);
+
+    EXPECT_THAT(copiedBoxText("发送中断"), ::testing::HasSubstr("点击 (16, 16) 后到前台的是另一个窗口"));
+    saveScreenshot(artefactPath(name_ + "-stopped.png"));
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_THAT(describe(readTranscript(transcript_)),
+                ::testing::ElementsAreArray(repliesForContact(std::nullopt, "张小明", {"小明 你好"})));
+    EXPECT_THAT(describe(readTranscript(second)), ::testing::ElementsAre("focus @-"));
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+}
+
+// Closing asks nothing: the batch stops at once, the 「发送中断」 box says who was served and who was
+// cut short, offers no way on, and its default 「退出」 ends pakto.exe with 0.
+TEST_F(WindowsAppTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明\n李雷", "你好", kAllFourBoxes);
+    waitForKind(transcript_, "open", kReplyLimit);
+    closeWindow(window_);
+
+    const std::string box = copiedBoxText("发送中断");
+    EXPECT_THAT(box, ::testing::HasSubstr("“张小明”已发出 0/1 条消息"));
+    EXPECT_THAT(box, ::testing::HasSubstr("退出"));
+    EXPECT_THAT(box, ::testing::HasSubstr("返回窗口"));
+    EXPECT_THAT(box, ::testing::Not(::testing::HasSubstr("继续发送")));
+    EXPECT_TRUE(windowsTitled("正在发送").empty());
+    xdotool({"key", "--window", std::to_string(waitForVisibleWindowTitled("发送中断")), "Return"});
+    EXPECT_EQ(tool_->wait(10000ms), 0) << "「退出」 ends pakto.exe normally";
+    EXPECT_LE(readTranscript(transcript_).size(), 5u) << "at most the paste under way, nothing of 李雷's turn";
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
 
 struct StopCase {

@@ -1,5 +1,5 @@
-// The client's window gone in the middle of a batch, and a first click that lands on the shell's
-// desktop: in neither case may a key reach what the click brought forward.
+// The client's window gone in the middle of a batch, a second window of the client's own in its place,
+// and the shell's desktop at the client's point: in none of them may a key reach another window.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "myfuction.h"
 #include "standin_process.h"
 #include "transcript.h"
+#include "windows_clipboard.h"
 #include "windows_desktop.h"
 
 namespace {
@@ -72,15 +73,64 @@ TEST_F(WindowsClient, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReac
               (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一"}));
 }
 
-TEST_F(WindowsClient, AFirstClickOnTheShellsDesktopOrTaskbarTypesNothing) {
+// The client's main window hides once its first message went out, and a second window of its own
+// takes its place at (16, 16): the same process, another window. Not one key may reach that window.
+TEST_F(WindowsClient, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
+    const std::wstring secondTranscript = temporaryPath(L"pk2");
+    {
+        const StandInProcess client{clientTranscript, L"", secondTranscript};
+        pointerToMiddle();
+        myfuction::check_ready();
+
+        const pakto::WindowId mainWindow = desktop.windowAt({16, 16});
+        ASSERT_EQ(serve("甲一", "一"), std::nullopt);
+        // The client puts its second window in place once the message went out.
+        pakto::WindowId there = mainWindow;
+        for (int i = 0; i < 100 && there == mainWindow; ++i, Sleep(20)) there = desktop.windowAt({16, 16});
+        ASSERT_NE(there, mainWindow);
+        EXPECT_EQ(desktop.describeWindow(there).application, client.pid());
+        EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
+
+        EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+        EXPECT_EQ(repliesToKeys(secondTranscript), std::vector<std::string>{}) << "keys reached the second window";
+        EXPECT_EQ(repliesToKeys(clientTranscript),
+                  (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一"}));
+    }
+    DeleteFileW(secondTranscript.c_str());
+}
+
+// The status bar and the boxes name the client by its window's title and its program's image.
+TEST_F(WindowsClient, TheWindowAtTheClientsPointIsNamedAndIsTheOneTheClickBringsForward) {
+    const StandInProcess client{clientTranscript};
+    pointerToMiddle();
+    const pakto::WindowId there = desktop.windowAt({16, 16});
+    const pakto::WindowDescription named = desktop.describeWindow(there);
+    EXPECT_EQ(named.application, client.pid());
+    EXPECT_EQ(named.title, "替身客户端");
+    EXPECT_EQ(pakto::utf8ToUtf16(named.program), PAKTO_STANDIN_EXE);
+    EXPECT_FALSE(named.shell);
+    myfuction::check_ready();
+    EXPECT_EQ(serve("甲一", "一"), std::nullopt);
+    EXPECT_EQ(desktop.activeWindow(), there);
+}
+
+// Read before the first click, without clicking: a batch whose (16, 16) holds the shell's desktop or
+// taskbar never starts.
+TEST_F(WindowsClient, TheShellsDesktopOrTaskbarAtTheClientsPointRefusesTheBatchBeforeAnyEvent) {
     for (const wchar_t* shellClass : {L"Progman", L"WorkerW", L"Shell_TrayWnd"}) {
         const std::wstring transcript = temporaryPath(L"pks");
         {
             const StandInProcess shell{transcript, shellClass};
             pointerToMiddle();
-            myfuction::check_ready();
-            EXPECT_EQ(serve("甲一", "一"), FailureKind::FocusLost);
-            EXPECT_EQ(repliesToKeys(transcript), std::vector<std::string>{});
+            std::optional<FailureKind> refused;
+            try {
+                myfuction::check_ready();
+            } catch (const pakto::AutomationError& e) {
+                refused = e.kind();
+                EXPECT_TRUE(e.window().shell);
+            }
+            EXPECT_EQ(refused, FailureKind::NoClientAtPoint);
+            EXPECT_EQ(readTranscript(transcript).size(), 0u) << "not even the click";
         }
         DeleteFileW(transcript.c_str());
     }

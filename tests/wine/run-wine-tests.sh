@@ -53,4 +53,4 @@ if [ -n "$two_monitors" ]; then
   wineboot </dev/null >/dev/null 2>&1
 fi
 echo "Wine prefix ready after ${SECONDS}s"
-ctest --test-dir "$build_dir" --output-on-failure --timeout 120 </dev/null
+ctest --test-dir "$build_dir" --output-on-failure --timeout 120 ${PAKTO_WINE_TEST_FILTER:+-R "$PAKTO_WINE_TEST_FILTER"} </dev/null

@@ -32,10 +32,12 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
 
 }  // namespace
 
-StandInProcess::StandInProcess(const std::wstring& transcript, const std::wstring& windowClass) {
+StandInProcess::StandInProcess(const std::wstring& transcript, const std::wstring& windowClass,
+                               const std::wstring& secondTranscript) {
     const std::wstring exe = besideThisExecutable(PAKTO_STANDIN_EXE);
     std::wstring commandLine = L"\"" + exe + L"\" \"" + transcript + L"\"";
-    if (!windowClass.empty()) commandLine += L" " + windowClass;
+    if (!windowClass.empty() || !secondTranscript.empty()) commandLine += L" \"" + windowClass + L"\"";
+    if (!secondTranscript.empty()) commandLine += L" \"" + secondTranscript + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

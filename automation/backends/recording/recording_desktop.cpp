@@ -68,9 +68,19 @@ void RecordingDesktop::setClipboardText(const std::string& utf8) {
 }
 
 ApplicationId RecordingDesktop::activeApplication() {
-    if (blankReads_ == 0) return active_;
+    if (blankReads_ == 0) return applicationOfWindow(activeWindow_);
     --blankReads_;
     return 0;
+}
+
+// The client is named as WeChat is on Windows, the tool as itself; any other window by its ids.
+WindowDescription RecordingDesktop::describeWindow(WindowId window) {
+    const ApplicationId app = applicationOfWindow(window);
+    if (window == 0) return {};
+    if (app == kShellApplication) return {app, "", "explorer.exe", true};
+    if (app == kOwnApplication) return {app, "Pakto主界面", "pakto.exe", false};
+    if (app == kClientApplication) return {app, window == kClientWindow ? "微信" : "微信窗口 " + std::to_string(window), "WeChat.exe", false};
+    return {app, "窗口 " + std::to_string(window), "程序" + std::to_string(app) + ".exe", false};
 }
 
 ModifierSet RecordingDesktop::modifiersDown() {

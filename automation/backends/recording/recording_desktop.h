@@ -47,6 +47,9 @@ public:
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
     bool windowAtIsMorePrivileged(Point p) override { return privilegedWindow_ && privilegedWindow_->contains(p); }
+    WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
+    WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
+    WindowDescription describeWindow(WindowId window) override;
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -67,7 +70,13 @@ public:
     void placePointer(Point p) { pointer_ = p; }
     // The desktop's monitors from now on, the primary one first (one of 1920 x 1080 until then).
     void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
-    void activate(ApplicationId app) { active_ = app; }
+    // The main window of `app` comes forward (none for 0): window 0 of it.
+    void activate(ApplicationId app) { activeWindow_ = mainWindowOf(app); }
+    // A given window comes forward: windowOf(app, n) is the n-th window of `app`.
+    void activateWindow(WindowId window) { activeWindow_ = window; }
+    // The window that lies at every point from now on, whatever is active; until then the active
+    // window lies there, so a click brings forward what lies beneath it.
+    void placeWindowAtPoint(WindowId window) { windowAtPoint_ = window; }
     // The next `reads` reads of the active application find no window, as while the activation
     // passes from one window to the next.
     void blankForeground(int reads) { blankReads_ = reads; }
@@ -89,6 +98,14 @@ public:
 
     static constexpr ApplicationId kOwnApplication = 1;
     static constexpr ApplicationId kClientApplication = 2;
+    static constexpr WindowId windowOf(ApplicationId app, int n) { return app * 100 + static_cast<WindowId>(n); }
+    static constexpr WindowId mainWindowOf(ApplicationId app) { return app == 0 ? 0 : windowOf(app, 0); }
+    static constexpr ApplicationId applicationOfWindow(WindowId window) { return window / 100; }
+    static constexpr WindowId kClientWindow = kClientApplication * 100;
+    static constexpr WindowId kOwnWindow = kOwnApplication * 100;
+    // The desktop itself: a window of the shell, no application of the user's.
+    static constexpr ApplicationId kShellApplication = 9;
+    static constexpr WindowId kShellWindow = kShellApplication * 100;
 
 private:
     void record(const std::string& what);
@@ -96,7 +113,8 @@ private:
     Duration elapsed_{0};
     Point pointer_{400, 300};
     std::vector<Rect> monitors_{{0, 0, 1920, 1080}};
-    ApplicationId active_ = kClientApplication;
+    WindowId activeWindow_ = kClientWindow;
+    std::optional<WindowId> windowAtPoint_;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
     bool escapeTapped_ = false;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <utility>
 
@@ -115,5 +116,56 @@ ApplicationId WindowsDesktop::activeApplication() {
 }
 
 ApplicationId WindowsDesktop::ownApplication() { return GetCurrentProcessId(); }
+
+namespace {
+
+WindowId idOf(HWND window) { return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(window)); }
+HWND windowOf(WindowId id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+
+// The file name of the process's image ("WeChat.exe"); empty when the process cannot be opened, as a
+// more privileged one cannot.
+std::wstring imageNameOf(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    wchar_t path[MAX_PATH];
+    DWORD size = MAX_PATH;
+    std::wstring name;
+    if (QueryFullProcessImageNameW(process, 0, path, &size)) {
+        name.assign(path, size);
+        const std::size_t slash = name.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    }
+    CloseHandle(process);
+    return name;
+}
+
+std::wstring titleOf(HWND window) {
+    wchar_t title[256];
+    const int length = GetWindowTextW(window, title, 256);
+    return std::wstring(title, length > 0 ? length : 0);
+}
+
+}  // namespace
+
+// The root of the foreground window: a child that took the activation (rare, but Windows allows it)
+// still counts as its top-level.
+WindowId WindowsDesktop::activeWindow() {
+    HWND window = GetForegroundWindow();
+    return window ? idOf(GetAncestor(window, GA_ROOT)) : 0;
+}
+
+WindowId WindowsDesktop::windowAt(Point p) {
+    HWND window = WindowFromPoint(POINT{p.x, p.y});
+    return window ? idOf(GetAncestor(window, GA_ROOT)) : 0;
+}
+
+WindowDescription WindowsDesktop::describeWindow(WindowId id) {
+    HWND window = windowOf(id);
+    DWORD pid = 0;
+    if (!id || !IsWindow(window) || !GetWindowThreadProcessId(window, &pid)) return {};
+    const std::optional<std::string> title = utf16ToUtf8(titleOf(window));
+    const std::optional<std::string> image = utf16ToUtf8(imageNameOf(pid));
+    return {pid, title.value_or(""), image.value_or(""), isShellWindow(window)};
+}
 
 }  // namespace pakto

@@ -39,6 +39,9 @@ public:
     ModifierSet modifiersDown() override;
     bool windowAtIsMorePrivileged(Point p) override;
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.

@@ -9,6 +9,7 @@
 #include "x11_input.h"
 #include "x11_modifiers.h"
 #include "x11_monitors.h"
+#include "x11_top_levels.h"
 #include "x11_wait.h"
 #include "x11_windows.h"
 
@@ -22,6 +23,7 @@ X11Desktop::~X11Desktop() {
     reader_.reset();
     escape_.reset();
     monitors_.reset();
+    topLevels_.reset();
     windows_.reset();
     input_.reset();
     connection_.reset();
@@ -34,6 +36,7 @@ void X11Desktop::connect() {
         input_ = std::make_unique<X11Input>(*connection);
         windows_ = std::make_unique<X11Windows>(*connection);
         monitors_ = std::make_unique<X11Monitors>(*connection);
+        topLevels_ = std::make_unique<X11TopLevels>(*connection);
         reader_ = std::make_unique<X11ClipboardReader>(*connection);
         connection_ = std::move(connection);
     }
@@ -106,6 +109,36 @@ Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }
 
 ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+
+template <typename Look>
+auto X11Desktop::lookAtWindows(Look&& look) {
+    connect();
+    connection_->throwIfLost();
+    auto result = look();
+    connection_->syncAndCollectErrors();
+    connection_->throwIfLost();
+    return result;
+}
+
+WindowId X11Desktop::activeWindow() {
+    return lookAtWindows([&]() -> WindowId {
+        const std::optional<Window> focus = windows_->activeWindow();
+        return focus ? topLevels_->topLevelOf(*focus).value_or(0) : 0;
+    });
+}
+
+WindowId X11Desktop::windowAt(Point p) {
+    return lookAtWindows([&]() -> WindowId { return topLevels_->topLevelAt(p).value_or(0); });
+}
+
+WindowDescription X11Desktop::describeWindow(WindowId window) {
+    if (window == 0) return {};
+    return lookAtWindows([&] {
+        const Window w = static_cast<Window>(window);
+        return WindowDescription{windows_->applicationOf(w), topLevels_->titleOf(w), topLevels_->programOf(w),
+                                 topLevels_->isShell(w)};
+    });
+}
 
 // In the same range as the pids read from windows, so the tool's own window compares equal to it.
 ApplicationId X11Desktop::ownApplication() { return applicationOfProcess(getpid()); }

@@ -15,6 +15,7 @@ class X11Connection;
 class X11Input;
 class X11Monitors;
 class X11Windows;
+class X11TopLevels;
 class X11Clipboard;
 class X11ClipboardReader;
 class X11EscapeWatch;
@@ -46,6 +47,9 @@ public:
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    WindowId activeWindow() override;
+    WindowId windowAt(Point p) override;
+    WindowDescription describeWindow(WindowId window) override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the
@@ -54,6 +58,9 @@ private:
     X11Input& input();
     X11Windows& windows();
     X11Monitors& monitorLayout();
+    // A look at windows that may vanish under it: their errors only mean "gone".
+    template <typename Look>
+    auto lookAtWindows(Look&& look);
     X11Clipboard& clipboard();
     X11ClipboardReader& reader();
 
@@ -61,6 +68,7 @@ private:
     std::unique_ptr<X11Input> input_;
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Monitors> monitors_;
+    std::unique_ptr<X11TopLevels> topLevels_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
     // Made on the first look, with a connection of its own.

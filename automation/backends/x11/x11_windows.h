@@ -29,9 +29,10 @@ public:
     // 0 when no window is active or its owner cannot be told.
     ApplicationId activeApplication();
     ApplicationId applicationOf(Window window);
+    // The window that gets the keys: the one a window manager made active, else the focus window.
+    std::optional<Window> activeWindow();
 
 private:
-    std::optional<Window> activeWindow();
     std::optional<Window> netActiveWindow();
     std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window);
     std::optional<pid_t> netWmPid(Window window);

@@ -25,6 +25,9 @@ enum class FailureKind {
     NoClientAtPoint,   // before the first click, the tool itself, the desktop or nothing lay at the client's point
     UserStop,          // the user asked the batch to stop; the source says how
     PasteNotRead,      // the client did not read a pasted text within the limit after its Ctrl+V
+    ClientElevated,    // the client's window belongs to a program with more rights, which takes no input from us
+    SecureDesktop,     // the screen is locked, or a UAC prompt or the Ctrl+Alt+Del screen is up
+    InputRefused,      // the system took fewer synthesized events than it was given, for another reason
 };
 
 // How the user asked a batch to stop.

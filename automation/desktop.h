@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pakto {
 
@@ -21,9 +22,15 @@ struct Point {
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
-struct ScreenSize {
+// A monitor's area on the desktop, in the same pixels as Point: the primary monitor's top-left corner
+// is (0, 0), and the others lie around it, at negative coordinates too.
+struct Rect {
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
+    bool contains(Point p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // Keys named by their role; each backend maps them to its own key codes of the current keymap.
@@ -93,12 +100,21 @@ public:
     // a sleep woken early or interrupted goes on toward the same deadline.
     virtual void sleepUntil(TimePoint deadline) = 0;
 
-    // What the safety checks read: where the pointer is, how large the primary screen is, which
-    // application owns the active window, and which modifier keys are down.
+    // What the safety checks read: where the pointer is, where the monitors are, which application
+    // owns the active window, and which modifier keys are down.
     virtual Point pointerPosition() = 0;
-    virtual ScreenSize screenSize() = 0;
+    // Every monitor of the desktop as it is laid out now, the primary one first; a change of layout
+    // (a monitor plugged in, moved, or its resolution changed) shows in the next call.
+    virtual std::vector<Rect> monitors() = 0;
     virtual ApplicationId activeApplication() = 0;
     virtual ApplicationId ownApplication() = 0;
+    // Whether the program that owns the window under `p` runs with more rights than this one: on
+    // Windows a higher integrity level (started as administrator while the tool is not), where the
+    // system drops every event the tool sends it. False where the platform has no such levels.
+    virtual bool windowAtIsMorePrivileged(Point p) {
+        (void)p;
+        return false;
+    }
     // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
     virtual ModifierSet modifiersDown() = 0;
     // Whether the Esc key went down since the last call, however briefly it was held: the user's stop

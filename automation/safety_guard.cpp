@@ -2,18 +2,9 @@
 
 #include "automation_error.h"
 #include "held_input.h"
+#include "monitor_layout.h"
 
 namespace pakto {
-
-namespace {
-
-bool inCorner(Point p, ScreenSize s) {
-    const bool atLeftOrRight = p.x <= 0 || p.x >= s.width - 1;
-    const bool atTopOrBottom = p.y <= 0 || p.y >= s.height - 1;
-    return atLeftOrRight && atTopOrBottom;
-}
-
-}  // namespace
 
 void SafetyGuard::beforeStart() {
     batchClient_ = 0;
@@ -37,6 +28,11 @@ void SafetyGuard::expectClientAt(Point p) {
 }
 
 void SafetyGuard::beforePointer() { checkFailSafe(); }
+
+void SafetyGuard::beforeClickAt(Point target) {
+    if (desktop_.windowAtIsMorePrivileged(target))
+        throw AutomationError(FailureKind::ClientElevated, "the window at the click's point runs with more rights");
+}
 
 void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkFailSafe();
@@ -63,7 +59,9 @@ void SafetyGuard::endContactTurn() {
     watched_.reset();
 }
 
-bool SafetyGuard::pointerInCorner() { return inCorner(desktop_.pointerPosition(), desktop_.screenSize()); }
+// The monitors are read at every look, so a monitor plugged in or moved during a batch moves the
+// corners at once.
+bool SafetyGuard::pointerInCorner() { return isDesktopCorner(desktop_.pointerPosition(), desktop_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {
     if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "pointer in a corner");

@@ -27,6 +27,9 @@ public:
     // Before the first event of a batch: a pointer already in a corner means the batch never starts.
     // The batch's client is learnt afresh by its first contact.
     void beforeStart();
+    // Before the glide toward a click starts: a window of a program with more rights at the point
+    // would take none of the tool's events, click included.
+    void beforeClickAt(Point target);
     // Before a pointer move starts, between its steps, and before its click.
     void beforePointer();
     // Before every key press, the first of a chord and each one after it.

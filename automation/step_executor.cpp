@@ -7,6 +7,7 @@
 
 #include "automation_error.h"
 #include "held_input.h"
+#include "monitor_layout.h"
 #include "safety_guard.h"
 #include "stop_request.h"
 #include "wait_timeline.h"
@@ -38,6 +39,8 @@ void StepExecutor::checkReady() {
     try {
         desktop_.checkReady();
     } catch (const AutomationError& error) {
+        // A locked screen has a box of its own, which says what to do about it.
+        if (error.kind() == FailureKind::SecureDesktop) throw;
         throw AutomationError(FailureKind::NotReady, error.what());
     }
     guard_.beforeStart();
@@ -107,12 +110,17 @@ Duration StepExecutor::plannedDuration(const Steps& steps) const {
 }
 
 // Nothing is held during a glide, so the user's stop and the guard are read between its moves too.
+// A straight line between two monitors can pass where no monitor is; each move there is aimed at the
+// nearest pixel of a monitor, where the system would hold the pointer anyway, so every move is one
+// the pointer can make.
 void StepExecutor::glideTo(Point to, Duration over) {
     const Point from = desktop_.pointerPosition();
+    const std::vector<Rect> monitors = desktop_.monitors();
     const auto moves = std::max<long long>(1, over.count() / kPointerStep.count());
     const Duration moveWait{over.count() / moves};
     for (long long i = 1; i < moves; ++i) {
-        desktop_.movePointer(between(from, to, static_cast<double>(i) / static_cast<double>(moves)));
+        desktop_.movePointer(
+            nearestPointOnMonitors(between(from, to, static_cast<double>(i) / static_cast<double>(moves)), monitors));
         timeline_.wait(moveWait);
         checkStopRequest();
         guard_.beforePointer();
@@ -123,6 +131,7 @@ void StepExecutor::glideTo(Point to, Duration over) {
 }
 
 void StepExecutor::clickAt(Point to, Duration over) {
+    guard_.beforeClickAt(to);
     guard_.beforePointer();
     glideTo(to, over);
     checkStopRequest();

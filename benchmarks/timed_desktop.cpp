@@ -16,10 +16,11 @@ const char* callName(CallKind kind) {
         case CallKind::SetClipboardText: return "setClipboardText";
         case CallKind::Sleep: return "sleepUntil";
         case CallKind::PointerPosition: return "pointerPosition";
-        case CallKind::ScreenSize: return "screenSize";
+        case CallKind::Monitors: return "monitors";
         case CallKind::ActiveApplication: return "activeApplication";
         case CallKind::OwnApplication: return "ownApplication";
         case CallKind::ModifiersDown: return "modifiersDown";
+        case CallKind::WindowPrivilege: return "windowAtIsMorePrivileged";
         case CallKind::ClipboardStillOurs: return "clipboardStillOurs";
         case CallKind::ClipboardText: return "clipboardText";
         case CallKind::EscapePressed: return "escapePressedSinceLastAsked";
@@ -68,12 +69,15 @@ void TimedDesktop::sleepUntil(TimePoint deadline) {
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
 }
-ScreenSize TimedDesktop::screenSize() { return timed(CallKind::ScreenSize, [&] { return inner_.screenSize(); }); }
+std::vector<Rect> TimedDesktop::monitors() { return timed(CallKind::Monitors, [&] { return inner_.monitors(); }); }
 ApplicationId TimedDesktop::activeApplication() {
     return timed(CallKind::ActiveApplication, [&] { return inner_.activeApplication(); });
 }
 ApplicationId TimedDesktop::ownApplication() {
     return timed(CallKind::OwnApplication, [&] { return inner_.ownApplication(); });
+}
+bool TimedDesktop::windowAtIsMorePrivileged(Point p) {
+    return timed(CallKind::WindowPrivilege, [&] { return inner_.windowAtIsMorePrivileged(p); });
 }
 ModifierSet TimedDesktop::modifiersDown() {
     return timed(CallKind::ModifiersDown, [&] { return inner_.modifiersDown(); });

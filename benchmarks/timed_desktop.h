@@ -20,10 +20,11 @@ enum class CallKind {
     SetClipboardText,
     Sleep,
     PointerPosition,
-    ScreenSize,
+    Monitors,
     ActiveApplication,
     OwnApplication,
     ModifiersDown,
+    WindowPrivilege,
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
@@ -64,10 +65,11 @@ public:
     TimePoint now() override { return inner_.now(); }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
-    ScreenSize screenSize() override;
+    std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
+    bool windowAtIsMorePrivileged(Point p) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.

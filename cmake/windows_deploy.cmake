@@ -1,6 +1,7 @@
 # What a Windows user gets beside pakto.exe, so that the install folder (and the zip made of it) runs
 # on a bare Windows: the Qt libraries and the one platform plugin the programs load, the C++ runtime
-# they were linked against, Qt's licence and where that Qt comes from, and the usage notes. The
+# they were linked against, Pakto's own licence, Qt's licence and where that Qt comes from, and the
+# usage notes. The
 # widgets use the Fusion style, which is built into Qt5Widgets, so no style plugin is shipped.
 if(NOT WIN32)
   return()
@@ -45,6 +46,7 @@ if(NOT PAKTO_QT_LGPL OR NOT PAKTO_QT_GPL)
 endif()
 install(FILES "${PAKTO_QT_LGPL}" RENAME LICENSE.LGPLv3 DESTINATION ${PAKTO_INSTALL_BINDIR})
 install(FILES "${PAKTO_QT_GPL}" RENAME LICENSE.GPL3 DESTINATION ${PAKTO_INSTALL_BINDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION ${PAKTO_INSTALL_BINDIR})
 
 # pakto_install_windows_text(NAME TEXT): installs TEXT as NAME the way Notepad reads it right on every
 # Windows: UTF-8 with a byte-order mark and CRLF line ends.

@@ -7,14 +7,17 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libxtst-dev libxres-dev libxi-dev
+  libx11-dev libxtst-dev libxres-dev libxi-dev libxrandr-dev libxinerama-dev
   fonts-wqy-microhei
+  qttranslations5-l10n
 )
 
 # What the tests need on top: a virtual X server, tools to drive and look at windows, GoogleTest.
+# Xorg with the dummy driver makes a desktop of two monitors (Xvfb makes only one).
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
+  xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # What packaging needs: dpkg-dev works out a .deb's dependencies, and fetches Debian's Qt source to

@@ -2,6 +2,8 @@
 // messaging client does, so a user can rehearse a batch and the end-to-end tests have a target.
 
 #include "click_activation.h"
+#include "qt_chinese_texts.h"
+#include "qt_platform_settings.h"
 #include "standin_window.h"
 #include "transcript.h"
 #include "window_placement.h"
@@ -83,7 +85,9 @@ std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::Transc
 
 int main(int argc, char* argv[])
 {
+    pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
+    pakto::installQtChineseTexts(app);
     QApplication::setApplicationName(QStringLiteral("pakto-standin"));
     const Options options = parseOptions(app);
 

@@ -76,6 +76,16 @@ QString causeOf(const AutomationError& error) {
             return userStopCause(error.stopSource());
         case FailureKind::PasteNotRead:
             return pasteNotReadCause(error, std::nullopt);
+        case FailureKind::ClientElevated:
+            return QStringLiteral("(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
+                                  "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
+                                  "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。");
+        case FailureKind::SecureDesktop:
+            return QStringLiteral("屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
+                                  "这时 Windows 不接受模拟的点击和按键，发送已停止。"
+                                  "请解锁屏幕或关闭该提示后再发送。");
+        case FailureKind::InputRefused:
+            return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。").arg(detail);
         case FailureKind::NotReady:
         case FailureKind::Platform:
             break;

@@ -5,6 +5,7 @@
 #include "console_output.h"
 #include "myfuction.h"
 #include "platform_desktop.h"
+#include "qt_chinese_texts.h"
 #include "qt_platform_settings.h"
 
 int main(int argc, char* argv[]) {
@@ -15,7 +16,9 @@ int main(int argc, char* argv[]) {
     pakto::AutomationContext automation(*desktop);
     const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
+    pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
+    pakto::installQtChineseTexts(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));
     MainForm window;
     window.show();

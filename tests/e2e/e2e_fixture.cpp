@@ -21,7 +21,7 @@ std::string E2eTest::testArtefact(const std::string& what) const {
 }
 
 void E2eTest::SetUp() {
-    server_ = std::make_unique<XvfbServer>();
+    server_ = makeServer();
     setenv("DISPLAY", server_->display().c_str(), 1);
     // The backend refuses a Wayland session; a test run from one still types into its own Xvfb.
     unsetenv("WAYLAND_DISPLAY");

@@ -32,6 +32,8 @@ protected:
     unsigned long standinWindow() const { return standinWindow_; }
     // `<test name>-<what>`, in the artefacts folder.
     std::string testArtefact(const std::string& what) const;
+    // The X server the test runs on: an Xvfb of one monitor unless a test needs another desktop.
+    virtual std::unique_ptr<XvfbServer> makeServer() const { return std::make_unique<XvfbServer>(); }
 
 private:
     std::unique_ptr<XvfbServer> server_;

@@ -25,8 +25,9 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
-WineSession::WineSession(const std::string& zipPath) {
-    server_ = std::make_unique<XvfbServer>();
+WineSession::WineSession(const std::string& zipPath, int dpi) : dpi_(dpi) {
+    server_ = dpi == 96 ? std::make_unique<XvfbServer>()
+                        : std::make_unique<XvfbServer>(std::vector<std::string>{"--screen", "2560x1600x24"});
     setenv("DISPLAY", server_->display().c_str(), 1);
     prefix_ = makeTemporaryFolder();
     const std::optional<std::string> settings =
@@ -42,6 +43,7 @@ WineSession::WineSession(const std::string& zipPath) {
     }
 
     try {
+        if (dpi_ != 96) setDpi();
         unpack(zipPath);
     } catch (...) {
         // No destructor runs for an object that never finished; the prefix goes all the same.
@@ -60,6 +62,17 @@ void WineSession::unpack(const std::string& zipPath) {
             programFolder_ = entry.path().string();
     }
     if (programFolder_.empty()) throw std::runtime_error("the zip holds no pakto-* folder: " + zipPath);
+}
+
+// Where Windows keeps the display scale (as "Make everything bigger" sets it) and where Wine reads
+// it; every program started afterwards runs at that scale.
+void WineSession::setDpi() {
+    for (const char* key : {"HKCU\\Control Panel\\Desktop", "HKCC\\Software\\Fonts"}) {
+        if (!runForOutput({"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_),
+                           "/f"},
+                          {}, 120s))
+            throw std::runtime_error("cannot set the prefix's scale to " + std::to_string(dpi_) + " dpi");
+    }
 }
 
 void WineSession::removePrefix() { runForOutput({"bash", PAKTO_WINE_PREFIX_HELPER, "remove", prefix_}, {}, 20s); }

@@ -13,8 +13,10 @@ namespace pakto::test {
 
 class WineSession {
 public:
-    // Throws std::runtime_error when the prefix cannot be made or the zip cannot be unpacked.
-    explicit WineSession(const std::string& zipPath);
+    // Throws std::runtime_error when the prefix cannot be made or the zip cannot be unpacked. A `dpi`
+    // other than 96 scales the prefix's desktop as Windows' display setting does (144: 150 %, 192:
+    // 200 %), on a screen large enough for the scaled windows.
+    explicit WineSession(const std::string& zipPath, int dpi = 96);
     ~WineSession();  // stops every program of the prefix and removes it
     WineSession(const WineSession&) = delete;
     WineSession& operator=(const WineSession&) = delete;
@@ -26,13 +28,17 @@ public:
     // A Linux path as a Windows program sees it (Z:\...).
     static std::string windowsPath(const std::string& linuxPath);
 
+    int dpi() const { return dpi_; }
+
 private:
     void unpack(const std::string& zipPath);
+    void setDpi();
     void removePrefix();
 
     std::unique_ptr<XvfbServer> server_;
     std::string prefix_;
     std::string programFolder_;
+    int dpi_ = 96;
 };
 
 }  // namespace pakto::test

@@ -12,26 +12,6 @@ if [ "${1:-}" = --screen ]; then
   shift 2
 fi
 
-work=$(mktemp -d /tmp/pakto-xvfb.XXXXXX)
-server=
-stop() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap stop EXIT
-trap 'exit 0' TERM INT HUP
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" </dev/null >/dev/null 2>"$work/log" &
-server=$!
-if ! read -r -t 10 number <"$work/display" || [ -z "$number" ]; then
-  echo "Xvfb did not start (is the xvfb package installed?)" >&2
-  cat "$work/log" >&2
-  exit 1
-fi
-echo ":$number"
-exec >/dev/null
-wait "$server"
+source "$(dirname "${BASH_SOURCE[0]}")/x-server-lib.sh"
+x_server_work_dir
+serve_display 10 "is the xvfb package installed?" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@"

@@ -11,7 +11,7 @@ namespace pakto::test {
 
 namespace {
 
-// Beyond the helper's own 10 s for the server to report its display.
+// Beyond the helpers' own 10 s (Xvfb) and 20 s (Xorg) for the server to report its display.
 constexpr std::chrono::milliseconds kStartLimit = kHangLimit;
 constexpr std::chrono::milliseconds kStopLimit = kHangLimit;
 
@@ -20,10 +20,16 @@ constexpr std::chrono::milliseconds kStopLimit = kHangLimit;
 XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
     std::vector<std::string> argv{"bash", PAKTO_XVFB_HELPER};
     argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+    start(argv);
+}
+
+XvfbServer::XvfbServer(TwoMonitors) { start({"bash", PAKTO_XORG_TWO_MONITORS_HELPER}); }
+
+void XvfbServer::start(const std::vector<std::string>& argv) {
     helper_ = std::make_unique<ChildProcess>(argv);
     const std::optional<std::string> display = helper_->readLine(kStartLimit);
     if (!display || display->empty() || (*display)[0] != ':')
-        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        throw std::runtime_error("the X server did not start (" + argv.back() + ")");
     display_ = *display;
 }
 

@@ -17,6 +17,11 @@ public:
     // {"-extension", "XTEST"} to leave an extension out). Throws std::runtime_error when it does not
     // come up within a few seconds.
     explicit XvfbServer(const std::vector<std::string>& extraArguments = {});
+
+    // Instead of Xvfb, Xorg with the dummy driver and two monitors (xorg-two-monitors.sh): 1280x800
+    // primary and 1024x600 to its right, joined by Xinerama. Needs root.
+    struct TwoMonitors {};
+    explicit XvfbServer(TwoMonitors);
     ~XvfbServer();  // stops the server
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -25,6 +30,8 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    void start(const std::vector<std::string>& argv);
+
     std::unique_ptr<ChildProcess> helper_;
     std::string display_;
 };

@@ -41,6 +41,7 @@ public:
     void startSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
 
     // Runs the window's event loop until `done` holds; a test that never gets there fails, not hangs.
+    // The limit allows minutes: the sanitizer build runs the ten-thousand-contact batch for seconds.
     static void waitUntil(const std::function<bool()>& done) {
         QElapsedTimer timer;
         timer.start();

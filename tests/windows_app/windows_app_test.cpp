@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,9 +42,14 @@ constexpr std::chrono::milliseconds kStartLimit = 2 * kHangLimit;
 // One Wine prefix serves every test of the binary: making one takes longer than most tests.
 class WinePrefixEnvironment : public ::testing::Environment {
 public:
+    // The scaled runs of the suite (ctest's pakto_windows_app_tests_144dpi...) name their scale here.
+    static int sessionDpi() {
+        const char* dpi = std::getenv("PAKTO_WINE_DPI");
+        return dpi ? std::atoi(dpi) : 96;
+    }
     void SetUp() override {
         try {
-            session_ = std::make_unique<WineSession>(PAKTO_WINDOWS_ZIP);
+            session_ = std::make_unique<WineSession>(PAKTO_WINDOWS_ZIP, sessionDpi());
         } catch (const std::exception& e) {
             FAIL() << e.what();  // a fatal failure here runs no test
         }
@@ -160,7 +166,7 @@ protected:
 
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session().programFolder();
-    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE.LGPLv3",
+    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE", "LICENSE.LGPLv3",
                              "LICENSE.GPL3", "使用说明.txt", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 
@@ -372,6 +378,56 @@ TEST_F(WindowsAppTest, ADraftInTheClientIsReplacedNotSent) {
                 ::testing::ElementsAre("send @甲一 \"一\"", "send @乙二 \"一\""));
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+}  // namespace
+}  // namespace pakto::test
+
+namespace pakto::test {
+namespace {
+
+// Qt's own words come from the Chinese catalogue built into pakto.exe: the box's button, copied out
+// with Ctrl+C as a Windows user copies a box, reads 确定. The contact editor's context menu is
+// left open for a screenshot.
+TEST_F(WindowsAppTest, QtsOwnWordsAreChinese) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("", "你好", kAllFourBoxes);
+    const std::string copied = copiedBoxText("警告");
+    EXPECT_THAT(copied, ::testing::HasSubstr("\n联系人为空\n"));
+    EXPECT_THAT(copied, ::testing::HasSubstr("\n确定"));
+    EXPECT_THAT(copied, ::testing::Not(::testing::HasSubstr("OK")));
+    const unsigned long box = waitForVisibleWindowTitled("警告");
+    xdotool({"windowfocus", "--sync", std::to_string(box), "key", "Return"});
+    const auto limit = std::chrono::steady_clock::now() + kHangLimit;
+    while (!windowsTitled("警告").empty() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+
+    form().focusWindow();
+    form().focus(FormWidget::ContactEditor);
+    xdotool({"key", "Menu"});
+    std::this_thread::sleep_for(1500ms);
+    saveScreenshot(artefactPath(name_ + "-context-menu.png"));
+    xdotool({"key", "Escape"});
+}
+
+// At 150 % and 200 % (the suite's scaled runs) the window keeps its layout in device-independent
+// pixels: 516 x 742 of them, and the click still lands at the physical pixel (16, 16).
+TEST_F(WindowsAppTest, TheWindowScalesWithTheScreenAndTheClickStillLandsOnTheClient) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    const double scale = session().dpi() / 96.0;
+    const WindowGeometry window = windowGeometry(window_);
+    EXPECT_GE(window.width, static_cast<int>(516 * scale)) << "at " << session().dpi() << " dpi";
+    EXPECT_GE(window.height, static_cast<int>(742 * scale)) << "at " << session().dpi() << " dpi";
+    // Beyond the client area only the frame, itself scaled.
+    EXPECT_LE(window.width, static_cast<int>(516 * scale) + static_cast<int>(40 * scale));
+    EXPECT_LE(window.height, static_cast<int>(742 * scale) + static_cast<int>(80 * scale));
+    saveScreenshot(artefactPath(name_ + "-" + std::to_string(session().dpi()) + "dpi-form.png"));
+
+    form().send("张小明", "你好", kAllFourBoxes);
+    const std::vector<std::string> expected = repliesForContact(std::nullopt, "张小明", {"小明 你好"});
+    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+    EXPECT_THAT(describe(readTranscript(transcript_)), ::testing::ElementsAreArray(expected));
+    saveScreenshot(artefactPath(name_ + "-" + std::to_string(session().dpi()) + "dpi-after-batch.png"));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // arrive in the right chats, in order, however they were typed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "automation_error.h"
 #include "clipboard_thief.h"
 #include "hang_limit.h"
+#include "linux_side.h"
 #include "myfuction.h"
 #include "standin_process.h"
 #include "transcript.h"
@@ -97,6 +99,76 @@ TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     Sleep(300);  // what the client would still record
     EXPECT_EQ(waitForOpensAndSends(transcript, 1), (std::vector<std::string>{R"(open @张小明 "张小明")"}));
+}
+
+// Two contacts with one message each; what stopped them, nothing when they ran through.
+std::optional<pakto::AutomationError> stopOfTwoContacts() {
+    try {
+        for (const char* contact : {"张小明", "李雷"}) {
+            const myfuction::ContactTurn turn;
+            myfuction::return_wechat_window();
+            myfuction::wechat_search(contact);
+            myfuction::wechat_send("你好");
+        }
+    } catch (const pakto::AutomationError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The user's quick Esc, typed while the batch works the client and another program polls Esc: the
+// batch stops at its next step. With no window manager the X focus follows the pointer, which rests
+// on the client after the click, as the user's keyboard focus does on Windows.
+TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatch) {
+    EscapePoller poller;
+    tapEscapeOnTheKeyboardAfter(1200);  // during the first contact's search
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    ASSERT_TRUE(stop) << "the batch ran through the Esc";
+    EXPECT_EQ(stop->kind(), pakto::FailureKind::UserStop);
+    EXPECT_EQ(stop->stopSource(), pakto::StopSource::Escape);
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    const std::vector<std::string> sent = waitForOpensAndSends(transcript, 0);
+    EXPECT_LE(sent.size(), 1u) << "at most the first chat opened; nothing sent";
+}
+
+// On the desktop of two monitors that run-wine-tests.sh --two-monitors makes (1280x800, and 1024x600
+// to its right); elsewhere these tests skip.
+bool onTwoMonitors() { return GetSystemMetrics(SM_CMONITORS) == 2 && GetSystemMetrics(SM_CXVIRTUALSCREEN) == 2304; }
+
+// Runs two contacts while the user's hand, once the first glide is over, moves the pointer to `at`
+// and leaves it there; how the batch stopped, nothing when it ran through.
+std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
+    SetCursorPos(640, 400);  // away from where the last batch left it
+    startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " +
+                 std::to_wstring(at.y));
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    if (!stop) return std::nullopt;
+    return stop->kind();
+}
+
+TEST_F(WindowsBatch, OnTwoMonitorsEachOuterCornerStopsABatchAndTheSharedEdgeDoesNot) {
+    if (!onTwoMonitors()) GTEST_SKIP() << "not the two-monitor desktop";
+    for (POINT corner : {POINT{0, 0}, POINT{0, 799}, POINT{1279, 799}, POINT{2303, 0}, POINT{2303, 599}}) {
+        EXPECT_EQ(batchWithThePointerMovedTo(corner), pakto::FailureKind::FailSafe) << corner.x << "," << corner.y;
+        EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    }
+    for (POINT edge : {POINT{1279, 0}, POINT{1280, 0}, POINT{1280, 599}})
+        EXPECT_EQ(batchWithThePointerMovedTo(edge), std::nullopt) << edge.x << "," << edge.y;
+}
+
+// The user's pointer rests on the second monitor when the batch starts: the glide gets to (16, 16).
+TEST_F(WindowsBatch, ABatchWhosePointerRestsOnTheSecondMonitorReachesTheClient) {
+    if (!onTwoMonitors()) GTEST_SKIP() << "not the two-monitor desktop";
+    SetCursorPos(2212, 576);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at) && at.x == 2212 && at.y == 576) << at.x << "," << at.y;
+    const myfuction::ContactTurn turn;
+    myfuction::return_wechat_window();
+    EXPECT_TRUE(GetCursorPos(&at) && at.x == 16 && at.y == 16) << at.x << "," << at.y;
+    myfuction::wechat_search("张小明");
+    myfuction::wechat_send("你好");
+    EXPECT_EQ(waitForOpensAndSends(transcript, 2),
+              (std::vector<std::string>{R"(open @张小明 "张小明")", R"(send @张小明 "你好")"}));
 }
 
 }  // namespace

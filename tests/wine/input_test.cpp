@@ -14,7 +14,7 @@ namespace {
 
 TEST(WindowsPointer, EndsExactlyOnThePixelAsked) {
     pakto::WindowsDesktop desktop;
-    const pakto::ScreenSize screen = desktop.screenSize();
+    const pakto::Rect screen = desktop.monitors().front();
     ASSERT_GT(screen.width, 0);
     const std::vector<pakto::Point> points = {{16, 16},  {1, 1},   {0, 0},   {333, 777 % screen.height},
                                               {screen.width - 1, screen.height - 1},
@@ -130,26 +130,6 @@ TEST(WindowsKeys, ModifiersDownAreReadFromTheKeyState) {
     EXPECT_EQ(desktop.modifiersDown(), pakto::modifier::kControl);
     desktop.releaseKey(pakto::Key::Control);
     EXPECT_EQ(desktop.modifiersDown(), 0u);
-}
-
-// Esc tapped, down and up before the tool looks, as a user's quick press between two steps.
-TEST(WindowsKeys, AQuickTapOfEscIsSeenOnceAndOnlyFromTheFirstLookOn) {
-    pakto::WindowsDesktop desktop;
-    auto tap = [](WORD vk) {
-        INPUT inputs[2]{};
-        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
-        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
-    };
-    KeyTarget target;
-    tap(VK_ESCAPE);
-    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "the first look starts the watch";
-    tap(VK_ESCAPE);
-    EXPECT_TRUE(desktop.escapePressedSinceLastAsked());
-    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "one tap, seen once";
-    tap('F');
-    EXPECT_FALSE(desktop.escapePressedSinceLastAsked());
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
               (std::vector<std::string>{"key press Control_L", "key press f", "key release f",
                                         "key release Control_L", "key press Return", "key release Return"}));
     EXPECT_EQ(desktop.pointerPosition(), (Point{123, 45}));
-    EXPECT_EQ(desktop.screenSize().width, 1280);
-    EXPECT_EQ(desktop.screenSize().height, 800);
+    EXPECT_EQ(desktop.monitors(), (std::vector<Rect>{{0, 0, 1280, 800}}));
 }
 
 TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {

@@ -4,10 +4,12 @@
 // in one assertion.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "automation_error.h"
 #include "desktop.h"
 
 namespace pakto {
@@ -39,12 +41,13 @@ public:
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override { return pointer_; }
-    ScreenSize screenSize() override { return screen_; }
+    std::vector<Rect> monitors() override { return monitors_; }
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override { return kOwnApplication; }
     // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
+    bool windowAtIsMorePrivileged(Point p) override { return privilegedWindow_ && privilegedWindow_->contains(p); }
     WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
     WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
     WindowDescription describeWindow(WindowId window) override;
@@ -80,6 +83,8 @@ public:
     std::vector<std::string> held() const { return held_; }
 
     void placePointer(Point p) { pointer_ = p; }
+    // The desktop's monitors from now on, the primary one first (one of 1920 x 1080 until then).
+    void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
     // The main window of `app` comes forward (none for 0): window 0 of it.
     void activate(ApplicationId app) { activeWindow_ = mainWindowOf(app); }
     // A given window comes forward: windowOf(app, n) is the n-th window of `app`.
@@ -99,7 +104,12 @@ public:
         clipboardOurs_ = false;
         firstReadOfText_ = readsDone_.size();
     }
-    void failReadiness(std::string why) { notReady_ = std::move(why); }
+    void failReadiness(std::string why, FailureKind kind = FailureKind::Platform) {
+        notReady_ = std::move(why);
+        notReadyKind_ = kind;
+    }
+    // A window of a program with more rights than the tool covers `area` from now on.
+    void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
     // The user taps Esc: down and up again before anyone looks.
     void tapEscape() { escapeTapped_ = true; }
 
@@ -121,18 +131,20 @@ private:
 
     Duration elapsed_{0};
     Point pointer_{400, 300};
-    ScreenSize screen_{1920, 1080};
+    std::vector<Rect> monitors_{{0, 0, 1920, 1080}};
     WindowId activeWindow_ = kClientWindow;
     std::optional<WindowId> windowAtPoint_;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
     bool escapeTapped_ = false;
+    std::optional<Rect> privilegedWindow_;
     std::string clipboard_;
     bool clipboardOurs_ = false;
     std::vector<Duration> pendingReads_;
     std::vector<ClipboardRead> readsDone_;
     std::size_t firstReadOfText_ = 0;  // where the reads of the clipboard's current text begin
     std::string notReady_;
+    FailureKind notReadyKind_ = FailureKind::Platform;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;
     size_t eventCount_ = 0;

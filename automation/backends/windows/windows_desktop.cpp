@@ -9,45 +9,13 @@
 #include "windows_clipboard.h"
 #include "windows_failure.h"
 #include "windows_input.h"
+#include "windows_input_refusal.h"
+#include "windows_integrity.h"
+#include "windows_monitors.h"
 
 namespace pakto {
 
 namespace {
-
-// Input can only be synthesized into the desktop that receives the user's input. A locked workstation,
-// the secure desktop of a UAC prompt or a service session has none this process may open.
-bool inputDesktopIsOurs() {
-    HDESK desk = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
-    if (!desk) return false;
-    CloseDesktop(desk);
-    return true;
-}
-
-// Looked up at run time: the call exists from Windows 10 (1703) on, and linking it directly would keep
-// the tool from starting on older systems.
-using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-
-bool declareWithContext() {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (!user32) return false;
-    auto setContext = reinterpret_cast<SetContextFn>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-    return setContext && setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
-
-// A process that does not declare DPI awareness sees a scaled, virtual screen on a high-DPI monitor:
-// (16,16) would then land on another physical pixel, and screen sizes and pointer positions would
-// not match what the user sees. Declared once per process, before the first coordinate is used.
-void declarePerMonitorDpiAwareness() {
-    static const bool declared = [] {
-        // Windows before 10 (1703) knows only system-wide awareness; failure of either call leaves
-        // the process unaware, which is still correct at 100 % scaling, so it is not an error. An
-        // already declared awareness (from the manifest) also makes the calls fail, harmlessly.
-        if (!declareWithContext()) SetProcessDPIAware();
-        return true;
-    }();
-    (void)declared;
-}
 
 // The shell's desktop and taskbar belong to a real process, Explorer. A click that lands on them has
 // brought no application forward, and keys sent after it would go to the shell: they count as no
@@ -63,19 +31,25 @@ bool isShellWindow(HWND window) {
 
 }  // namespace
 
+// A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
+// comes up during the batch.
 void WindowsDesktop::checkReady() {
-    declarePerMonitorDpiAwareness();
-    if (!GetDesktopWindow() || !inputDesktopIsOurs())
-        throwWindowsFailure("当前没有可操作的交互式桌面（屏幕可能已锁定，或程序未在用户桌面上运行）");
+    if (!GetDesktopWindow()) throwWindowsFailure("当前没有可操作的交互式桌面（程序未在用户桌面上运行）");
+    if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
 void WindowsDesktop::movePointer(Point to) {
-    declarePerMonitorDpiAwareness();
     sendPointerMove(to);
 }
 
-void WindowsDesktop::pressLeftButton() { sendLeftButton(true); }
-void WindowsDesktop::releaseLeftButton() { sendLeftButton(false); }
+// The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The
+// setting is read at every press, as the user may change it while the tool runs, and kept for the
+// release, which must match its press.
+void WindowsDesktop::pressLeftButton() {
+    buttonsSwapped_ = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    sendPrimaryButton(true, buttonsSwapped_);
+}
+void WindowsDesktop::releaseLeftButton() { sendPrimaryButton(false, buttonsSwapped_); }
 void WindowsDesktop::pressKey(Key key) { sendKey(key, true); }
 void WindowsDesktop::releaseKey(Key key) { sendKey(key, false); }
 
@@ -113,24 +87,31 @@ std::optional<std::string> WindowsDesktop::clipboardText() {
 
 ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
 
-// The first look only clears the "pressed since" bit, so an Esc from before the batch does not count.
+bool WindowsDesktop::windowAtIsMorePrivileged(Point p) {
+    return windowAtHasHigherIntegrity(p);
+}
+
+// The first look installs the hook, so an Esc from before the batch does not count. Should Windows
+// refuse the hook, the key state's "pressed since" bit is the best there is; its first look only
+// clears the bit.
 bool WindowsDesktop::escapePressedSinceLastAsked() {
+    if (!escapeHook_) {
+        escapeHook_ = std::make_unique<EscapeHook>();
+        if (escapeHook_->installed()) return false;
+    }
+    if (escapeHook_->installed()) return escapeHook_->pressedSinceLastAsked();
     const bool pressed = escapeDownOrTappedSinceLastCall();
     return std::exchange(escapeWatched_, true) && pressed;
 }
 
 Point WindowsDesktop::pointerPosition() {
-    declarePerMonitorDpiAwareness();
     POINT p;
     if (!GetCursorPos(&p)) throwWindowsFailure("无法读取鼠标位置");
     return {p.x, p.y};
 }
 
-ScreenSize WindowsDesktop::screenSize() {
-    declarePerMonitorDpiAwareness();
-    const ScreenSize size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (size.width <= 0 || size.height <= 0) throwWindowsFailure("无法读取屏幕尺寸");
-    return size;
+std::vector<Rect> WindowsDesktop::monitors() {
+    return windowsMonitors();
 }
 
 // The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
@@ -183,7 +164,6 @@ WindowId WindowsDesktop::activeWindow() {
 }
 
 WindowId WindowsDesktop::windowAt(Point p) {
-    declarePerMonitorDpiAwareness();
     HWND window = WindowFromPoint(POINT{p.x, p.y});
     return window ? idOf(GetAncestor(window, GA_ROOT)) : 0;
 }

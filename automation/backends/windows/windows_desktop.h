@@ -1,13 +1,16 @@
 #pragma once
 // The Windows desktop: SendInput for the pointer and keys, the system clipboard for text (owned by a
 // window of the tool's own), the foreground window for the focus guard, the asynchronous key state
-// for the modifiers and Esc. Coordinates are physical pixels of the primary monitor,
-// whatever the display scaling. It holds no record of pressed keys: that is the automation's.
+// for the modifiers, a low-level keyboard hook for Esc. Coordinates are physical pixels of the
+// virtual screen (the primary monitor's top-left corner at 0,0), whatever the display scaling: the
+// programs declare per-monitor DPI awareness in their manifest (cmake/windows_manifest.xml.in). It
+// holds no record of pressed keys: that is the automation's.
 
 #include <memory>
 
 #include "desktop.h"
 #include "windows_clipboard_owner.h"
+#include "windows_escape_hook.h"
 #include "windows_clock.h"
 
 namespace pakto {
@@ -31,10 +34,11 @@ public:
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     Point pointerPosition() override;
-    ScreenSize screenSize() override;
+    std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
+    bool windowAtIsMorePrivileged(Point p) override;
     bool escapePressedSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
@@ -49,6 +53,10 @@ private:
     // GetClipboardSequenceNumber right after the tool's last write.
     DWORD writtenSequence_ = 0;
     bool escapeWatched_ = false;
+    // Made on the first look at Esc; without it (Windows refused the hook), the key state is asked.
+    std::unique_ptr<EscapeHook> escapeHook_;
+    // SM_SWAPBUTTON as it was at the last press.
+    bool buttonsSwapped_ = false;
 };
 
 }  // namespace pakto

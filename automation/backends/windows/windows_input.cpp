@@ -4,18 +4,19 @@
 
 #include "automation_error.h"
 #include "windows_failure.h"
+#include "windows_input_refusal.h"
 
 namespace pakto {
 
 namespace {
 
+// A window of a program with more rights drops the events without SendInput saying so (the click's
+// point is checked for one beforehand); a refusal it does report is a locked or secure desktop, or
+// what the last error names.
 void send(INPUT& input) {
+    SetLastError(0);
     if (SendInput(1, &input, sizeof(INPUT)) == 1) return;
-    // SendInput says nothing about why; the common cause is User Interface Privilege Isolation, which
-    // silently drops input aimed at a window of a process with higher integrity.
-    throw AutomationError(FailureKind::Platform,
-                          "模拟输入被系统拦截：目标窗口可能以更高权限（管理员身份）运行，"
-                          "请以相同权限运行本程序后重试");
+    throwInputRefused();
 }
 
 // Absolute coordinates span 0..65535 over the virtual screen and Windows scales them back down,
@@ -55,10 +56,15 @@ void sendPointerMove(Point to) {
                             std::to_string(to.y) + "）");
 }
 
-void sendLeftButton(bool down) {
+DWORD primaryButtonFlags(bool down, bool buttonsSwapped) {
+    if (buttonsSwapped) return down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    return down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+}
+
+void sendPrimaryButton(bool down, bool buttonsSwapped) {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    input.mi.dwFlags = primaryButtonFlags(down, buttonsSwapped);
     send(input);
 }
 

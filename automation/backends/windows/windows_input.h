@@ -11,7 +11,8 @@ namespace pakto {
 
 // The pointer ends on exactly this pixel of the virtual screen (primary monitor origin at 0,0).
 void sendPointerMove(Point to);
-void sendLeftButton(bool down);
+// The primary button: the physical right one when the user swapped the buttons for the left hand.
+void sendPrimaryButton(bool down, bool buttonsSwapped);
 void sendKey(Key key, bool down);
 
 // The modifier keys down now on the keyboard, as the system's asynchronous key state has them.
@@ -20,6 +21,10 @@ ModifierSet modifiersDown();
 // Whether Esc is down now or went down since the last call in this process (the asynchronous key
 // state's "pressed since" bit), so that a tap between two looks counts.
 bool escapeDownOrTappedSinceLastCall();
+
+// The SendInput flags that press or release the primary button. SendInput names the physical
+// buttons: with the buttons swapped (SM_SWAPBUTTON), MOUSEEVENTF_LEFTDOWN arrives as a right click.
+DWORD primaryButtonFlags(bool down, bool buttonsSwapped);
 
 // The virtual key a Key stands for; the keys are named, not typed, so the layout does not matter.
 WORD virtualKeyFor(Key key);

@@ -8,6 +8,7 @@
 #include "x11_escape_watch.h"
 #include "x11_input.h"
 #include "x11_modifiers.h"
+#include "x11_monitors.h"
 #include "x11_top_levels.h"
 #include "x11_wait.h"
 #include "x11_windows.h"
@@ -21,6 +22,7 @@ X11Desktop::~X11Desktop() {
     clipboard_.reset();
     reader_.reset();
     escape_.reset();
+    monitors_.reset();
     topLevels_.reset();
     windows_.reset();
     input_.reset();
@@ -33,6 +35,7 @@ void X11Desktop::connect() {
         auto connection = std::make_unique<X11Connection>(X11Connection::open());
         input_ = std::make_unique<X11Input>(*connection);
         windows_ = std::make_unique<X11Windows>(*connection);
+        monitors_ = std::make_unique<X11Monitors>(*connection);
         topLevels_ = std::make_unique<X11TopLevels>(*connection);
         reader_ = std::make_unique<X11ClipboardReader>(*connection);
         connection_ = std::move(connection);
@@ -48,6 +51,11 @@ X11Input& X11Desktop::input() {
 X11Windows& X11Desktop::windows() {
     connect();
     return *windows_;
+}
+
+X11Monitors& X11Desktop::monitorLayout() {
+    connect();
+    return *monitors_;
 }
 
 X11Clipboard& X11Desktop::clipboard() {
@@ -100,14 +108,7 @@ TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
-// The default screen stands for the primary one: under Xinerama/RandR it spans all monitors, which
-// is what the pointer moves over anyway.
-ScreenSize X11Desktop::screenSize() {
-    connect();
-    connection_->throwIfLost();
-    Display* display = connection_->display();
-    return {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
-}
+std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }
 
 ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
 

@@ -13,6 +13,7 @@ namespace pakto {
 
 class X11Connection;
 class X11Input;
+class X11Monitors;
 class X11Windows;
 class X11TopLevels;
 class X11Clipboard;
@@ -42,7 +43,7 @@ public:
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
     Point pointerPosition() override;
-    ScreenSize screenSize() override;
+    std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
@@ -57,6 +58,7 @@ private:
     void connect();
     X11Input& input();
     X11Windows& windows();
+    X11Monitors& monitorLayout();
     // A look at windows that may vanish under it: their errors only mean "gone".
     template <typename Look>
     auto lookAtWindows(Look&& look);
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<X11Connection> connection_;
     std::unique_ptr<X11Input> input_;
     std::unique_ptr<X11Windows> windows_;
+    std::unique_ptr<X11Monitors> monitors_;
     std::unique_ptr<X11TopLevels> topLevels_;
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;

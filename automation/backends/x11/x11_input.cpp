@@ -11,9 +11,17 @@ namespace pakto {
 
 namespace {
 
-// The button XTEST calls 1 is the primary (left) one, whatever the user's pointer mapping says:
-// XTEST injects below the mapping, like the physical device.
-constexpr unsigned int kLeftButton = 1;
+// XTEST presses physical buttons, and the server maps them as it maps the device's own: with a
+// left-handed mapping (xmodmap's "pointer = 3 2 1", a desktop's "left-handed" switch), physical
+// button 1 arrives as button 3, a right click. The primary button is the physical one that the
+// mapping turns into logical button 1.
+unsigned int physicalPrimaryButton(Display* display) {
+    unsigned char map[256];
+    const int count = XGetPointerMapping(display, map, sizeof map);
+    for (int physical = 0; physical < count; ++physical)
+        if (map[physical] == 1) return static_cast<unsigned int>(physical + 1);
+    return 1;
+}
 
 }  // namespace
 
@@ -48,9 +56,12 @@ void X11Input::movePointer(Point to) {
     connection_.sync("移动鼠标");
 }
 
+// Read at every press, as the user may change the mapping while the tool runs, and kept for the
+// release, which must match its press.
 void X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
-    XTestFakeButtonEvent(connection_.display(), kLeftButton, down ? True : False, CurrentTime);
+    if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
+    XTestFakeButtonEvent(connection_.display(), primaryButton_, down ? True : False, CurrentTime);
     connection_.sync(down ? "按下鼠标左键" : "松开鼠标左键");
 }
 

@@ -21,6 +21,7 @@ public:
     X11Input& operator=(const X11Input&) = delete;
 
     void movePointer(Point to);
+    // The primary button: the one the pointer mapping makes button 1, the left one for most users.
     void setLeftButton(bool down);
     void setKey(Key key, bool down);
     Point pointerPosition();
@@ -29,6 +30,8 @@ private:
     KeyCode keycodeFor(Key key);
 
     X11Connection& connection_;
+    // The physical button of the last press.
+    unsigned int primaryButton_ = 1;
 };
 
 }  // namespace pakto

@@ -1,0 +1,28 @@
+#include "windows_input_refusal.h"
+
+#include <string>
+
+namespace pakto {
+
+bool inputDesktopIsOurs() {
+    HDESK desk = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
+    if (!desk) return false;
+    CloseDesktop(desk);
+    return true;
+}
+
+AutomationError inputRefusal(bool inputDesktopOpens, DWORD lastError) {
+    if (!inputDesktopOpens)
+        return AutomationError(FailureKind::SecureDesktop, "the input desktop is not ours (locked, UAC, Ctrl+Alt+Del)");
+    std::string detail = "Windows 错误代码 " + std::to_string(lastError);
+    if (lastError == ERROR_ACCESS_DENIED) detail += "：拒绝访问";
+    return AutomationError(FailureKind::InputRefused, detail);
+}
+
+// The last error first: OpenInputDesktop sets its own.
+void throwInputRefused() {
+    const DWORD lastError = GetLastError();
+    throw inputRefusal(inputDesktopIsOurs(), lastError);
+}
+
+}  // namespace pakto

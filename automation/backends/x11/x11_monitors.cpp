@@ -1,0 +1,60 @@
+#include "x11_monitors.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "x11_connection.h"
+
+namespace pakto {
+
+X11Monitors::X11Monitors(X11Connection& connection) : connection_(connection) {
+    Display* display = connection_.display();
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    // XRRGetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
+    randr_ = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+             (major > 1 || (major == 1 && minor >= 5));
+    xinerama_ = XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
+}
+
+std::vector<Rect> X11Monitors::current() {
+    connection_.throwIfLost();
+    std::vector<Rect> monitors = randr_ ? readRandr() : std::vector<Rect>{};
+    if (monitors.empty() && xinerama_) monitors = readXinerama();
+    if (monitors.empty()) {
+        Display* display = connection_.display();
+        monitors.push_back({0, 0, DisplayWidth(display, DefaultScreen(display)),
+                            DisplayHeight(display, DefaultScreen(display))});
+    }
+    connection_.throwIfFailed("读取显示器布局");
+    return monitors;
+}
+
+std::vector<Rect> X11Monitors::readRandr() {
+    int count = 0;
+    XRRMonitorInfo* info = XRRGetMonitors(connection_.display(), connection_.root(), True, &count);
+    std::vector<Rect> monitors;
+    for (int i = 0; info && i < count; ++i) {
+        const Rect area{info[i].x, info[i].y, info[i].width, info[i].height};
+        if (area.width <= 0 || area.height <= 0) continue;
+        if (info[i].primary)
+            monitors.insert(monitors.begin(), area);
+        else
+            monitors.push_back(area);
+    }
+    if (info) XRRFreeMonitors(info);
+    return monitors;
+}
+
+std::vector<Rect> X11Monitors::readXinerama() {
+    int count = 0;
+    XineramaScreenInfo* heads = XineramaQueryScreens(connection_.display(), &count);
+    std::vector<Rect> monitors;
+    for (int i = 0; heads && i < count; ++i)
+        if (heads[i].width > 0 && heads[i].height > 0)
+            monitors.push_back({heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height});
+    if (heads) XFree(heads);
+    return monitors;
+}
+
+}  // namespace pakto

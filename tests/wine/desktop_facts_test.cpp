@@ -1,0 +1,107 @@
+// What the Windows desktop tells the safety checks and the boxes: where the monitors are, which
+// button is the primary one, whether the window at a point runs with more rights, and why SendInput
+// refused.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "windows_desktop.h"
+#include "windows_input.h"
+#include "windows_input_refusal.h"
+
+namespace {
+
+TEST(WindowsMonitors, EveryMonitorIsNamedThePrimaryFirstAtTheOrigin) {
+    pakto::WindowsDesktop desktop;
+    const std::vector<pakto::Rect> monitors = desktop.monitors();
+    ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+    EXPECT_EQ(monitors.front(), (pakto::Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+}
+
+TEST(WindowsPointer, ThePrimaryButtonIsTheRightOneWhenTheButtonsAreSwapped) {
+    EXPECT_EQ(pakto::primaryButtonFlags(true, false), static_cast<DWORD>(MOUSEEVENTF_LEFTDOWN));
+    EXPECT_EQ(pakto::primaryButtonFlags(false, false), static_cast<DWORD>(MOUSEEVENTF_LEFTUP));
+    EXPECT_EQ(pakto::primaryButtonFlags(true, true), static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN));
+    EXPECT_EQ(pakto::primaryButtonFlags(false, true), static_cast<DWORD>(MOUSEEVENTF_RIGHTUP));
+}
+
+// A window under the pointer that notes which button message it got.
+class ButtonTarget {
+public:
+    ButtonTarget() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"pakto-button-target";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"buttons", WS_POPUP | WS_VISIBLE, 300,
+                                  300, 200, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+        SetForegroundWindow(window_);
+        pump();
+    }
+    ~ButtonTarget() { DestroyWindow(window_); }
+    // The button message that came since the last call: WM_LBUTTONDOWN, WM_RBUTTONDOWN or 0.
+    UINT take() {
+        pump();
+        return std::exchange(last_, 0u);
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) last_ = message;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static void pump() {
+        const ULONGLONG until = GetTickCount64() + 300;
+        while (GetTickCount64() < until) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(5);
+        }
+    }
+    static inline UINT last_ = 0;
+    HWND window_;
+};
+
+// Wine reports the swap setting but delivers the buttons unswapped, so here the events as sent show
+// through: with the setting on, the click is the physical right button, which Windows itself turns
+// into the primary click.
+TEST(WindowsPointer, WithTheButtonsSwappedTheDesktopSendsTheRightButton) {
+    ButtonTarget target;
+    pakto::WindowsDesktop desktop;
+    desktop.movePointer({400, 400});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    EXPECT_EQ(target.take(), static_cast<UINT>(WM_LBUTTONDOWN));
+
+    SwapMouseButton(TRUE);
+    ASSERT_NE(GetSystemMetrics(SM_SWAPBUTTON), 0);
+    desktop.pressLeftButton();
+    SwapMouseButton(FALSE);  // the release still matches its press
+    desktop.releaseLeftButton();
+    EXPECT_EQ(target.take(), static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_GE(GetAsyncKeyState(VK_RBUTTON), 0) << "the right button was released too";
+}
+
+// A window of this program, which runs at the same level as itself.
+TEST(WindowsIntegrity, NoWindowOrOneOfTheSameLevelHasNoMoreRights) {
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"level", WS_POPUP | WS_VISIBLE, 200, 200, 100, 100,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    pakto::WindowsDesktop desktop;
+    EXPECT_FALSE(desktop.windowAtIsMorePrivileged({250, 250}));
+    EXPECT_FALSE(desktop.windowAtIsMorePrivileged({16, 16}));
+    DestroyWindow(window);
+}
+
+TEST(WindowsInputRefusal, ALockedOrSecureDesktopAndAnyOtherRefusalAreToldApart) {
+    EXPECT_EQ(pakto::inputRefusal(false, ERROR_ACCESS_DENIED).kind(), pakto::FailureKind::SecureDesktop);
+    EXPECT_EQ(pakto::inputRefusal(false, 0).kind(), pakto::FailureKind::SecureDesktop);
+    const pakto::AutomationError other = pakto::inputRefusal(true, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(other.kind(), pakto::FailureKind::InputRefused);
+    EXPECT_NE(std::string(other.what()).find("Windows 错误代码 5"), std::string::npos) << other.what();
+    EXPECT_TRUE(pakto::inputDesktopIsOurs()) << "the test's own desktop takes input";
+}
+
+}  // namespace

@@ -23,10 +23,12 @@ struct CauseCase {
     int served;
 };
 
+// The first Ctrl after B's click is B's Ctrl+F: counted from the clicks, so that the case does not
+// depend on how many chords a contact's turn holds.
 void throwAtSecondContactsCtrl(RecordingDesktop& d, AutomationError error) {
-    d.beforeEvent = [error, seen = 0](const std::string& what) mutable {
-        // A's Ctrl+F, Ctrl+A, Ctrl+V, Ctrl+A, Ctrl+V, Ctrl+Enter, then B's Ctrl+F.
-        if (what == "down Ctrl" && ++seen == 7) throw error;
+    d.beforeEvent = [error, clicks = 0](const std::string& what) mutable {
+        if (what == "button down") ++clicks;
+        else if (what == "down Ctrl" && clicks == 2) throw error;
     };
 }
 

@@ -3,7 +3,15 @@
 // before it runs, so what it will do and how long it will take can be read without doing it; the
 // executor (step_executor.h) is the only code that turns steps into input, and the only code that
 // decides whether the next step may go out.
+//
+// Every step type says what it is, and a new one does not build until it says so too:
+//   kReachesTheDesktop  whether it sends input or takes time, so that the user's stop is read before it.
+//                       Bookkeeping steps do neither: a stop before them would only cut an operation
+//                       off after its last key, so that the batch could not tell that key went out.
+//   planned(pause)      the time the choreography gives it, with `pause`, the executor's pause after
+//                       every glide, chord and key.
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,57 +22,81 @@ namespace pakto {
 
 // One of the choreography's fixed waits.
 struct Wait {
+    static constexpr bool kReachesTheDesktop = true;
     Duration duration;
+    Duration planned(Duration) const { return duration; }
     bool operator==(const Wait& o) const { return duration == o.duration; }
 };
 
 // The pointer glides from wherever it is to `to` over `over`, then the left button is clicked there.
 struct GlideAndClick {
+    static constexpr bool kReachesTheDesktop = true;
     Point to;
     Duration over;
+    Duration planned(Duration pause) const { return over + pause; }
     bool operator==(const GlideAndClick& o) const { return to == o.to && over == o.over; }
 };
 
 // The keys pressed in order and released in reverse, `interval` between one key event and the next.
 struct Chord {
+    static constexpr bool kReachesTheDesktop = true;
     std::vector<Key> keys;
     Duration interval;
+    // Every press and release but the first follows an interval.
+    Duration planned(Duration pause) const {
+        const auto gaps = static_cast<long long>(2 * keys.size()) - 1;
+        return interval * std::max(0LL, gaps) + pause;
+    }
     bool operator==(const Chord& o) const { return keys == o.keys && interval == o.interval; }
 };
 
 // One key pressed and released at once.
 struct PressKey {
+    static constexpr bool kReachesTheDesktop = true;
     Key key;
+    Duration planned(Duration pause) const { return pause; }
     bool operator==(const PressKey& o) const { return key == o.key; }
 };
 
 // The text goes onto the clipboard, for the paste that follows.
 struct WriteClipboard {
+    static constexpr bool kReachesTheDesktop = true;
     std::string text;
+    Duration planned(Duration) const { return Duration{0}; }
     bool operator==(const WriteClipboard& o) const { return text == o.text; }
 };
 
 // From here to EndClipboardWatch, every key goes out only while the clipboard still holds `text`.
 struct BeginClipboardWatch {
+    static constexpr bool kReachesTheDesktop = false;
     std::string text;
+    Duration planned(Duration) const { return Duration{0}; }
     bool operator==(const BeginClipboardWatch& o) const { return text == o.text; }
 };
 
 // The key that acts on the paste went out; the clipboard is no longer the tool's concern.
 struct EndClipboardWatch {
+    static constexpr bool kReachesTheDesktop = false;
+    Duration planned(Duration) const { return Duration{0}; }
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
 // The client must have read the text of the last Ctrl+V, `text`, before anything more goes out: a busy
 // client handles the Ctrl+V, and reads the clipboard, only when it gets to it, and the next text must not
-// be on the clipboard by then.
+// be on the clipboard by then. It comes after the paste's last key and hears a stop while it waits without
+// cutting the operation off, so no stop is read before it; its wait is the client's, no fixed time of the
+// choreography.
 struct AwaitPasteRead {
+    static constexpr bool kReachesTheDesktop = false;
     std::string text;
+    Duration planned(Duration) const { return Duration{0}; }
     bool operator==(const AwaitPasteRead& o) const { return text == o.text; }
 };
 
 // Every later key of this contact must reach the application in front now.
 struct LockFocus {
+    static constexpr bool kReachesTheDesktop = false;
+    Duration planned(Duration) const { return Duration{0}; }
     bool operator==(const LockFocus&) const { return true; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "automation_error.h"
@@ -27,12 +28,9 @@ Point between(Point from, Point to, double fraction) {
             static_cast<int>(std::lround(from.y + (to.y - from.y) * fraction))};
 }
 
-// Bookkeeping steps neither reach the desktop nor take time: a stop before them would only cut an
-// operation off after its last key, so that the batch could not tell that key went out. The wait for a
-// paste's read comes after that key too, and hears a stop without cutting the operation off.
+// Each step type says it (step.h).
 bool reachesTheDesktop(const Step& step) {
-    return !std::holds_alternative<BeginClipboardWatch>(step) && !std::holds_alternative<EndClipboardWatch>(step) &&
-           !std::holds_alternative<LockFocus>(step) && !std::holds_alternative<AwaitPasteRead>(step);
+    return std::visit([](const auto& s) { return std::decay_t<decltype(s)>::kReachesTheDesktop; }, step);
 }
 
 }  // namespace
@@ -102,17 +100,7 @@ void StepExecutor::runStep(const Step& step) {
 }
 
 Duration StepExecutor::plannedDuration(const Step& step) const {
-    return std::visit(Overloaded{
-                          [](const Wait& s) -> Duration { return s.duration; },
-                          [&](const GlideAndClick& s) -> Duration { return s.over + pause_; },
-                          [&](const Chord& s) -> Duration {
-                              const auto gaps = static_cast<long long>(2 * s.keys.size()) - 1;
-                              return s.interval * std::max(0LL, gaps) + pause_;
-                          },
-                          [&](const PressKey&) -> Duration { return pause_; },
-                          [](const auto&) -> Duration { return Duration{0}; },
-                      },
-                      step);
+    return std::visit([&](const auto& s) { return s.planned(pause_); }, step);
 }
 
 Duration StepExecutor::plannedDuration(const Steps& steps) const {
@@ -131,7 +119,8 @@ void StepExecutor::glideTo(Point to, Duration over) {
     const auto moves = std::max<long long>(1, over.count() / kPointerStep.count());
     const Duration moveWait{over.count() / moves};
     for (long long i = 1; i < moves; ++i) {
-        desktop_.movePointer(nearestPointOnMonitors(between(from, to, static_cast<double>(i) / moves), monitors));
+        desktop_.movePointer(
+            nearestPointOnMonitors(between(from, to, static_cast<double>(i) / static_cast<double>(moves)), monitors));
         timeline_.wait(moveWait);
         checkStopRequest();
         guard_.beforePointer();

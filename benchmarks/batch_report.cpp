@@ -49,7 +49,7 @@ void printOverhead(const BatchFigures& f) {
     std::printf("  %-34s %8.1f ms\n", "desktop calls other than waits", inOtherCalls);
     for (const auto& [name, cost] : costs)
         std::printf("    %-32s n=%-4zu %8.1f ms  (%.0f us each)\n", name.c_str(), cost.count, cost.totalMs,
-                    cost.totalMs * 1000 / cost.count);
+                    cost.totalMs * 1000 / static_cast<double>(cost.count));
     std::printf("  %-34s %8.1f ms\n", "outside desktop calls", wallMs - inCalls);
 }
 

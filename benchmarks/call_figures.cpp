@@ -12,7 +12,7 @@ double ms(std::chrono::nanoseconds d) { return std::chrono::duration<double, std
 double ms(Duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double nearestRank(const std::vector<double>& sorted, double fraction) {
-    const auto rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::max<std::size_t>(rank, 1) - 1];
 }
 

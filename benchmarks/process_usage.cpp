@@ -11,7 +11,7 @@ namespace pakto::bench {
 
 namespace {
 
-double seconds(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 std::string procFile(pid_t pid, const char* name) {
     return "/proc/" + (pid ? std::to_string(pid) : std::string("self")) + "/" + name;

@@ -22,11 +22,11 @@ std::optional<StandinFigures> standinFigures(const std::vector<standin::Transcri
                       std::to_string(i + 1) + ")";
             return std::nullopt;
         }
-        const double actual = (transcript[i].steadyMicros - transcript[i - 1].steadyMicros) / 1000.0;
+        const double actual = static_cast<double>(transcript[i].steadyMicros - transcript[i - 1].steadyMicros) / 1000.0;
         lateness.push_back(actual - *gap);
         f.waitsInSpanMs += *gap;
     }
-    f.spanMs = (transcript.back().steadyMicros - transcript.front().steadyMicros) / 1000.0;
+    f.spanMs = static_cast<double>(transcript.back().steadyMicros - transcript.front().steadyMicros) / 1000.0;
     f.gapLateness = spreadOf(lateness);
     return f;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How closely a batch kept to its waits, measured against the stand-in's record rather than inside
 // the tool: the same figure for a tool in this process, a tool in another one, or one under Wine.
-// Every gap between two replies is fixed by the choreography (standin/reply_gaps.h), so each gap's
+// Every gap between two replies is fixed by the choreography (tests/support/reply_gaps.h), so each gap's
 // lateness is its length minus that; a stand-in that answers late makes one gap longer and the next
 // shorter by the same amount, so the lateness of the whole span is the sum of the waits' own.
 

@@ -184,7 +184,8 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     const Run run = runBatch(window, toolPid, joinedLines(contacts), joinedLines(messages),
                              contacts.size() * (4 + 2 * messages.size()), transcript);
     const std::string probed = pakto::test::runForOutput({"wine", probe, "pakto.exe"}, {}, 60s).value_or("");
-    const double waitSum = contacts.size() * (2.1 + 0.8 * messages.size());
+    const double waitSum =
+        static_cast<double>(contacts.size()) * (2.1 + 0.8 * static_cast<double>(messages.size()));
     printReport(run, waitSum, toolPid, probed);
     pakto::test::closeWindow(window);
     tool.wait(10000ms);

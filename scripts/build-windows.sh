@@ -13,7 +13,7 @@ build=${1:-$here/build-windows}
 qt_prefix=${PAKTO_WINDOWS_QT:-$("$here/scripts/windows/build-qt.sh" | tail -n 1)}
 
 "$here/scripts/windows/configure-mingw.sh" "$build" -DCMAKE_PREFIX_PATH="$qt_prefix" \
-  -DPAKTO_MINGW_STATIC_RUNTIME=OFF -DPAKTO_BUILD_TESTS=OFF >&2
+  -DPAKTO_BUILD_TESTS=OFF -DPAKTO_WERROR="${PAKTO_WERROR:-OFF}" >&2
 cmake --build "$build" -j"$(nproc)" >&2
 zip=$("$here/scripts/pack-dist.sh" "$build" ZIP)
 # What a user checks a download against (sha256sum -c SHA256SUMS; certutil -hashfile on Windows).

@@ -21,6 +21,8 @@ if [ "$windows" = yes ]; then
 else
   "$here/scripts/deps.sh" --linux-tests
 fi
+# Every build of the test run treats the compiler's warnings as errors, the Windows zip's too.
+export PAKTO_WERROR=ON
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
@@ -55,13 +57,14 @@ if [ "$windows" = yes ]; then
 else
   echo "== Linux package"
 fi
-test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_WINDOWS_BUILD="${zip:+$here/build-windows}" -DPAKTO_INSTALLED_PREFIX=/usr)
+test_options=(-DPAKTO_WINDOWS_ZIP="$zip" -DPAKTO_WINDOWS_BUILD="${zip:+$here/build-windows}" -DPAKTO_INSTALLED_PREFIX=/usr
+  -DPAKTO_WERROR=ON)
 deb=$("$here/scripts/build-deb.sh" "$here/build-test" "${test_options[@]}" | tail -n 1)
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --reinstall "$deb" >/dev/null
 
 run_suite "tests" "$here/build-test" "" "${test_options[@]}"
 PAKTO_BUILD_TYPE=Debug run_suite "unit tests with sanitizers" "$here/build-sanitize" "-L unit" \
-  -DPAKTO_SANITIZE=ON
+  -DPAKTO_SANITIZE=ON -DPAKTO_WERROR=ON
 if [ "$windows" = yes ] && [ -x "$here/tests/wine/run-wine-tests.sh" ]; then
   echo "== Windows backend under Wine"
   "$here/tests/wine/run-wine-tests.sh" "$here/build-wine" || { status=1; failed+=("$here/build-wine"); }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 namespace {
 
@@ -20,7 +20,7 @@ Timeline render(const std::vector<RecordedEvent>& events) {
     Timeline out;
     for (size_t i = 0; i < events.size(); ++i) {
         if (isMove(events[i]) && i + 1 < events.size() && isMove(events[i + 1])) continue;
-        out.push_back(at(events[i].at.count() / 1e6, events[i].what));
+        out.push_back(at(static_cast<double>(events[i].at.count()) / 1e6, events[i].what));
     }
     return out;
 }
@@ -79,4 +79,4 @@ Timeline concat(std::initializer_list<Timeline> parts) {
     return out;
 }
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

@@ -9,7 +9,7 @@
 #include "myfuction.h"
 #include "recording_desktop.h"
 
-namespace pakto::testing {
+namespace pakto::test {
 
 using Timeline = std::vector<std::string>;
 
@@ -31,4 +31,4 @@ Timeline sendMessage(double t0, const std::string& text);
 
 Timeline concat(std::initializer_list<Timeline> parts);
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

@@ -12,10 +12,10 @@
 namespace pakto {
 namespace {
 
-using testing::concat;
-using testing::forwardAndSearch;
-using testing::render;
-using testing::sendMessage;
+using test::concat;
+using test::forwardAndSearch;
+using test::render;
+using test::sendMessage;
 using namespace std::chrono_literals;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -28,7 +28,7 @@ Steps concatSteps(std::initializer_list<Steps> parts) {
 
 class Choreography : public ::testing::Test {
 protected:
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     QStringList log;
 };
@@ -50,7 +50,7 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
         {true, {"小明 m1", "小明 m2"}, {"李雷 m1", "李雷 m2"}},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder freshBound;
+        test::BoundRecorder freshBound;
         RecordingDesktop& fresh = freshBound.desktop;
         QStringList freshLog;
         runBatch({{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
@@ -75,7 +75,7 @@ TEST_F(Choreography, SpacedContactIsSearchedAndLoggedWithItsSpaces) {
 }
 
 // Shifts the times of lines [from, to) of a reference timeline.
-testing::Timeline shifted(testing::Timeline t, size_t from, size_t to, double seconds) {
+test::Timeline shifted(test::Timeline t, size_t from, size_t to, double seconds) {
     for (size_t i = from; i < to && i < t.size(); ++i) {
         const size_t space = t[i].find(' ');
         char time[32];
@@ -89,7 +89,7 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
     const auto reference = sendMessage(0, "m");  // Ctrl+A are lines 0-3, the clipboard write line 4, its chord follows
     const struct {
         std::chrono::milliseconds clipboardCost;
-        testing::Timeline expected;
+        test::Timeline expected;
     } cases[] = {
         // Ctrl follows the clipboard at once, whenever it is done; the timeline keeps to its deadlines.
         {30ms, shifted(reference, 5, 6, 0.03)},
@@ -97,7 +97,7 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
         {250ms, shifted(reference, 5, reference.size(), 0.25)},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder slow;
+        test::BoundRecorder slow;
         slow.desktop.beforeEvent = [&](const std::string& what) {
             if (what.rfind("clipboard ", 0) == 0) slow.desktop.spend(c.clipboardCost);
         };
@@ -107,7 +107,7 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
-    for (const std::string text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
+    for (const std::string& text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
                                    std::string("a\0b\x01\x1b[2J", 7)}) {
         myfuction::wechat_send(text);
         EXPECT_EQ(desktop.clipboard(), text);
@@ -149,7 +149,7 @@ using namespace std::chrono_literals;
 // The lists the operations run, and the time each is planned to take: the time left of a batch is
 // read from the same lists, so these are what both the choreography and the progress rest on.
 TEST(Steps, EachOperationIsItsFixedListOfSteps) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     const Wait opening{150ms};
     // Ctrl+A, one chord with no gaps, goes 0.05 s into the paste's opening wait; its 0.1 s pause is
     // the rest of that wait.
@@ -181,7 +181,7 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
 }
 
 TEST(Steps, ABatchIsPlannedAtTwoPointOneSecondsAContactAndPointEightAMessage) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     const Batch batch{{u("A"), u("B"), u("C")}, {u("m1"), u("m2")}, true};
     EXPECT_EQ(plannedBatchDuration(batch), 3 * (2100ms + 2 * 800ms));
     QStringList log;

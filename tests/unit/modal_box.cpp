@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 ModalBoxCatcher::ModalBoxCatcher(QStringList presses) : presses_(std::move(presses)) {
     QTimer::singleShot(0, &context_, [this] { poll(); });
@@ -30,4 +30,4 @@ void ModalBoxCatcher::poll() {
     QTimer::singleShot(5, &context_, [this] { poll(); });
 }
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

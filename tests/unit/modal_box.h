@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 struct SeenBox {
     bool shown = false;
@@ -35,4 +35,4 @@ private:
     int count_ = 0;
 };
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

@@ -99,7 +99,7 @@ std::optional<BatchStopped> stopOf(RecordingDesktop& desktop, std::function<void
 
 TEST(MonitorCorners, EachOuterCornerOfEitherMonitorStopsTheBatch) {
     for (Point corner : {Point{0, 0}, Point{0, 799}, Point{1279, 799}, Point{2303, 0}, Point{2303, 599}}) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         bound.desktop.setMonitors(kSideBySide);
         const auto stop = stopOf(bound.desktop, [&](int moves) {
             if (moves == 5) bound.desktop.placePointer(corner);
@@ -112,7 +112,7 @@ TEST(MonitorCorners, EachOuterCornerOfEitherMonitorStopsTheBatch) {
 
 TEST(MonitorCorners, ThePointerPassingTheSharedEdgeOrRestingOnTheSecondMonitorStopsNothing) {
     for (Point rest : {Point{1279, 0}, Point{1280, 0}, Point{2212, 576}, Point{1280, 599}}) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         bound.desktop.setMonitors(kSideBySide);
         bound.desktop.placePointer(rest);
         // The user's hand comes back to the same point during the glide too.
@@ -126,7 +126,7 @@ TEST(MonitorCorners, ThePointerPassingTheSharedEdgeOrRestingOnTheSecondMonitorSt
 }
 
 TEST(MonitorCorners, AMonitorAddedDuringTheBatchBringsItsCornersAtOnce) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.placePointer({2000, 300});
     const auto stop = stopOf(bound.desktop, [&](int moves) {
         if (moves == 4) {
@@ -142,7 +142,7 @@ TEST(MonitorCorners, AMonitorAddedDuringTheBatchBringsItsCornersAtOnce) {
 // from it to (16, 16) crosses where no monitor is.
 TEST(MonitorCorners, AGlideFromAMonitorDiagonallyAwayKeepsToTheMonitorsAndEndsOnThePoint) {
     const std::vector<Rect> diagonal{{0, 0, 1280, 800}, {1280, 800, 1024, 600}};
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.setMonitors(diagonal);
     bound.desktop.placePointer({1800, 1300});
     std::vector<Point> path;

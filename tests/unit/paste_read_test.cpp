@@ -18,10 +18,10 @@ namespace pakto {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::concat;
-using testing::forwardAndSearch;
-using testing::render;
-using testing::sendMessage;
+using test::concat;
+using test::forwardAndSearch;
+using test::render;
+using test::sendMessage;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -57,7 +57,7 @@ TEST(PasteRead, ALateReadHoldsTheBatchAndEveryLaterWaitCountsFromTheRead) {
         bool managerReadsEveryText;  // a clipboard manager reads each text as soon as it is on offer
     } cases[] = {{"the client alone", false}, {"a clipboard manager's reads before the Ctrl+V do not count", true}};
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         desktop.pasteReadDelay = 1500ms;
         if (c.managerReadsEveryText)
@@ -83,7 +83,7 @@ TEST(PasteRead, ALateReadHoldsTheBatchAndEveryLaterWaitCountsFromTheRead) {
 // What this wait prevents: the same busy client, with the steps run as they were before it, searches
 // for the first message instead of the contact and pastes the wrong messages.
 TEST(PasteRead, WithoutTheWaitABusyClientReadsTheNextText) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.pasteReadDelay = 1500ms;
     auto withoutWait = [](Steps steps) {
@@ -116,7 +116,7 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
         {"the second message", 2, "二", 0, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
         Duration lastPasteAt{0};
         desktop.beforeEvent = [&, pastes = 0](const std::string& what) mutable {
@@ -160,7 +160,7 @@ TEST(PasteRead, AReadOutOfSightLetsTheBatchGoOnAtItsPace) {
          }},
     };
     for (const auto& c : cases) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         c.arrange(bound.desktop);
         Reports reports;
         EXPECT_FALSE(stopOf(kOneContact, reports)) << c.name;
@@ -173,7 +173,7 @@ TEST(PasteRead, AReadOutOfSightLetsTheBatchGoOnAtItsPace) {
 // While the batch waits, the window hears of it four times a second: the time used runs on, the time
 // left stays, and the status bar says what the batch waits for.
 TEST(PasteRead, TheWaitIsShownWithTheTimeUsedRunningAndTheTimeLeftHeld) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     bound.desktop.pasteReadDelay = 1500ms;
     Reports reports;
     EXPECT_FALSE(stopOf(kOneContact, reports));
@@ -194,7 +194,7 @@ TEST(PasteRead, TheWaitIsShownWithTheTimeUsedRunningAndTheTimeLeftHeld) {
 
 // A stop asked for during the wait ends it at once; the message whose Ctrl+Enter went out counts.
 TEST(PasteRead, AStopDuringTheWaitComesAtOnceAndCountsTheMessageSent) {
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.pasteReadDelay = 1500ms;
     desktop.duringWait = [&] {

@@ -24,7 +24,7 @@ struct Recorder : BatchListener {
 // add up to the whole at every step; a desktop that wakes late only adds to the time used.
 TEST(Progress, TheTimeLeftIsTheStepsStillToComeAtEveryStep) {
     for (const Duration late : {Duration{0}, Duration{300}}) {
-        testing::BoundRecorder bound;
+        test::BoundRecorder bound;
         bound.desktop.lateWakeUp = late;
         Recorder recorder;
         const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2")}, false};

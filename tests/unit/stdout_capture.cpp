@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 std::string captureStdout(const std::function<void()>& run) {
     char path[] = "/tmp/pakto-stdout-XXXXXX";
@@ -26,4 +26,4 @@ std::string captureStdout(const std::function<void()>& run) {
     return text.str();
 }
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

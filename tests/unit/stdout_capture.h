@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-namespace pakto::testing {
+namespace pakto::test {
 
 std::string captureStdout(const std::function<void()>& run);
 
-}  // namespace pakto::testing
+}  // namespace pakto::test

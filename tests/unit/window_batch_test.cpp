@@ -22,7 +22,7 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     // B's search paste: B is contact 2, no message of it out yet; 5.3 s of the 7.4 s are done.
     holdBatchBefore("clipboard B");
     const QString heldThere = u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03");
-    testing::captureStdout([&] {
+    test::captureStdout([&] {
         startSend();
         waitUntilHeld();
         // The reports come through the window's event loop; an earlier one may still be showing.
@@ -81,7 +81,7 @@ TEST_F(Window, TheUsersStopsEachShowTheirOwnBox) {
         fill("A", "m");
         c.arrange(this, desktop);
         ModalBoxCatcher catcher;
-        testing::captureStdout([&] {
+        test::captureStdout([&] {
             startSend();
             if (c.act) {
                 waitUntilHeld();
@@ -110,7 +110,7 @@ TEST_F(Window, AStopThatLeftAPasteInTheClientAsksToClearIt) {
         if (what == "up V") desktop.tapEscape();  // the name is pasted, its Enter not yet pressed
     };
     ModalBoxCatcher catcher;
-    testing::captureStdout([&] {
+    test::captureStdout([&] {
         startSend();
         waitUntil([&] { return !form.batchRunning(); });
         QApplication::processEvents();
@@ -143,7 +143,7 @@ TEST_F(Window, DeletingTheServedContactsLeavesTheRestAndIsOneUndoStep) {
                 desktop.tapEscape();
         };
         ModalBoxCatcher catcher({u("删除已发送完毕的联系人")});
-        testing::captureStdout([&] { clickSend(); });
+        test::captureStdout([&] { clickSend(); });
         ASSERT_EQ(catcher.count(), 1) << c.name;
         EXPECT_TRUE(catcher.seen().text.contains(u("“乙二”已发出 1/3 条消息"))) << c.name;
         EXPECT_TRUE(catcher.seen().buttons.contains(u("删除已发送完毕的联系人"))) << c.name;
@@ -162,7 +162,7 @@ TEST_F(Window, AStopBeforeAnyContactWasServedOffersNothingToDelete) {
         if (what == "clipboard A") desktop.tapEscape();
     };
     ModalBoxCatcher catcher;
-    testing::captureStdout([&] { clickSend(); });
+    test::captureStdout([&] { clickSend(); });
     ASSERT_EQ(catcher.count(), 1);
     EXPECT_FALSE(catcher.seen().buttons.contains(u("删除已发送完毕的联系人")));
     EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u("A\nB"));
@@ -188,7 +188,7 @@ TEST_F(Window, ClosingDuringABatchStopsItAtOnceThenTellsWhoWasServed) {
         const int servedBefore = form.message_box.size();
         ModalBoxCatcher catcher({u(c.answer)});
         bool closedAtOnce = true;
-        testing::captureStdout([&] {
+        test::captureStdout([&] {
             form.show();
             startSend();
             waitUntilHeld();
@@ -235,7 +235,7 @@ TEST_F(Window, AClosingThatArrivesWhileTheStopBoxIsUpClosesOnceItIsAnswered) {
         box->done(QMessageBox::Ok);
     });
     poll.start(5);
-    testing::captureStdout([&] {
+    test::captureStdout([&] {
         form.show();
         clickSend();
     });
@@ -248,7 +248,7 @@ TEST_F(Window, AClosingThatArrivesWhileTheStopBoxIsUpClosesOnceItIsAnswered) {
 TEST_F(Window, ClosingAfterTheBatchEndedClosesAtOnce) {
     fill("A", "m");
     ModalBoxCatcher catcher;
-    testing::captureStdout([&] {
+    test::captureStdout([&] {
         form.show();
         clickSend();
     });

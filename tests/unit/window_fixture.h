@@ -20,7 +20,7 @@ namespace pakto {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-using testing::ModalBoxCatcher;
+using test::ModalBoxCatcher;
 
 class Window : public ::testing::Test {
 public:
@@ -73,7 +73,7 @@ public:
         released_ = false;
     }
 
-    testing::BoundRecorder bound;
+    test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     MainForm form;
 

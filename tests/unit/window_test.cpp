@@ -74,8 +74,12 @@ TEST_F(Window, BuiltAsTheFormSays) {
         EXPECT_EQ(w->objectName(), rows[i].name);
         EXPECT_STREQ(w->metaObject()->className(), rows[i].kind);
         EXPECT_EQ(w->minimumSize(), QSize(0, rows[i].minHeight)) << rows[i].name;
-        if (rows[i].text) EXPECT_EQ(w->property("text").toString(), u(rows[i].text)) << rows[i].name;
-        if (auto* box = qobject_cast<QCheckBox*>(w)) EXPECT_FALSE(box->isChecked());
+        if (rows[i].text) {
+            EXPECT_EQ(w->property("text").toString(), u(rows[i].text)) << rows[i].name;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            EXPECT_FALSE(box->isChecked());
+        }
     }
     for (QTextEdit* edit : {form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send}) {
         EXPECT_FALSE(edit->acceptRichText());
@@ -115,7 +119,7 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
         form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
         form.textEdit_message_need_to_send->setPlainText(c.messages);
         ModalBoxCatcher catcher;
-        const std::string out = testing::captureStdout([&] { clickSend(); });
+        const std::string out = test::captureStdout([&] { clickSend(); });
         EXPECT_EQ(catcher.count(), 1);
         EXPECT_EQ(catcher.seen().title, u("警告"));
         EXPECT_EQ(catcher.seen().text, u(c.warning));
@@ -143,7 +147,7 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
 TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {
     // Six lines are taller than the label's minimum height, so its size hint shows whether they fold.
     fill("<b>A\nB\nC\nD\nE\nF", "m");
-    testing::captureStdout([&] { clickSend(); });
+    test::captureStdout([&] { clickSend(); });
     ASSERT_EQ(form.message_box.size(), 6);
     ASSERT_TRUE(Qt::mightBeRichText(form.label_message->text())) << "the case the plain format is for";
     EXPECT_GE(form.label_message->sizeHint().height(), 6 * form.label_message->fontMetrics().lineSpacing())
@@ -190,13 +194,13 @@ TEST_F(Window, RichTextPastedArrivesAsPlainText) {
 
 TEST_F(Window, OneClickOneBatchAndTheLogAccumulates) {
     fill("A\nB", "m1\nm2");
-    const std::string out = testing::captureStdout([&] { clickSend(); });
+    const std::string out = test::captureStdout([&] { clickSend(); });
     EXPECT_EQ(out, "[\"A\", \"B\"]\n[\"m1\", \"m2\"]\n");
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2 * 3700));
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n"));
 
     fill("C", "m");
-    testing::captureStdout([&] { clickSend(); });
+    test::captureStdout([&] { clickSend(); });
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给B.\n成功发送消息给C.\n"));
     EXPECT_EQ(form.message_box.size(), 3);
 }
@@ -209,7 +213,7 @@ TEST_F(Window, ALongLogScrollsInsteadOfSqueezingTheEditors) {
     QString contacts;
     for (int i = 0; i < 60; ++i) contacts += QStringLiteral("联系人%1\n").arg(i);
     fill(contacts.toUtf8().constData(), "m");
-    testing::captureStdout([&] { clickSend(); });
+    test::captureStdout([&] { clickSend(); });
     QApplication::processEvents();
     EXPECT_EQ(form.textEdit_contact_person_need_to_send->height(), contactHeight);
     EXPECT_EQ(form.textEdit_message_need_to_send->height(), messageHeight);
@@ -225,7 +229,7 @@ TEST_F(Window, TenThousandContactsRunThroughAndTheNewestResultIsInView) {
     for (int i = 0; i < 10000; ++i) contacts += QStringLiteral("联系人%1\n").arg(i);
     form.textEdit_contact_person_need_to_send->setPlainText(contacts);
     fill(nullptr, "m");
-    testing::captureStdout([&] { clickSend(); });
+    test::captureStdout([&] { clickSend(); });
     QApplication::processEvents();
     EXPECT_EQ(form.message_box.size(), 10000);
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(10000 * 2900));

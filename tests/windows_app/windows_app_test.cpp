@@ -343,7 +343,7 @@ TEST_P(StopDuringABatchTest, TheBoxNamesTheStopAndNothingReachesTheClientAfterIt
 INSTANTIATE_TEST_SUITE_P(Stops, StopDuringABatchTest,
                          ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
                                            StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StopCase>& instance) { return instance.param.name; });
 
 // Busy 1.5 s each time it opens a chat, the client reads each first paste of a chat late; pakto.exe
 // sees the read through delayed rendering and holds the next text back until then.

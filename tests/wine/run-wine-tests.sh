@@ -32,8 +32,7 @@ xvfb_pid=$XVFB_PID
 read -r -t 30 DISPLAY <&"${XVFB[0]}" || { echo "the X server did not start" >&2; exit 1; }
 export DISPLAY
 
-"$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF \
-  -DCMAKE_CXX_FLAGS="-Wall -Wextra" >/dev/null
+"$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF -DPAKTO_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 # The prefix is made after the build: made while the compilers take both cores, it came up without a

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"ChineseAndBeyondTheBmp", "你好 😀 𠀀", 0},
                       PasteCase{"IncrementalInSmallPieces", numberedText(100 * 1024), 1024},
                       PasteCase{"IncrementalEndingOnAPieceBoundary", std::string(4096, 'x'), 1024}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PasteCase>& instance) { return std::string(instance.param.name); });
 
 std::optional<std::string> xclipOutput(const std::string& target) {
     return runForOutput({"xclip", "-o", "-selection", "clipboard", "-t", target}, {},
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Pieces of 4 bytes cut most of its 3-byte characters in two.
                       ManagerCase{"ItsOwnTextCutInsideCharacters", "本工具的文字", "别的程序的文字", 4, false},
                       ManagerCase{"StallingAfterTheFirstPiece", numberedText(8192), std::nullopt, 1024, true}),
-    [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ManagerCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace pakto::test

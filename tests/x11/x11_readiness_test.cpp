@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unready{"DisplayNowhere", "DISPLAY", ":59999", "无法连接到 X 显示服务器“:59999”"},
                       Unready{"WaylandDisplay", "WAYLAND_DISPLAY", "wayland-0", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"},
                       Unready{"WaylandSession", "XDG_SESSION_TYPE", "wayland", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"}),
-    [](const ::testing::TestParamInfo<Unready>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Unready>& instance) { return std::string(instance.param.name); });
 
 TEST_F(X11ReadinessTest, ServerWithoutXtestIsRefused) {
     XvfbServer withoutXtest({"-extension", "XTEST"});

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(X11Windows, ActiveApplication,
                                            FocusCase{"NoFocus", Focused::NoWindow},
                                            FocusCase{"PointerRoot", Focused::PointerRootFocus},
                                            FocusCase{"WindowManagerNamesProbe", Focused::ManagedProbe}),
-                         [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FocusCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace pakto::test

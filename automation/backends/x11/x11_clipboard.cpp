@@ -27,14 +27,14 @@ std::size_t quarterOfMaxRequest(Display* display) {
     return static_cast<std::size_t>(units);
 }
 
-[[noreturn]] void fail(const std::string& sentence) { throw AutomationError(FailureKind::Platform, sentence); }
-
 const char* const kServerGone = "剪贴板服务已停止：与 X 显示服务器的连接已断开。";
 
 }  // namespace
 
 X11Clipboard::X11Clipboard(std::size_t incrChunkSize) : connection_(X11Connection::open()) {
-    if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) fail("无法启动剪贴板服务（无法创建管道）。");
+    if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throwPlatformFailure("无法启动剪贴板服务（无法创建管道）。");
+    }
     incrChunkSize_ = incrChunkSize > 0 ? incrChunkSize : quarterOfMaxRequest(connection_.display());
     thread_ = std::thread(&X11Clipboard::serve, this);
 }
@@ -52,7 +52,7 @@ X11Clipboard::~X11Clipboard() {
 
 void X11Clipboard::setText(const std::string& utf8) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (serverGone_) fail(kServerGone);
+    if (serverGone_) throwPlatformFailure(kServerGone);
     offer_ = std::make_shared<const std::string>(utf8);
     std::uint64_t mine = ++offersMade_;
     lock.unlock();
@@ -60,9 +60,9 @@ void X11Clipboard::setText(const std::string& utf8) {
     lock.lock();
     bool settled = settledCondition_.wait_for(lock, kSettleLimit,
                                               [&] { return offersSettled_ >= mine || serverGone_; });
-    if (!settled) fail("剪贴板服务没有响应，无法写入剪贴板。");
-    if (offersSettled_ < mine) fail(kServerGone);
-    if (settleError_) fail(*settleError_);
+    if (!settled) throwPlatformFailure("剪贴板服务没有响应，无法写入剪贴板。");
+    if (offersSettled_ < mine) throwPlatformFailure(kServerGone);
+    if (settleError_) throwPlatformFailure(*settleError_);
 }
 
 bool X11Clipboard::stillOwns() const {

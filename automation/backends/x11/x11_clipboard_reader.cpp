@@ -30,14 +30,8 @@ X11ClipboardReader::X11ClipboardReader(X11Connection& connection)
 
 X11ClipboardReader::~X11ClipboardReader() { closeWindow(); }
 
-// Never mapped: it exists to receive the owner's answer, and its property changes, which pace a
-// transfer in pieces.
-void X11ClipboardReader::openWindow() {
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    window_ = XCreateWindow(connection_.display(), connection_.root(), -10, -10, 1, 1, 0, 0, InputOnly,
-                            CopyFromParent, CWEventMask, &attributes);
-}
+// It exists to receive the owner's answer, and its property changes, which pace a transfer in pieces.
+void X11ClipboardReader::openWindow() { window_ = connection_.createHiddenWindow(); }
 
 void X11ClipboardReader::closeWindow() {
     if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);

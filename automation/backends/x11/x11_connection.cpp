@@ -81,10 +81,6 @@ void forgetDisplay(Display* display) {
 // later call on it sees the flag and throws.
 void markLost(Display*, void* lostFlag) { *static_cast<bool*>(lostFlag) = true; }
 
-[[noreturn]] void fail(const std::string& sentence) {
-    throw AutomationError(FailureKind::Platform, sentence);
-}
-
 bool isWaylandSession() {
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* sessionType = std::getenv("XDG_SESSION_TYPE");
@@ -93,25 +89,31 @@ bool isWaylandSession() {
 
 }  // namespace
 
+void throwPlatformFailure(const std::string& sentence) { throw AutomationError(FailureKind::Platform, sentence); }
+
 X11Connection X11Connection::open() {
     // Under Wayland an X server (Xwayland) may still answer, and XTEST events would even be accepted,
     // but they reach only X clients: the messaging client, a Wayland client, would never see them.
     if (isWaylandSession()) {
-        fail("当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
-             "请在登录时选择 X11（Xorg）会话后再试。");
+        throwPlatformFailure(
+            "当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
+            "请在登录时选择 X11（Xorg）会话后再试。");
     }
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) fail("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
+    if (!name || !*name) {
+        throwPlatformFailure("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
+    }
 
     Display* display = XOpenDisplay(name);
     if (!display) {
-        fail(std::string("无法连接到 X 显示服务器“") + name + "”，请确认桌面正在运行并允许本程序连接。");
+        throwPlatformFailure(std::string("无法连接到 X 显示服务器“") + name +
+                             "”，请确认桌面正在运行并允许本程序连接。");
     }
     X11Connection connection(display);
 
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        fail("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
+        throwPlatformFailure("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
     }
     return connection;
 }
@@ -135,8 +137,14 @@ X11Connection::~X11Connection() {
     delete lost_;
 }
 
+Window X11Connection::createHiddenWindow() const {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    return XCreateWindow(display_, root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+}
+
 void X11Connection::throwIfLost() const {
-    if (*lost_) fail("与 X 显示服务器的连接已断开，无法继续操作。");
+    if (*lost_) throwPlatformFailure("与 X 显示服务器的连接已断开，无法继续操作。");
 }
 
 std::vector<X11Error> X11Connection::takeErrors() {
@@ -158,7 +166,9 @@ std::vector<X11Error> X11Connection::syncAndCollectErrors() {
 namespace {
 
 void failOnFirst(Display* display, const std::vector<X11Error>& errors, const char* what) {
-    if (!errors.empty()) fail(std::string(what) + "失败：" + describeX11Error(display, errors.front()));
+    if (!errors.empty()) {
+        throwPlatformFailure(std::string(what) + "失败：" + describeX11Error(display, errors.front()));
+    }
 }
 
 }  // namespace

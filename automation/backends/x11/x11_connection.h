@@ -33,6 +33,8 @@ public:
     Display* display() const { return display_; }
     Window root() const { return DefaultRootWindow(display_); }
     Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+    // A window never mapped, that only owns or asks for selections and hears its own property changes.
+    Window createHiddenWindow() const;
 
     // Waits until the server has handled every request sent so far, then throws AutomationError if
     // any of them failed or the connection is gone. `what` names the action for the user.
@@ -53,6 +55,10 @@ private:
     // On the heap so that Xlib's exit handler keeps a valid address when the connection is moved.
     bool* lost_ = nullptr;
 };
+
+// The X11 backend's one way of reporting that the platform failed: AutomationError (Platform) with
+// the sentence for the user.
+[[noreturn]] void throwPlatformFailure(const std::string& sentence);
 
 // "X 服务器拒绝了请求 …" with Xlib's own name of the error.
 std::string describeX11Error(Display* display, const X11Error& error);

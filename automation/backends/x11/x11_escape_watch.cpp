@@ -4,6 +4,8 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include "x11_modifiers.h"
+
 namespace pakto {
 
 namespace {
@@ -69,7 +71,7 @@ bool X11EscapeWatch::heldNow() {
     XQueryKeymap(display, keys);
     connection_.throwIfFailed("读取键盘状态");
     const KeyCode code = XKeysymToKeycode(display, XK_Escape);
-    return code != 0 && ((keys[code / 8] >> (code % 8)) & 1);
+    return code != 0 && isKeyDown(keys, code);
 }
 
 }  // namespace pakto

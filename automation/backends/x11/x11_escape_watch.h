@@ -3,7 +3,7 @@
 // Reading the key state at each look would miss a tap that began and ended between two looks (a step
 // can last half a second), so the watch asks the server for XInput2's raw key events: every key press
 // of every device is queued on a connection of the watch's own, and a look drains that queue. A
-// server without XInput2 2.2 only gives the key state at the look.
+// server without XInput2 2.1 only gives the key state at the look.
 
 #include "x11_connection.h"
 

@@ -27,8 +27,6 @@ ModifierSet modifierOf(KeySym keysym) {
     }
 }
 
-bool isDown(const char keys[32], KeyCode code) { return (keys[code / 8] >> (code % 8)) & 1; }
-
 }  // namespace
 
 ModifierSet modifiersDown(X11Connection& connection) {
@@ -44,7 +42,7 @@ ModifierSet modifiersDown(X11Connection& connection) {
         if (row == LockMapIndex) continue;
         for (int i = 0; i < map->max_keypermod; ++i) {
             const KeyCode code = map->modifiermap[row * map->max_keypermod + i];
-            if (code != 0 && isDown(keys, code)) down |= modifierOf(XkbKeycodeToKeysym(display, code, 0, 0));
+            if (code != 0 && isKeyDown(keys, code)) down |= modifierOf(XkbKeycodeToKeysym(display, code, 0, 0));
         }
     }
     if (map) XFreeModifiermap(map);

@@ -10,4 +10,7 @@ namespace pakto {
 
 ModifierSet modifiersDown(X11Connection& connection);
 
+// Whether the key is down in a key state read with XQueryKeymap: one bit for each keycode.
+inline bool isKeyDown(const char (&keymap)[32], KeyCode code) { return (keymap[code / 8] >> (code % 8)) & 1; }
+
 }  // namespace pakto

@@ -26,6 +26,22 @@ std::optional<PropertyValue> readProperty(Display* display, Window window, Atom 
     return value;
 }
 
+std::optional<unsigned long> readFirstLong(Display* display, Window window, Atom property, Atom type) {
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &actualFormat,
+                                          &count, &remaining, &data);
+    std::optional<unsigned long> value;
+    // Xlib hands format 32 as longs, whatever their size on this machine.
+    if (status == Success && actualType == type && actualFormat == 32 && count == 1) {
+        value = *reinterpret_cast<unsigned long*>(data);
+    }
+    if (data) XFree(data);
+    return value;
+}
+
 void writeBytes(Display* display, Window window, Atom property, Atom type, std::string_view bytes) {
     XChangeProperty(display, window, property, type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));

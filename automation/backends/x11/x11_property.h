@@ -26,6 +26,9 @@ struct PropertyValue {
 // The whole property, deleted afterwards when `take` is set; nothing when the window has no such
 // property (a property of length zero is still a value, of its type).
 std::optional<PropertyValue> readProperty(Display* display, Window window, Atom property, bool take);
+// The first item of a format-32 property of `type` (a window, a cardinal), left in place; nothing when
+// the window has none, or one of another type or format.
+std::optional<unsigned long> readFirstLong(Display* display, Window window, Atom property, Atom type);
 
 void writeBytes(Display* display, Window window, Atom property, Atom type, std::string_view bytes);
 void writeLongs(Display* display, Window window, Atom property, Atom type, const std::vector<long>& items);

@@ -44,11 +44,8 @@ SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkS
       read_(std::move(read)),
       transfers_(connection.display(), connection.atom("INCR"), incrChunkSize) {
     Display* display = connection.display();
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    // Never mapped: it exists to own the selection and to receive the time stamp.
-    window_ = XCreateWindow(display, connection.root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                            CWEventMask, &attributes);
+    // It exists to own the selection and to receive the time stamp.
+    window_ = connection.createHiddenWindow();
     XStoreName(display, window_, "Pakto clipboard");
     clipboard_ = connection.atom("CLIPBOARD");
     targets_ = connection.atom("TARGETS");

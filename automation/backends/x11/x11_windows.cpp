@@ -5,30 +5,14 @@
 
 #include <functional>
 
+#include "x11_property.h"
+
 namespace pakto {
 
 namespace {
 
 constexpr ApplicationId kProcessRange = ApplicationId{1} << 32;
 constexpr ApplicationId kClientRange = ApplicationId{2} << 32;
-
-// One 32-bit item of a property, or nothing when the property is missing or of another type.
-std::optional<unsigned long> readCardinalProperty(Display* display, Window window, Atom property,
-                                                  Atom type) {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType,
-                                    &actualFormat, &count, &remaining, &data);
-    std::optional<unsigned long> value;
-    // Format-32 items come back as longs, whatever the width of long is on this machine.
-    if (status == Success && actualType == type && actualFormat == 32 && count == 1) {
-        value = *reinterpret_cast<unsigned long*>(data);
-    }
-    if (data) XFree(data);
-    return value;
-}
 
 }  // namespace
 
@@ -75,7 +59,7 @@ std::optional<Window> X11Windows::activeWindow() {
 
 std::optional<Window> X11Windows::netActiveWindow() {
     std::optional<unsigned long> value =
-        readCardinalProperty(connection_.display(), connection_.root(), netActiveWindow_, XA_WINDOW);
+        readFirstLong(connection_.display(), connection_.root(), netActiveWindow_, XA_WINDOW);
     if (!value) return std::nullopt;
     return static_cast<Window>(*value);
 }
@@ -99,7 +83,7 @@ std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window) {
 
 std::optional<pid_t> X11Windows::netWmPid(Window window) {
     std::optional<unsigned long> value =
-        readCardinalProperty(connection_.display(), window, netWmPid_, XA_CARDINAL);
+        readFirstLong(connection_.display(), window, netWmPid_, XA_CARDINAL);
     if (!value || *value == 0) return std::nullopt;
     return static_cast<pid_t>(*value);
 }

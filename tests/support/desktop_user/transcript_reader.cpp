@@ -9,7 +9,8 @@ namespace pakto::test {
 std::vector<Reply> readTranscript(const std::string& path) {
     std::vector<Reply> replies;
     for (const standin::TranscriptEntry& e : standin::readTranscriptFile(path))
-        replies.push_back({e.steadyMicros / 1000.0, standin::replyKindName(e.kind), e.chat, e.field, e.text});
+        replies.push_back(
+            {static_cast<double>(e.steadyMicros) / 1000.0, standin::replyKindName(e.kind), e.chat, e.field, e.text});
     return replies;
 }
 

@@ -1,0 +1,78 @@
+// Every check is read before every key press inside a chord too, so a stop or a guard's finding
+// between the Ctrl and the V of a paste keeps the V from going out.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "automation_error.h"
+#include "choreography.h"
+#include "recording_desktop.h"
+#include "stop_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+struct ChordCheckCase {
+    const char* name;
+    int ctrl;  // the user acts as the n-th Ctrl goes down: 1 Ctrl+F, 2 and 4 Ctrl+A, 3 and 5 Ctrl+V, 6 Ctrl+Enter
+    std::function<void(RecordingDesktop&, StopRequest&)> act;
+    FailureKind kind;
+};
+
+// Every check is read before every key press, inside a chord too: what comes between the Ctrl and the
+// V of a paste (or the Enter of a send) keeps that key from going out, and the Ctrl is let go at once.
+TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOnes) {
+    const ChordCheckCase cases[] = {
+        {"stop button before the V of the message's paste", 5,
+         [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, FailureKind::UserStop},
+        {"Esc before the V of the name's paste", 3, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"Esc before the F of Ctrl+F", 1, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"Esc before the A of the Ctrl+A before the message's paste", 4,
+         [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, FailureKind::UserStop},
+        {"Esc before the Enter of Ctrl+Enter", 6, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
+         FailureKind::UserStop},
+        {"pointer in a corner before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.placePointer({0, 0}); },
+         FailureKind::FailSafe},
+        {"another program takes the focus before the V", 5,
+         [](RecordingDesktop& d, StopRequest&) { d.activate(77); }, FailureKind::FocusLost},
+        {"the tool's window clicked before the Enter", 6,
+         [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
+         FailureKind::UserStop},
+        {"Shift held before the V", 5,
+         [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld},
+        {"another program copies before the V", 5,
+         [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        StopRequest request;
+        int ctrls = 0;
+        size_t actedAt = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "down Ctrl" && ++ctrls == c.ctrl) {
+                c.act(desktop, request);
+                actedAt = desktop.events().size();
+            }
+        };
+        const auto stop = stopOf({{u("A")}, {u("m1")}, false}, request);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        const auto& events = desktop.events();
+        ASSERT_EQ(events.size(), actedAt + 2) << c.name << ": the Ctrl and its release, nothing else";
+        EXPECT_EQ(events[actedAt].what, "down Ctrl") << c.name;
+        EXPECT_EQ(events[actedAt + 1].what, "up Ctrl") << c.name;
+        // Let go of at once, not after the chord's interval.
+        const bool noInterval = c.ctrl == 2 || c.ctrl == 4 || c.ctrl == 6;  // Ctrl+A and Ctrl+Enter
+        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, std::chrono::milliseconds(noInterval ? 0 : 100))
+            << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -1,0 +1,139 @@
+// The batch's client is the window at the client's point: a later click that brings forward anything
+// else stops the batch before that contact's first key, and each batch names its client afresh.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "automation_error.h"
+#include "choreography.h"
+#include "recording_desktop.h"
+#include "stop_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+struct ClientCase {
+    const char* name;
+    ApplicationId inFrontAtBsClick;  // what B's click at the client's point brings forward
+    FailureKind kind;
+};
+
+// The client of a batch is the application the first contact's click brought forward. When a later
+// click brings anything else (the client's window was closed, minimized or replaced), not one key of
+// that contact goes out and it is not logged as served.
+TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
+    const ClientCase cases[] = {
+        {"another program lay beneath the client", 77, FailureKind::ClientGone},
+        {"nothing lay beneath the client", 0, FailureKind::ClientGone},
+        {"the tool's own window lay beneath", RecordingDesktop::kOwnApplication, FailureKind::ClientGone},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        int clicks = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down" && ++clicks == 2) desktop.activate(c.inFrontAtBsClick);
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
+        EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
+        EXPECT_EQ(desktop.events().back().what, "button up") << c.name << ": B's click is the last event";
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+TEST(Stop, EachBatchLearnsItsClientAfresh) {
+    test::BoundRecorder bound;
+    QStringList log;
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    // The user restarted the client between two batches: a new process is the client of the next one.
+    bound.desktop.activate(78);
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 3);
+}
+
+TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
+    struct Case {
+        const char* name;
+        WindowId there;
+        bool shell;
+        ApplicationId application;
+    };
+    const Case cases[] = {
+        {"the tool's own window", RecordingDesktop::kOwnWindow, false, RecordingDesktop::kOwnApplication},
+        {"the desktop", RecordingDesktop::kShellWindow, true, RecordingDesktop::kShellApplication},
+        {"no window at all", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        bound.desktop.placeWindowAtPoint(c.there);
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::NoClientAtPoint) << c.name;
+        EXPECT_EQ(stop->window().shell, c.shell) << c.name;
+        EXPECT_EQ(stop->window().application, c.application) << c.name;
+        EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
+        EXPECT_TRUE(bound.desktop.events().empty()) << c.name << ": not even the pointer moved";
+    }
+}
+
+// The window named at (16, 16) is the batch's client: a click that brings forward any other window,
+// another of the client's own program included (a chat in a window of its own, a dialog, a login
+// window), stops the batch before that contact's first key.
+TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextKey) {
+    struct Case {
+        const char* name;
+        int click;          // the click that brings it forward
+        WindowId forward;
+        size_t served;
+    };
+    const WindowId secondClientWindow = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    const Case cases[] = {
+        {"a second window of the client at a later contact", 2, secondClientWindow, 1},
+        {"a second window of the client at the first contact", 1, secondClientWindow, 0},
+        {"another program's window at the first contact", 1, RecordingDesktop::mainWindowOf(77), 0},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
+        int clicks = 0;
+        size_t eventsAtClick = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down" && ++clicks == c.click) {
+                desktop.activateWindow(c.forward);
+                eventsAtClick = desktop.events().size();
+            }
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::ClientGone) << c.name;
+        EXPECT_EQ(stop->window().application, RecordingDesktop::applicationOfWindow(c.forward)) << c.name;
+        EXPECT_EQ(log.size(), c.served) << c.name;
+        ASSERT_EQ(desktop.events().size(), eventsAtClick + 2) << c.name << ": the click, and not one key";
+        EXPECT_EQ(desktop.events().back().what, "button up") << c.name;
+    }
+}
+
+TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
+    test::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        // The client's search opens a pop-up of its own; each click brings the main window back.
+        if (what == "clipboard A" || what == "clipboard B")
+            desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 2);
+}
+
+}  // namespace
+}  // namespace pakto::test

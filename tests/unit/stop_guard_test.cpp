@@ -1,0 +1,227 @@
+// The safety guard's stops: the fail-safe corner, the focus guard, the modifier keys the user holds
+// and another program's clipboard write. Each ends the batch before the key that would do harm.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "automation_error.h"
+#include "choreography.h"
+#include "myfuction.h"
+#include "recording_desktop.h"
+#include "safety_guard.h"
+#include "stop_fixture.h"
+
+namespace pakto::test {
+namespace {
+
+TEST(Stop, TheFocusLockLastsOneContact) {
+    test::BoundRecorder bound;
+    QStringList log;
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    // Between batches the client may lose the focus to anyone; keys sent outside a contact's turn
+    // are not held to the last contact's client.
+    bound.desktop.activate(77);
+    EXPECT_NO_THROW(myfuction::wechat_send("m2"));
+}
+
+TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
+    const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
+    for (Point corner : corners) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        int moves = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what.rfind("move ", 0) == 0) ++moves;
+        };
+        desktop.duringWait = [&] {
+            // The user shoves the pointer into the corner while the glide waits between two steps.
+            if (moves == 5) desktop.placePointer(corner);
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << "batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
+        EXPECT_EQ(stop->interrupted(), u("A"));
+        EXPECT_EQ(moves, 5) << "no step after the one that found the corner";
+        EXPECT_TRUE(log.isEmpty());
+    }
+}
+
+TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
+    test::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down F") desktop.placePointer({0, 0});
+    };
+    QStringList log;
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
+    const auto timeline = test::render(desktop.events());
+    const auto reference = test::forwardAndSearch(0, "A");
+    // F was on its way: the chord only releases its keys, and the next chord (the Ctrl+A before the
+    // paste) is never started.
+    EXPECT_EQ(timeline, test::Timeline(reference.begin(), reference.begin() + 7));
+}
+
+struct FocusCase {
+    const char* name;
+    ApplicationId activeAfterClick;  // who holds the focus once the client was clicked
+    const char* switchBefore;        // an event before which another application takes the focus
+    ApplicationId thief;
+    size_t keyEventsExpected;        // key events that went out before the stop
+};
+
+TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
+    const FocusCase cases[] = {
+        {"click brought the tool itself forward", RecordingDesktop::kOwnApplication, nullptr, 0, 0},
+        {"no window active after the click", 0, nullptr, 0, 0},
+        {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication,
+         "clipboard A", 77, 8},
+        {"another application comes forward before Enter", RecordingDesktop::kClientApplication,
+         "up V", 77, 12},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
+        bool switched = false;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down") desktop.activate(c.activeAfterClick);
+            if (c.switchBefore && !switched && what == c.switchBefore) {
+                desktop.activate(c.thief);
+                switched = true;
+            }
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::FocusLost) << c.name;
+        size_t keyEvents = 0;
+        for (const auto& e : desktop.events())
+            if (e.what.rfind("down ", 0) == 0 || e.what.rfind("up ", 0) == 0) ++keyEvents;
+        EXPECT_EQ(keyEvents, c.keyEventsExpected) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
+    test::BoundRecorder bound;
+    bound.desktop.placePointer({1919, 0});
+    QStringList log;
+    const auto stop = stopOf(kBatch, log);
+    ASSERT_TRUE(stop) << "batch ran through";
+    EXPECT_EQ(stop->kind(), FailureKind::CornerAtStart);
+    EXPECT_EQ(stop->interrupted(), std::nullopt);
+    EXPECT_TRUE(bound.desktop.events().empty());
+}
+
+TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
+    for (const int blankReads : {1, SafetyGuard::kForegroundRereads, SafetyGuard::kForegroundRereads + 1}) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "up V") desktop.blankForeground(blankReads);
+        };
+        QStringList log;
+        const auto stop = stopOf({{u("A")}, {u("m1")}, false}, log);
+        if (blankReads > SafetyGuard::kForegroundRereads) {
+            ASSERT_TRUE(stop) << blankReads;
+            EXPECT_EQ(stop->kind(), FailureKind::FocusLost);
+        } else {
+            EXPECT_FALSE(stop) << blankReads << " empty reads stopped the batch";
+            // Waited on the virtual clock, and absorbed by the pause after the chord: the batch keeps
+            // its length.
+            EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2900)) << blankReads;
+        }
+    }
+}
+
+struct GuardCase {
+    const char* name;
+    const char* before;  // the event before which the user acts
+    std::function<void(RecordingDesktop&)> act;
+    FailureKind kind;
+    const char* lastEvent;  // what reached the client last; nothing after it but releases
+};
+
+// The user's modifier keys and another program's clipboard write, each at the moment it does harm.
+TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
+    const GuardCase cases[] = {
+        {"Shift held before the search's Enter", "up V",
+         [](RecordingDesktop& d) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld, "up Ctrl"},
+        {"Win held before the first chord", "button up",
+         [](RecordingDesktop& d) { d.holdModifiers(modifier::kSuper); }, FailureKind::ModifierHeld, "button up"},
+        {"another program copies as the search paste goes out", "down Ctrl",
+         [](RecordingDesktop& d) {
+             if (d.clipboard() == "A") d.takeClipboard("密码123");
+         },
+         FailureKind::ClipboardChanged, "up Ctrl"},
+        {"another program copies before the message's Ctrl+Enter", "up V",
+         [](RecordingDesktop& d) {
+             if (d.clipboard() == "m1") d.takeClipboard("别的内容");
+         },
+         FailureKind::ClipboardChanged, "up Ctrl"},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == c.before) c.act(desktop);
+        };
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+        EXPECT_TRUE(log.isEmpty()) << c.name;
+    }
+}
+
+TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
+    test::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    bool heldControlDuringChord = false;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down V") heldControlDuringChord = desktop.modifiersDown() == modifier::kControl;
+    };
+    EXPECT_NO_THROW(myfuction::wechat_send("m1"));
+    EXPECT_TRUE(heldControlDuringChord);
+
+    desktop.holdModifiers(modifier::kShift | modifier::kAlt);
+    try {
+        myfuction::wechat_send("m2");
+        ADD_FAILURE() << "keys went out with Shift and Alt held";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
+        EXPECT_EQ(e.heldModifiers(), modifier::kShift | modifier::kAlt);
+    }
+}
+
+TEST(Stop, AClipboardManagerServingTheSameTextLetsTheBatchGoOn) {
+    test::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "up V") desktop.takeClipboard(desktop.clipboard());
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_EQ(log.size(), 2);
+}
+
+TEST(Stop, AClipboardWrittenAfterTheSendKeyIsNoConcernOfTheBatch) {
+    test::BoundRecorder bound;
+    RecordingDesktop& desktop = bound.desktop;
+    desktop.beforeEvent = [&](const std::string& what) {
+        // The user copies something while the next contact's client window is clicked.
+        if (what == "button down") desktop.takeClipboard("用户自己复制的");
+    };
+    QStringList log;
+    EXPECT_FALSE(stopOf(kBatch, log));
+}
+
+}  // namespace
+}  // namespace pakto::test

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "automation_error.h"
 #include "windows_failure.h"
@@ -26,12 +27,13 @@ constexpr DWORD kOpenRetryMs = 20;
 // Opened with the tool's owner window, so that emptying it makes the tool the owner.
 class OpenedClipboard {
 public:
-    OpenedClipboard(HWND owner, const char* whatForUser) {
+    // Throws `busy` when the clipboard stays open in another program; without it, open() tells.
+    OpenedClipboard(HWND owner, std::optional<PlatformReason> busy) {
         for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
             if (OpenClipboard(owner)) return;
             Sleep(kOpenRetryMs);
         }
-        if (whatForUser) throwWindowsFailure(whatForUser);
+        if (busy) throwWindowsFailure(*busy, "OpenClipboard failed");
         open_ = false;
     }
     ~OpenedClipboard() {
@@ -62,7 +64,7 @@ HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
 
 HGLOBAL globalCopy(const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopyOrNull(data, bytes);
-    if (!memory) throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+    if (!memory) throwWindowsFailure(PlatformReason::ClipboardOutOfMemory, "GlobalAlloc failed");
     return memory;
 }
 
@@ -70,7 +72,7 @@ void offer(UINT format, const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopy(data, bytes);
     if (!SetClipboardData(format, memory)) {
         GlobalFree(memory);
-        throwWindowsFailure("无法把文字放入剪贴板");
+        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
     }
 }
 
@@ -78,7 +80,8 @@ void offerExclusionMarks() {
     const DWORD no = 0;
     for (const wchar_t* name : kClipboardExclusionFormats) {
         const UINT format = RegisterClipboardFormatW(name);
-        if (format == 0) throwWindowsFailure("无法注册剪贴板格式");
+        if (format == 0)
+            throwWindowsFailure(PlatformReason::ClipboardFormatNotRegistered, "RegisterClipboardFormatW failed");
         offer(format, &no, sizeof no);
     }
 }
@@ -89,7 +92,7 @@ std::wstring utf8ToUtf16(const std::string& utf8) {
     static_assert(sizeof(wchar_t) == 2, "Windows wide strings are UTF-16");
     if (utf8.empty()) return {};
     const auto refuse = [] {
-        return AutomationError(FailureKind::Platform, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
+        return AutomationError::platform(PlatformReason::TextNotUtf8, "the text is not valid UTF-8");
     };
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) throw refuse();
     const int length = static_cast<int>(utf8.size());
@@ -116,7 +119,7 @@ std::optional<std::string> utf16ToUtf8(const std::wstring& utf16) {
 }
 
 std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
-    OpenedClipboard clipboard(owner, nullptr);
+    OpenedClipboard clipboard(owner, std::nullopt);
     if (!clipboard.open()) return std::nullopt;
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data) return std::nullopt;
@@ -134,14 +137,14 @@ std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
 void offerTextOnClipboard(HWND owner, const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
-        throw AutomationError(FailureKind::Platform, "要粘贴的文字含有空字符，无法完整放入剪贴板");
-    OpenedClipboard clipboard(owner, "剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
-    if (!EmptyClipboard()) throwWindowsFailure("无法清空剪贴板");
+        throw AutomationError::platform(PlatformReason::TextHasNul, "the text holds a NUL");
+    OpenedClipboard clipboard(owner, PlatformReason::ClipboardOpenElsewhere);
+    if (!EmptyClipboard()) throwWindowsFailure(PlatformReason::ClipboardNotEmptied, "EmptyClipboard failed");
     // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
     // returns null on success too, so only the error code tells.
     SetLastError(ERROR_SUCCESS);
     if (!SetClipboardData(CF_UNICODETEXT, nullptr) && GetLastError() != ERROR_SUCCESS)
-        throwWindowsFailure("无法把文字放入剪贴板");
+        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
     offerExclusionMarks();
 }
 

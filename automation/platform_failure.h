@@ -25,7 +25,7 @@ enum class PlatformReason {
     ClipboardServiceSilent,   // the clipboard's thread did not answer in time
     SelectionTakenByAnother,  // another program took the clipboard with a later time
 
-    // Windows; each with the system's error code when the call set one
+    // Windows; a refused call adds the system's error code when it set one
     NoInteractiveDesktop,
     ScreenSizeUnknown,
     PointerNotPlaced,  // `point`: where the pointer did not go

@@ -18,7 +18,7 @@ n=${1:-5} m=${2:-3}
 "$here/scripts/deps.sh" --tests
 targets=(pakto-benchmark pakto-standin)
 if [ "$mode" != x11 ]; then
-  # The first run on a machine builds Qt for Windows (see the README).
+  # The first run on a machine builds Qt for Windows (see docs/windows-zip.md).
   windows_build=$here/build-windows
   zip=$("$here/scripts/build-windows.sh" "$windows_build" | tail -n 1)
   targets+=(pakto-windows-benchmark)

@@ -38,6 +38,25 @@ Qt::KeyboardModifiers chordModifiers(const QKeyEvent* event)
     return event->modifiers() & ~Qt::KeypadModifier;
 }
 
+// Ctrl+F is the window's shortcut, not a key of a field, so it is not named here.
+std::optional<ClientKey> clientKeyOf(const QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        return ClientKey::SelectAll;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        return ClientKey::Paste;
+    }
+    if (!isEnter(event)) {
+        return std::nullopt;
+    }
+    switch (chordModifiers(event)) {
+    case Qt::NoModifier: return ClientKey::Enter;
+    case Qt::ControlModifier: return ClientKey::ControlEnter;
+    default: return ClientKey::OtherEnter;
+    }
+}
+
 QLabel* captionLabel(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -74,7 +93,8 @@ QString chatTooltip(const Chat& chat)
 
 }  // namespace
 
-StandinWindow::StandinWindow(TranscriptWriter* transcript) : transcript_(transcript)
+StandinWindow::StandinWindow(TranscriptWriter* transcript)
+    : transcript_(transcript), client_(*this, [this](TranscriptEntry entry) { recordReply(std::move(entry)); })
 {
     setWindowTitle(QStringLiteral("Pakto 演练用客户端"));
     auto* layout = new QHBoxLayout(this);
@@ -85,7 +105,7 @@ StandinWindow::StandinWindow(TranscriptWriter* transcript) : transcript_(transcr
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, &StandinWindow::focusSearch);
+    connect(find, &QShortcut::activated, this, [this] { client_.key(ClientKey::Find, focusedField()); });
 
     showChatList();
     showOpenChat();
@@ -149,110 +169,110 @@ QWidget* StandinWindow::buildConversationColumn()
 
 bool StandinWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == search_) {
-            return handleSearchKey(key);
-        }
-        if (watched == messageInput_) {
-            return handleMessageKey(key);
+    if (event->type() == QEvent::KeyPress && (watched == search_ || watched == messageInput_)) {
+        const std::optional<ClientKey> key = clientKeyOf(static_cast<QKeyEvent*>(event));
+        if (key && client_.key(*key, watched == search_ ? Field::Search : Field::Message)) {
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool StandinWindow::handleSearchKey(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Paste)) {
-        pasteClipboardInto(search_, "search");
-        return true;
-    }
-    if (isEnter(event)) {
-        // Only a bare Enter opens; Enter with Ctrl or Shift in the search field does nothing.
-        if (chordModifiers(event) == Qt::NoModifier) {
-            openSearchedChat();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool StandinWindow::handleMessageKey(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Paste)) {
-        pasteClipboardInto(messageInput_, "message");
-        return true;
-    }
-    if (isEnter(event) && chordModifiers(event) == Qt::ControlModifier) {
-        sendTypedMessage();
-        return true;
-    }
-    return false;  // a bare Enter starts a new line, as in any text box
-}
-
 void StandinWindow::recordFocusByClick()
 {
-    record(ReplyKind::Focus, std::nullopt, std::nullopt);
+    client_.click();
 }
 
-void StandinWindow::focusSearch()
+std::optional<Field> StandinWindow::focusedField() const
 {
-    search_->setFocus(Qt::ShortcutFocusReason);
-    // Real clients select what is left in the search field, so a pasted name replaces it instead of
-    // being appended to it.
-    search_->selectAll();
-    record(ReplyKind::SearchFocus, std::nullopt, std::nullopt);
-}
-
-void StandinWindow::pasteClipboardInto(QWidget* field, const char* fieldName)
-{
-    // Read from the system clipboard at the moment of the keystroke, like the fields' own paste,
-    // and only once, so the transcript holds exactly the text that went in.
-    const QString text = QGuiApplication::clipboard()->text();
-    if (field == search_) {
-        search_->insert(text);
-    } else {
-        messageInput_->insertPlainText(text);
+    if (search_->hasFocus()) {
+        return Field::Search;
     }
-    record(ReplyKind::Paste, std::string(fieldName), toUtf8(text));
-}
-
-void StandinWindow::openSearchedChat()
-{
-    const std::string name = toUtf8(search_->text());
-    store_.keepDraft(toUtf8(messageInput_->toPlainText()));
-    if (!store_.open(name)) {
-        return;  // an empty search opens nothing and the focus stays in the search field
+    if (messageInput_->hasFocus()) {
+        return Field::Message;
     }
-    std::this_thread::sleep_for(slowOpen_);
-    search_->clear();
-    showChatList();
-    showOpenChat();
-    messageInput_->setFocus(Qt::OtherFocusReason);
-    record(ReplyKind::Open, std::nullopt, name);
+    return std::nullopt;
 }
 
-void StandinWindow::sendTypedMessage()
+void StandinWindow::recordReply(TranscriptEntry entry)
 {
-    const std::string text = toUtf8(messageInput_->toPlainText());
-    if (!store_.sendToOpenChat(text)) {
+    const bool sent = entry.kind == ReplyKind::Send;
+    if (transcript_) {
+        transcript_->write(std::move(entry));
+    }
+    if (sent) {
+        emit messageSent();
+    }
+}
+
+std::optional<std::string> StandinWindow::text(Field field) const
+{
+    return toUtf8(field == Field::Search ? search_->text() : messageInput_->toPlainText());
+}
+
+void StandinWindow::setText(Field field, const std::string& text)
+{
+    if (field == Field::Search) {
+        search_->setText(fromUtf8(text));
         return;
     }
-    messageInput_->clear();
+    messageInput_->setPlainText(fromUtf8(text));
+    messageInput_->moveCursor(QTextCursor::End);
+}
+
+void StandinWindow::selectAll(Field field)
+{
+    if (field == Field::Search) {
+        search_->selectAll();
+    } else {
+        messageInput_->selectAll();
+    }
+}
+
+void StandinWindow::replaceSelection(Field field, const std::string& text)
+{
+    if (field == Field::Search) {
+        search_->insert(fromUtf8(text));
+    } else {
+        messageInput_->insertPlainText(fromUtf8(text));
+    }
+}
+
+void StandinWindow::focus(Field field)
+{
+    if (field == Field::Search) {
+        search_->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        messageInput_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// From the system clipboard, like the fields' own paste.
+std::optional<std::string> StandinWindow::clipboardText()
+{
+    return toUtf8(QGuiApplication::clipboard()->text());
+}
+
+void StandinWindow::stayBusy(std::chrono::milliseconds busy)
+{
+    std::this_thread::sleep_for(busy);
+}
+
+void StandinWindow::chatsChanged()
+{
     showChatList();
     showOpenChat();
-    record(ReplyKind::Send, std::nullopt, text);
-    emit messageSent();
 }
 
 void StandinWindow::showChatList()
 {
     chatList_->clear();
-    const auto& chats = store_.chats();
+    const ChatStore& store = client_.chats();
+    const auto& chats = store.chats();
     for (std::size_t i = 0; i < chats.size(); ++i) {
         auto* item = new QListWidgetItem(chatListEntry(chats[i]), chatList_);
         item->setToolTip(chatTooltip(chats[i]));
-        if (store_.openIndex() == i) {
+        if (store.openIndex() == i) {
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
@@ -261,13 +281,12 @@ void StandinWindow::showChatList()
     }
 }
 
+// The input's text is the client's to set (the open chat's draft); this shows the rest.
 void StandinWindow::showOpenChat()
 {
-    const Chat* chat = store_.openChat();
+    const Chat* chat = client_.chats().openChat();
     chatHeader_->setText(chat ? fromUtf8(chat->name) : QStringLiteral("未打开聊天"));
     messageInput_->setEnabled(chat != nullptr);
-    messageInput_->setPlainText(chat ? fromUtf8(chat->draft) : QString());
-    messageInput_->moveCursor(QTextCursor::End);
     history_->clear();
     if (!chat) {
         return;
@@ -277,22 +296,6 @@ void StandinWindow::showOpenChat()
         item->setBackground(QColor(0xdc, 0xf8, 0xc6));
     }
     history_->scrollToBottom();
-}
-
-void StandinWindow::record(ReplyKind kind, std::optional<std::string> field,
-                           std::optional<std::string> text)
-{
-    if (!transcript_) {
-        return;
-    }
-    TranscriptEntry entry;
-    entry.kind = kind;
-    if (const Chat* chat = store_.openChat()) {
-        entry.chat = chat->name;
-    }
-    entry.field = std::move(field);
-    entry.text = std::move(text);
-    transcript_->write(std::move(entry));
 }
 
 }  // namespace pakto::standin

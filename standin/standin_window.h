@@ -1,17 +1,16 @@
 #pragma once
 // The stand-in client's window: a chat list with a search field on the left, the open chat's name,
-// history and message input on the right. It gives exactly the replies the tool relies on from a
-// real client and nothing more:
-//   left click anywhere  raises the window and takes the keyboard focus (see ClickActivation)
-//   Ctrl+F               focuses the search field
-//   Ctrl+A               selects the whole of the focused field
-//   Ctrl+V               puts the system clipboard's text in the focused field, in place of the selection
-//   Enter in search      opens the chat named exactly as typed (new if unknown) and focuses its input
-//   Ctrl+Enter in input  sends the input's text to the open chat
+// history and message input on the right. What the client does is the ChatClient's (chat_client.h);
+// the window names Qt's keys for it, in Qt's terms, and shows its chats:
+//   Ctrl+F               (QKeySequence::Find, anywhere in the window)
+//   Ctrl+A, Ctrl+V       (QKeySequence::SelectAll and Paste, in either field)
+//   Enter                with no modifier besides the number pad's
+//   Ctrl+Enter           with Ctrl alone; any other Enter is another one
+// A left click anywhere raises the window and takes the keyboard focus (see ClickActivation).
 // Clicking a chat in the list does not open it: the tool never does that, and a rehearsal that
 // reacted to it could hide a mistake the real run would make.
 
-#include "chat_store.h"
+#include "chat_client.h"
 #include "transcript.h"
 
 #include <QWidget>
@@ -28,7 +27,7 @@ class QPlainTextEdit;
 
 namespace pakto::standin {
 
-class StandinWindow : public QWidget {
+class StandinWindow : public QWidget, private ClientView {
     Q_OBJECT
 
 public:
@@ -38,7 +37,7 @@ public:
     // Each time a chat is opened the window is busy this long first, handling no input, as a real client
     // loading a long history or running on a loaded PC: the keys that come meanwhile wait their turn,
     // and a Ctrl+V among them reads the clipboard only when it is handled.
-    void setSlowOpen(std::chrono::milliseconds busy) { slowOpen_ = busy; }
+    void setSlowOpen(std::chrono::milliseconds busy) { client_.setSlowOpen(busy); }
 
     // Called for every left click inside the window, once it has been raised and activated.
     void recordFocusByClick();
@@ -54,21 +53,23 @@ private:
     QWidget* buildChatColumn();
     QWidget* buildConversationColumn();
 
-    bool handleSearchKey(QKeyEvent* event);
-    bool handleMessageKey(QKeyEvent* event);
-
-    void focusSearch();
-    void pasteClipboardInto(QWidget* field, const char* fieldName);
-    void openSearchedChat();
-    void sendTypedMessage();
-
+    std::optional<Field> focusedField() const;
+    void recordReply(TranscriptEntry entry);
     void showChatList();
     void showOpenChat();
-    void record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text);
 
-    ChatStore store_;
+    // The client's view of the window's fields.
+    std::optional<std::string> text(Field field) const override;
+    void setText(Field field, const std::string& text) override;
+    void selectAll(Field field) override;
+    void replaceSelection(Field field, const std::string& text) override;
+    void focus(Field field) override;
+    std::optional<std::string> clipboardText() override;
+    void stayBusy(std::chrono::milliseconds busy) override;
+    void chatsChanged() override;
+
     TranscriptWriter* transcript_;
-    std::chrono::milliseconds slowOpen_{0};
+    ChatClient client_;
 
     QLineEdit* search_ = nullptr;
     QListWidget* chatList_ = nullptr;

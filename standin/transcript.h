@@ -13,7 +13,8 @@
 //            "send"         Ctrl+Enter in the message input sent a message
 //   chat     name of the chat open after the reply, or null when none is open.
 //   field    only for "paste": "search" or "message", the field the text went into.
-//   text     "paste": the text inserted; "open": the name searched for; "send": the message sent;
+//   text     "paste": the text inserted (null when the clipboard's text was not valid Unicode, and
+//            nothing went in); "open": the name searched for; "send": the message sent;
 //            null for "focus" and "search-focus".
 // Strings are UTF-8 with quote, backslash and every control character escaped (\u000a for a newline).
 // Nothing else is ever written: keys that do nothing (Enter in an empty search, Ctrl+Enter with no

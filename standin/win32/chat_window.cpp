@@ -1,8 +1,10 @@
 #include "chat_window.h"
 
-#include "wide_text.h"
+#include "clipboard_reader.h"
+#include "utf16.h"
 
-using pakto::standin::ReplyKind;
+using pakto::standin::ClientKey;
+using pakto::standin::Field;
 
 namespace {
 
@@ -12,23 +14,28 @@ std::wstring textOf(HWND control) {
     return text;
 }
 
-// Read once, at the moment of the keystroke, so the transcript holds exactly the text that went in.
-std::wstring clipboardText(HWND owner) {
-    std::wstring text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+// Every text the client hands the window came from this window's own controls or clipboard, read as
+// valid Unicode, so it converts back.
+std::wstring wide(const std::string& utf8) { return pakto::utf16FromUtf8(utf8).value_or(std::wstring()); }
 
 bool controlIsDown() { return GetKeyState(VK_CONTROL) < 0; }
 
+std::optional<ClientKey> clientKeyOf(WPARAM key) {
+    if (key == VK_RETURN) return controlIsDown() ? ClientKey::ControlEnter : ClientKey::Enter;
+    if (!controlIsDown()) return std::nullopt;
+    // The edit control has no Ctrl+A of its own everywhere; a real client selects the whole field.
+    switch (key) {
+    case 'F': return ClientKey::Find;
+    case 'A': return ClientKey::SelectAll;
+    case 'V': return ClientKey::Paste;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
+
+ChatWindow::ChatWindow(pakto::standin::TranscriptWriter& transcript)
+    : client_(*this, [&transcript](pakto::standin::TranscriptEntry entry) { transcript.write(std::move(entry)); }) {}
 
 bool ChatWindow::create(HINSTANCE instance, const wchar_t* className, bool visible) {
     WNDCLASSW wc{};
@@ -60,82 +67,43 @@ LRESULT CALLBACK ChatWindow::procedure(HWND window, UINT message, WPARAM w, LPAR
 }
 
 bool ChatWindow::takeMessage(const MSG& msg) {
+    if (!isMine(msg.hwnd)) return false;
     // A left click anywhere in the window brings it forward (Windows does that itself); the click
     // still goes on to the control under the pointer.
-    if (msg.message == WM_LBUTTONDOWN && (msg.hwnd == window_ || IsChild(window_, msg.hwnd))) {
-        record(ReplyKind::Focus, std::nullopt, std::nullopt);
+    if (msg.message == WM_LBUTTONDOWN) {
+        client_.click();
         return false;
     }
-    return msg.message == WM_KEYDOWN && takeKey(msg);
+    if (msg.message != WM_KEYDOWN) return false;
+    const std::optional<ClientKey> key = clientKeyOf(msg.wParam);
+    return key && client_.key(*key, fieldOf(msg.hwnd));
 }
 
-bool ChatWindow::takeKey(const MSG& msg) {
-    if (msg.wParam == 'F' && controlIsDown()) {
-        focusSearch();
-        return true;
-    }
-    const bool inField = msg.hwnd == search_ || msg.hwnd == message_;
-    // The edit control has no Ctrl+A of its own everywhere; a real client selects the whole field.
-    if (msg.wParam == 'A' && controlIsDown() && inField) {
-        SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
-        return true;
-    }
-    if (msg.wParam == 'V' && controlIsDown() && inField) {
-        pasteInto(msg.hwnd, msg.hwnd == search_ ? "search" : "message");
-        return true;
-    }
-    if (msg.wParam != VK_RETURN) return false;
-    if (msg.hwnd == search_) {
-        // Only a bare Enter opens; Enter with Ctrl in the search field does nothing.
-        if (!controlIsDown()) openChatFromSearch();
-        return true;
-    }
-    // Enter alone is a new line in the message; Ctrl+Enter sends it.
-    if (msg.hwnd == message_ && controlIsDown()) {
-        sendMessageInput();
-        return true;
-    }
-    return false;
+std::optional<Field> ChatWindow::fieldOf(HWND control) const {
+    if (control == search_) return Field::Search;
+    if (control == message_) return Field::Message;
+    return std::nullopt;
 }
 
-void ChatWindow::focusSearch() {
-    SetFocus(search_);
-    // Real clients select what is left in the search field, so a pasted name replaces it.
-    SendMessageW(search_, EM_SETSEL, 0, -1);
-    record(ReplyKind::SearchFocus, std::nullopt, std::nullopt);
-}
+HWND ChatWindow::controlOf(Field field) const { return field == Field::Search ? search_ : message_; }
+
+std::optional<std::string> ChatWindow::text(Field field) const { return pakto::utf16ToUtf8(textOf(controlOf(field))); }
+
+void ChatWindow::setText(Field field, const std::string& text) { SetWindowTextW(controlOf(field), wide(text).c_str()); }
+
+void ChatWindow::selectAll(Field field) { SendMessageW(controlOf(field), EM_SETSEL, 0, -1); }
 
 // EM_REPLACESEL puts the text in place of the selection: after a Ctrl+A, of the whole field.
-void ChatWindow::pasteInto(HWND field, const char* fieldName) {
-    const std::wstring text = clipboardText(window_);
-    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    record(ReplyKind::Paste, std::string(fieldName), toUtf8(text));
+void ChatWindow::replaceSelection(Field field, const std::string& text) {
+    const std::wstring chars = wide(text);
+    SendMessageW(controlOf(field), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(chars.c_str()));
 }
 
-void ChatWindow::openChatFromSearch() {
-    const std::string name = toUtf8(textOf(search_));
-    store_.keepDraft(toUtf8(textOf(message_)));
-    if (!store_.open(name)) return;  // an empty search opens nothing
-    if (slowOpenMs_ > 0) Sleep(slowOpenMs_);
-    SetWindowTextW(search_, L"");
-    SetWindowTextW(message_, fromUtf8(store_.openChat()->draft).c_str());
-    SetFocus(message_);
-    record(ReplyKind::Open, std::nullopt, name);
+void ChatWindow::focus(Field field) { SetFocus(controlOf(field)); }
+
+// A clipboard without text, or held by another program past the reader's retries, pastes nothing.
+std::optional<std::string> ChatWindow::clipboardText() {
+    return pakto::utf16ToUtf8(pakto::clipboardUnicodeText(window_).value_or(std::wstring()));
 }
 
-void ChatWindow::sendMessageInput() {
-    const std::string text = toUtf8(textOf(message_));
-    if (!store_.sendToOpenChat(text)) return;
-    SetWindowTextW(message_, L"");
-    record(ReplyKind::Send, std::nullopt, text);
-    sent_ = true;
-}
-
-void ChatWindow::record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text) {
-    pakto::standin::TranscriptEntry entry;
-    entry.kind = kind;
-    if (const pakto::standin::Chat* chat = store_.openChat()) entry.chat = chat->name;
-    entry.field = std::move(field);
-    entry.text = std::move(text);
-    transcript_.write(std::move(entry));
-}
+void ChatWindow::stayBusy(std::chrono::milliseconds busy) { Sleep(static_cast<DWORD>(busy.count())); }

@@ -8,12 +8,13 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chat_window.h"
 #include "transcript.h"
-#include "wide_text.h"
+#include "utf16.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int argc = 0;
@@ -30,11 +31,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     LocalFree(argv);
     if (positional.empty()) return 2;
-    pakto::standin::TranscriptWriter transcript(toUtf8(positional[0]));
+    // A path that is not valid UTF-16 names no file the transcript could be written to.
+    const std::optional<std::string> transcriptPath = pakto::utf16ToUtf8(positional[0]);
+    if (!transcriptPath) return 3;
+    pakto::standin::TranscriptWriter transcript(*transcriptPath);
     const std::wstring className =
         positional.size() > 1 && !positional[1].empty() ? positional[1] : ChatWindow::kClassName;
     std::unique_ptr<pakto::standin::TranscriptWriter> secondTranscript;
-    if (positional.size() > 2) secondTranscript = std::make_unique<pakto::standin::TranscriptWriter>(toUtf8(positional[2]));
+    if (positional.size() > 2) {
+        const std::optional<std::string> secondPath = pakto::utf16ToUtf8(positional[2]);
+        if (!secondPath) return 3;
+        secondTranscript = std::make_unique<pakto::standin::TranscriptWriter>(*secondPath);
+    }
     if (!transcript.isOpen() || (secondTranscript && !secondTranscript->isOpen())) return 3;
 
     ChatWindow client(transcript);

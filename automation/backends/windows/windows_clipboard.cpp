@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <climits>
 #include <cstring>
+#include <utility>
 
 #include "automation_error.h"
 #include "windows_failure.h"
@@ -18,19 +18,11 @@ const wchar_t* const kClipboardExclusionFormats[3] = {
 
 namespace {
 
-// Clipboard managers and remote-desktop clients open the clipboard for a moment after every change;
-// a short retry rides that out, while a clipboard held for longer is reported.
-constexpr int kOpenAttempts = 10;
-constexpr DWORD kOpenRetryMs = 20;
-
 // Opened with the tool's owner window, so that emptying it makes the tool the owner.
 class OpenedClipboard {
 public:
     OpenedClipboard(HWND owner, const char* whatForUser) {
-        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            if (OpenClipboard(owner)) return;
-            Sleep(kOpenRetryMs);
-        }
+        if (openClipboardPatiently(owner)) return;
         if (whatForUser) throwWindowsFailure(whatForUser);
         open_ = false;
     }
@@ -86,49 +78,8 @@ void offerExclusionMarks() {
 }  // namespace
 
 std::wstring utf8ToUtf16(const std::string& utf8) {
-    static_assert(sizeof(wchar_t) == 2, "Windows wide strings are UTF-16");
-    if (utf8.empty()) return {};
-    const auto refuse = [] {
-        return AutomationError(FailureKind::Platform, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
-    };
-    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) throw refuse();
-    const int length = static_cast<int>(utf8.size());
-    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (wide <= 0) throw refuse();
-    std::wstring out(static_cast<std::size_t>(wide), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, out.data(), wide) != wide)
-        throw refuse();
-    return out;
-}
-
-std::optional<std::string> utf16ToUtf8(const std::wstring& utf16) {
-    if (utf16.empty()) return std::string();
-    if (utf16.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    const int length = static_cast<int>(utf16.size());
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return std::nullopt;
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, out.data(), bytes, nullptr,
-                            nullptr) != bytes)
-        return std::nullopt;
-    return out;
-}
-
-std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
-    OpenedClipboard clipboard(owner, nullptr);
-    if (!clipboard.open()) return std::nullopt;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) return std::nullopt;
-    const auto* chars = static_cast<const wchar_t*>(GlobalLock(data));
-    if (!chars) return std::nullopt;
-    // The text ends at its NUL, within the memory block however the block was sized.
-    const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
-    std::size_t length = 0;
-    while (length < room && chars[length] != L'\0') ++length;
-    std::wstring text(chars, length);
-    GlobalUnlock(data);
-    return text;
+    if (std::optional<std::wstring> wide = utf16FromUtf8(utf8)) return *std::move(wide);
+    throw AutomationError(FailureKind::Platform, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
 }
 
 void offerTextOnClipboard(HWND owner, const std::wstring& text) {

@@ -1,0 +1,98 @@
+#pragma once
+// What the stand-in client does, whichever window shows it: what each key does in the field it lands in,
+// the chats with their drafts, the slow open, and the transcript line of every reply. It knows neither
+// Qt nor Win32: the Qt window and the Win32 window only name the keys, route them and the clicks here,
+// hand over the clipboard's text and paint, so both answer the tool by the same rules and the rules are
+// checked without a display.
+//
+//   a left click anywhere         raises the window (each window's own business) and records "focus"
+//   Find (Ctrl+F)                 focuses the search field and selects what is left in it, so a pasted
+//                                 name replaces it instead of being appended to it
+//   SelectAll (Ctrl+A) in a field selects the whole field
+//   Paste (Ctrl+V) in a field     reads the clipboard once, at the moment of the key, and puts its text
+//                                 in place of the selection
+//   Enter in the search           opens the chat named exactly as typed (new if unknown), after the
+//                                 slow open, and focuses its input; an empty search opens nothing
+//   another Enter in the search   does nothing
+//   Ctrl+Enter in the input       sends the input's text to the open chat
+//   another Enter in the input    is the field's own: a new line, as in any text box
+
+#include "chat_store.h"
+#include "transcript.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pakto::standin {
+
+enum class Field { Search, Message };
+
+// The keys the client answers, as each window recognises them in its toolkit's terms: which chord counts
+// as Ctrl+F or Ctrl+Enter there is the window's to say.
+enum class ClientKey { Find, SelectAll, Paste, Enter, ControlEnter, OtherEnter };
+
+// The window's native fields and clipboard, as the client sees them. Texts are UTF-8.
+class ClientView {
+public:
+    virtual ~ClientView() = default;
+
+    // The field's text; nothing when it is not valid Unicode, which no real text is.
+    virtual std::optional<std::string> text(Field field) const = 0;
+    // Replaces the field's text, the cursor at its end.
+    virtual void setText(Field field, const std::string& text) = 0;
+    virtual void selectAll(Field field) = 0;
+    virtual void replaceSelection(Field field, const std::string& text) = 0;
+    virtual void focus(Field field) = 0;
+    // The clipboard's text now ("" when it holds none); nothing when that text is not valid Unicode.
+    virtual std::optional<std::string> clipboardText() = 0;
+    // Handles no input for this long, on the window's own thread: the keys that come meanwhile wait their
+    // turn, and a Ctrl+V among them reads the clipboard only when it is handled.
+    virtual void stayBusy(std::chrono::milliseconds busy) = 0;
+    // The chats or the open chat changed; a window that shows them shows them again.
+    virtual void chatsChanged() = 0;
+};
+
+// Takes every reply the client gives, in order (the window writes the transcript from it).
+using ReplyRecorder = std::function<void(TranscriptEntry)>;
+
+class ChatClient {
+public:
+    // `view` must outlive the client.
+    ChatClient(ClientView& view, ReplyRecorder record);
+
+    // Each time a chat is opened the client is busy this long first, handling no input, as a real
+    // client loading a long history or running on a loaded PC.
+    void setSlowOpen(std::chrono::milliseconds busy) { slowOpen_ = busy; }
+
+    // A left click landed in the window, once the window has raised itself.
+    void click();
+
+    // `key` arrived with the keyboard focus in `focused` (nothing: in neither field). True when the
+    // client took it; false when it is the field's own or nobody's, for the window to handle as usual.
+    bool key(ClientKey key, std::optional<Field> focused);
+
+    const ChatStore& chats() const { return store_; }
+    // Whether a message has gone out.
+    bool hasSent() const { return sent_; }
+
+private:
+    // Any of the Enters, in `field`.
+    bool enter(ClientKey key, Field field);
+
+    void focusSearch();
+    void paste(Field field);
+    void openSearchedChat();
+    void sendTypedMessage();
+    void keepDraft();
+    void record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text);
+
+    ClientView& view_;
+    ReplyRecorder record_;
+    ChatStore store_;
+    std::chrono::milliseconds slowOpen_{0};
+    bool sent_ = false;
+};
+
+}  // namespace pakto::standin

@@ -1,0 +1,211 @@
+// The stand-in client's rules, behind a window of plain fields: which keys it takes where, what reaches
+// the transcript, the drafts each chat keeps, and the slow open, on a virtual clock.
+#include "chat_client.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pakto::standin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Fields as an edit control keeps them: a text, and either the whole of it selected or the cursor at its
+// end. The keys go to the field that has the focus, as in a window.
+class PlainFields : public ClientView {
+public:
+    struct Content {
+        std::string text;
+        bool selected = false;
+    };
+
+    std::optional<std::string> text(Field field) const override { return fields_.at(field).text; }
+    void setText(Field field, const std::string& text) override { fields_[field] = {text, false}; }
+    void selectAll(Field field) override { fields_[field].selected = true; }
+    void replaceSelection(Field field, const std::string& text) override {
+        Content& content = fields_[field];
+        content.text = content.selected ? text : content.text + text;
+        content.selected = false;
+    }
+    void focus(Field field) override { focused = field; }
+    std::optional<std::string> clipboardText() override {
+        std::optional<std::string> now = "";
+        for (const auto& [from, text] : clipboard) {
+            if (from <= clock) now = text;
+        }
+        return now;
+    }
+    void stayBusy(std::chrono::milliseconds busy) override { clock += busy; }
+    void chatsChanged() override {}
+
+    const std::string& shown(Field field) { return fields_[field].text; }
+    void type(Field field, const std::string& text) { fields_[field].text += text; }
+
+    std::optional<Field> focused;
+    std::chrono::milliseconds clock{0};
+    // From when on the clipboard holds which text; nothing: text that is not valid Unicode.
+    std::vector<std::pair<std::chrono::milliseconds, std::optional<std::string>>> clipboard;
+
+private:
+    std::map<Field, Content> fields_{{Field::Search, {}}, {Field::Message, {}}};
+};
+
+struct Reply {
+    std::chrono::milliseconds at;
+    std::string line;
+};
+
+std::string describe(const TranscriptEntry& entry) {
+    std::string line = std::string(replyKindName(entry.kind)) + " @" + entry.chat.value_or("-");
+    if (entry.field) line += " " + *entry.field;
+    if (entry.text) line += " " + *entry.text;
+    return line;
+}
+
+class StandinClient : public ::testing::Test {
+protected:
+    // Each key is handled at the clock's time, in the field with the focus; the clipboard says what it
+    // holds before the key.
+    bool press(ClientKey key, std::optional<std::string> clipboard = std::nullopt) {
+        if (clipboard) view.clipboard.push_back({view.clock, *clipboard});
+        return client.key(key, view.focused);
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const Reply& reply : replies) out.push_back(reply.line);
+        return out;
+    }
+    // The tool's turn for one contact.
+    void serve(const std::string& name, const std::string& message) {
+        press(ClientKey::Find);
+        press(ClientKey::SelectAll);
+        press(ClientKey::Paste, name);
+        press(ClientKey::Enter);
+        press(ClientKey::SelectAll);
+        press(ClientKey::Paste, message);
+        press(ClientKey::ControlEnter);
+    }
+
+    PlainFields view;
+    std::vector<Reply> replies;
+    ChatClient client{view, [this](TranscriptEntry entry) { replies.push_back({view.clock, describe(entry)}); }};
+};
+
+// A key, and what the clipboard holds from then on: "" leaves it as it is, kNotUnicode puts there a text
+// that is not valid Unicode.
+struct Press {
+    ClientKey key;
+    std::string clipboard;
+};
+constexpr const char* kNotUnicode = "(not Unicode)";
+
+struct KeyCase {
+    const char* name;
+    std::vector<Press> keys;
+    std::vector<std::string> transcript;
+};
+
+TEST(StandinClientKeys, AnswersEachKeyWhereItLands) {
+    const std::string keep;
+    const KeyCase table[] = {
+        {"a contact's turn",
+         {{ClientKey::Find, keep}, {ClientKey::Paste, "张小明"}, {ClientKey::Enter, keep},
+          {ClientKey::Paste, "你好\n再见"}, {ClientKey::ControlEnter, keep}},
+         {"search-focus @-", "paste @- search 张小明", "open @张小明 张小明", "paste @张小明 message 你好\n再见",
+          "send @张小明 你好\n再见"}},
+        {"keys outside both fields, but Find",
+         {{ClientKey::Paste, "甲"}, {ClientKey::Enter, keep}, {ClientKey::ControlEnter, keep}},
+         {}},
+        {"an empty search opens nothing, and Ctrl+Enter with no chat sends nothing",
+         {{ClientKey::Find, keep}, {ClientKey::Enter, keep}, {ClientKey::ControlEnter, keep}},
+         {"search-focus @-"}},
+        {"only a bare Enter opens",
+         {{ClientKey::Find, keep}, {ClientKey::Paste, "甲"}, {ClientKey::ControlEnter, keep},
+          {ClientKey::OtherEnter, keep}},
+         {"search-focus @-", "paste @- search 甲"}},
+        {"a pasted name replaces what Find selected",
+         {{ClientKey::Find, keep}, {ClientKey::Paste, "甲"}, {ClientKey::Find, keep}, {ClientKey::Paste, "乙"},
+          {ClientKey::Enter, keep}},
+         {"search-focus @-", "paste @- search 甲", "search-focus @-", "paste @- search 乙", "open @乙 乙"}},
+        {"an empty input sends nothing",
+         {{ClientKey::Find, keep}, {ClientKey::Paste, "甲"}, {ClientKey::Enter, keep}, {ClientKey::ControlEnter, keep}},
+         {"search-focus @-", "paste @- search 甲", "open @甲 甲"}},
+        {"a clipboard text that is not Unicode goes into no field",
+         {{ClientKey::Find, keep}, {ClientKey::Paste, kNotUnicode}},
+         {"search-focus @-", "paste @- search"}},
+    };
+    for (const KeyCase& c : table) {
+        PlainFields fields;
+        std::vector<std::string> transcript;
+        ChatClient one(fields, [&](TranscriptEntry entry) { transcript.push_back(describe(entry)); });
+        for (const Press& press : c.keys) {
+            if (press.clipboard == kNotUnicode) {
+                fields.clipboard.push_back({fields.clock, std::nullopt});
+            } else if (!press.clipboard.empty()) {
+                fields.clipboard.push_back({fields.clock, press.clipboard});
+            }
+            one.key(press.key, fields.focused);
+        }
+        EXPECT_EQ(transcript, c.transcript) << c.name;
+    }
+}
+
+TEST_F(StandinClient, TakesTheKeysItAnswersAndLeavesTheFieldsTheirOwn) {
+    EXPECT_FALSE(press(ClientKey::SelectAll)) << "outside both fields";
+    EXPECT_TRUE(press(ClientKey::Find));
+    EXPECT_TRUE(press(ClientKey::OtherEnter)) << "in the search, every Enter is the client's";
+    press(ClientKey::Paste, "甲");
+    EXPECT_TRUE(press(ClientKey::Enter));
+    ASSERT_EQ(view.focused, Field::Message);
+    EXPECT_FALSE(press(ClientKey::Enter)) << "a new line in the input";
+    EXPECT_FALSE(press(ClientKey::OtherEnter));
+    EXPECT_TRUE(press(ClientKey::ControlEnter));
+    EXPECT_FALSE(client.hasSent()) << "nothing was typed";
+    view.type(Field::Message, "一");
+    EXPECT_TRUE(press(ClientKey::ControlEnter));
+    EXPECT_TRUE(client.hasSent());
+}
+
+TEST_F(StandinClient, EachChatKeepsItsOwnDraft) {
+    press(ClientKey::Find);
+    press(ClientKey::Paste, "甲");
+    press(ClientKey::Enter);
+    press(ClientKey::Paste, "给甲的草稿");  // not sent
+
+    serve("乙", "给乙");
+    EXPECT_EQ(view.shown(Field::Message), "");
+    press(ClientKey::Find);
+    press(ClientKey::Paste, "甲");
+    press(ClientKey::Enter);
+    EXPECT_EQ(view.shown(Field::Message), "给甲的草稿");
+    EXPECT_EQ(view.shown(Field::Search), "");
+
+    ASSERT_EQ(client.chats().chats().size(), 2u);
+    EXPECT_EQ(client.chats().chats()[0].messages, std::vector<std::string>{});
+    EXPECT_EQ(client.chats().chats()[1].messages, std::vector<std::string>{"给乙"});
+    EXPECT_EQ(lines().back(), "open @甲 甲");
+}
+
+TEST_F(StandinClient, ASlowOpenKeepsTheClientBusyBeforeTheChatIsOpen) {
+    client.setSlowOpen(800ms);
+    press(ClientKey::Find);
+    press(ClientKey::Paste, "甲");
+    // The tool puts the message on the clipboard while the client is still busy opening.
+    view.clipboard.push_back({300ms, std::string("消息")});
+    press(ClientKey::Enter);
+    press(ClientKey::Paste);
+    press(ClientKey::ControlEnter);
+
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[1].at, 0ms);
+    EXPECT_EQ(replies[2].line, "open @甲 甲");
+    EXPECT_EQ(replies[2].at, 800ms);
+    EXPECT_EQ(replies[3].line, "paste @甲 message 消息") << "the paste read the clipboard when it was handled";
+    EXPECT_EQ(replies[4].line, "send @甲 消息");
+}
+
+}  // namespace
+}  // namespace pakto::standin

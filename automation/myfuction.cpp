@@ -1,6 +1,7 @@
 #include "myfuction.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace myfuction {
 
@@ -34,12 +35,12 @@ pakto::Steps opening(pakto::Steps rest) {
     return rest;
 }
 
+// Every glide, chord and key is followed by the same pause.
+pakto::Steps paused(pakto::Step step) { return {std::move(step), pakto::Pause{kGlobalPause}}; }
+
 }  // namespace
 
-Binding::Binding(pakto::AutomationContext& context) : previous_(bound) {
-    context.executor().setPause(kGlobalPause);
-    bound = &context;
-}
+Binding::Binding(pakto::AutomationContext& context) : previous_(bound) { bound = &context; }
 
 Binding::~Binding() { bound = previous_; }
 
@@ -66,12 +67,14 @@ namespace steps {
 // Ctrl+A first selects the whole field, so that the paste replaces what the field holds (a draft the
 // client kept for this chat, a paste that a stop left unsent) instead of being inserted beside it.
 pakto::Steps input(const std::string& text) {
-    return {pakto::Wait{kSelectAllAt}, pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}},
-            pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text},
-            pakto::Chord{{Key::Control, Key::V}, kChordInterval}};
+    pakto::Steps s{pakto::Wait{kSelectAllAt}};
+    s += paused(pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}});
+    s += {pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text}};
+    s += paused(pakto::Chord{{Key::Control, Key::V}, kChordInterval});
+    return s;
 }
 
-pakto::Steps click(int x, int y) { return opening({pakto::GlideAndClick{{x, y}, kPointerMove}}); }
+pakto::Steps click(int x, int y) { return opening(paused(pakto::GlideAndClick{{x, y}, kPointerMove})); }
 
 // Whatever window the click brought forward is the one every key of this contact must reach.
 pakto::Steps return_wechat_window() {
@@ -81,17 +84,28 @@ pakto::Steps return_wechat_window() {
 }
 
 pakto::Steps wechat_search(const std::string& text) {
-    pakto::Steps s = opening({pakto::Chord{{Key::Control, Key::F}, kChordInterval}});
+    pakto::Steps s = opening(paused(pakto::Chord{{Key::Control, Key::F}, kChordInterval}));
     s += input(text);
-    s += {pakto::PressKey{Key::Enter}, pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
+    s += paused(pakto::PressKey{Key::Enter});
+    s += {pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
     return s;
 }
 
 pakto::Steps wechat_send(const std::string& text) {
     pakto::Steps s = opening(input(text));
-    s += {pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}}, pakto::EndClipboardWatch{},
-          pakto::AwaitPasteRead{text}};
+    s += paused(pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}});
+    s += {pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
     return s;
+}
+
+Turn contact_turn(const std::string& contact, const std::vector<std::string>& texts) {
+    Turn turn{return_wechat_window(), {}};
+    turn.steps += wechat_search(contact);
+    for (const std::string& text : texts) {
+        turn.steps += wechat_send(text);
+        turn.sendEnds.push_back(turn.steps.size());
+    }
+    return turn;
 }
 
 }  // namespace steps
@@ -102,8 +116,19 @@ void return_wechat_window() { run(steps::return_wechat_window()); }
 void wechat_search(const std::string& text) { run(steps::wechat_search(text)); }
 void wechat_send(const std::string& text) { run(steps::wechat_send(text)); }
 
-bool paste_left_unsent() { return context().executor().pasteMayBePending(); }
+void contact_turn(const Turn& turn, const std::function<void()>& textSent) {
+    const ContactTurn scope;
+    pakto::StepExecutor& executor = context().executor();
+    auto from = turn.steps.begin();
+    for (const std::size_t end : turn.sendEnds) {
+        const auto to = turn.steps.begin() + static_cast<std::ptrdiff_t>(end);
+        executor.run(from, to);
+        textSent();
+        from = to;
+    }
+    executor.run(from, turn.steps.end());
+}
 
-pakto::Duration planned_duration(const pakto::Steps& steps) { return context().executor().plannedDuration(steps); }
+bool paste_left_unsent() { return context().executor().pasteMayBePending(); }
 
 }  // namespace myfuction

@@ -1,9 +1,12 @@
 #pragma once
 // The five operations that work the messaging client through the desktop, each a fixed list of steps
-// with fixed waits that the step executor runs, and the one-time set-up of the executor's global
-// pause. Texts are UTF-8.
+// with fixed waits that the step executor runs, and a contact's whole turn made of them, as one list.
+// Texts are UTF-8.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "automation_context.h"
 #include "step.h"
@@ -11,10 +14,10 @@
 
 namespace myfuction {
 
-// Binds the operations to one automation context for as long as the binding lives, and sets the 0.1 s
-// pause that follows every glide, chord and key: the one-time set-up, made before any operation runs.
-// An operation called with no binding throws std::logic_error. A binding made while another lives
-// takes over until it goes, and the earlier one is in force again.
+// Binds the operations to one automation context for as long as the binding lives: the one-time
+// set-up, made before any operation runs. An operation called with no binding throws
+// std::logic_error. A binding made while another lives takes over until it goes, and the earlier one
+// is in force again.
 class Binding {
 public:
     explicit Binding(pakto::AutomationContext& context);
@@ -67,6 +70,17 @@ void return_wechat_window();
 void wechat_search(const std::string& text);
 void wechat_send(const std::string& text);
 
+// One contact's whole turn, built once: return_wechat_window, wechat_search for the contact, then
+// wechat_send for each text, as one list. The batch runs it and plans its time from it; `sendEnds`
+// says where each text's steps end, so that the batch can tell which message is going out.
+struct Turn {
+    pakto::Steps steps;
+    std::vector<std::size_t> sendEnds;
+};
+
+// Runs a turn inside a ContactTurn, calling `textSent` as each text's steps are done.
+void contact_turn(const Turn& turn, const std::function<void()>& textSent);
+
 // The lists the operations run, built without running them: what each does, step by step.
 namespace steps {
 pakto::Steps input(const std::string& text);
@@ -74,12 +88,10 @@ pakto::Steps click(int x, int y);
 pakto::Steps return_wechat_window();
 pakto::Steps wechat_search(const std::string& text);
 pakto::Steps wechat_send(const std::string& text);
+Turn contact_turn(const std::string& contact, const std::vector<std::string>& texts);
 }  // namespace steps
 
 // Whether the last batch left a paste in the client that its send or Enter key never acted on.
 bool paste_left_unsent();
-
-// The time the bound executor takes for the steps, by their fixed waits and pauses.
-pakto::Duration planned_duration(const pakto::Steps& steps);
 
 }  // namespace myfuction

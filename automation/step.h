@@ -5,11 +5,11 @@
 // decides whether the next step may go out.
 //
 // Every step type says what it is, and a new one does not build until it says so too:
-//   kReachesTheDesktop  whether it sends input or takes time, so that the user's stop is read before it.
-//                       Bookkeeping steps do neither: a stop before them would only cut an operation
-//                       off after its last key, so that the batch could not tell that key went out.
-//   planned(pause)      the time the choreography gives it, with `pause`, the executor's pause after
-//                       every glide, chord and key.
+//   kReachesTheDesktop  whether the user's stop is read before it: it sends input, or is a wait of its
+//                       own. Bookkeeping steps are not, nor is the pause that ends a glide, chord or
+//                       key: a stop before them would only cut an operation off after its last key, so
+//                       that the batch could not tell that key went out.
+//   planned()           the time the choreography gives it.
 
 #include <algorithm>
 #include <string>
@@ -24,8 +24,17 @@ namespace pakto {
 struct Wait {
     static constexpr bool kReachesTheDesktop = true;
     Duration duration;
-    Duration planned(Duration) const { return duration; }
+    Duration planned() const { return duration; }
     bool operator==(const Wait& o) const { return duration == o.duration; }
+};
+
+// The pause that follows every glide, chord and key, the last part of that step: no stop is read
+// between the two, and whoever watches the steps hears of them as one.
+struct Pause {
+    static constexpr bool kReachesTheDesktop = false;
+    Duration duration;
+    Duration planned() const { return duration; }
+    bool operator==(const Pause& o) const { return duration == o.duration; }
 };
 
 // The pointer glides from wherever it is to `to` over `over`, then the left button is clicked there.
@@ -33,7 +42,7 @@ struct GlideAndClick {
     static constexpr bool kReachesTheDesktop = true;
     Point to;
     Duration over;
-    Duration planned(Duration pause) const { return over + pause; }
+    Duration planned() const { return over; }
     bool operator==(const GlideAndClick& o) const { return to == o.to && over == o.over; }
 };
 
@@ -43,9 +52,9 @@ struct Chord {
     std::vector<Key> keys;
     Duration interval;
     // Every press and release but the first follows an interval.
-    Duration planned(Duration pause) const {
+    Duration planned() const {
         const auto gaps = static_cast<long long>(2 * keys.size()) - 1;
-        return interval * std::max(0LL, gaps) + pause;
+        return interval * std::max(0LL, gaps);
     }
     bool operator==(const Chord& o) const { return keys == o.keys && interval == o.interval; }
 };
@@ -54,7 +63,7 @@ struct Chord {
 struct PressKey {
     static constexpr bool kReachesTheDesktop = true;
     Key key;
-    Duration planned(Duration pause) const { return pause; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const PressKey& o) const { return key == o.key; }
 };
 
@@ -62,7 +71,7 @@ struct PressKey {
 struct WriteClipboard {
     static constexpr bool kReachesTheDesktop = true;
     std::string text;
-    Duration planned(Duration) const { return Duration{0}; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const WriteClipboard& o) const { return text == o.text; }
 };
 
@@ -70,14 +79,14 @@ struct WriteClipboard {
 struct BeginClipboardWatch {
     static constexpr bool kReachesTheDesktop = false;
     std::string text;
-    Duration planned(Duration) const { return Duration{0}; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const BeginClipboardWatch& o) const { return text == o.text; }
 };
 
 // The key that acts on the paste went out; the clipboard is no longer the tool's concern.
 struct EndClipboardWatch {
     static constexpr bool kReachesTheDesktop = false;
-    Duration planned(Duration) const { return Duration{0}; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
@@ -89,18 +98,18 @@ struct EndClipboardWatch {
 struct AwaitPasteRead {
     static constexpr bool kReachesTheDesktop = false;
     std::string text;
-    Duration planned(Duration) const { return Duration{0}; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const AwaitPasteRead& o) const { return text == o.text; }
 };
 
 // Every later key of this contact must reach the application in front now.
 struct LockFocus {
     static constexpr bool kReachesTheDesktop = false;
-    Duration planned(Duration) const { return Duration{0}; }
+    Duration planned() const { return Duration{0}; }
     bool operator==(const LockFocus&) const { return true; }
 };
 
-using Step = std::variant<Wait, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
+using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
                           EndClipboardWatch, LockFocus, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
@@ -108,6 +117,18 @@ using Steps = std::vector<Step>;
 inline Steps& operator+=(Steps& steps, const Steps& more) {
     steps.insert(steps.end(), more.begin(), more.end());
     return steps;
+}
+
+// The time the choreography gives a step, and a list of them: what the time left of a batch is
+// counted from.
+inline Duration plannedDuration(const Step& step) {
+    return std::visit([](const auto& s) { return s.planned(); }, step);
+}
+
+inline Duration plannedDuration(const Steps& steps) {
+    Duration total{0};
+    for (const Step& step : steps) total += plannedDuration(step);
+    return total;
 }
 
 }  // namespace pakto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -61,11 +62,16 @@ void StepExecutor::detach() {
     stop_ = nullptr;
 }
 
-void StepExecutor::run(const Steps& steps) {
-    for (const Step& step : steps) {
-        if (reachesTheDesktop(step)) checkStopRequest();
-        runStep(step);
-        if (observer_) observer_->stepDone(plannedDuration(step), std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
+// A step followed by its pause is reported once the pause is over, as one.
+void StepExecutor::run(Steps::const_iterator first, Steps::const_iterator last) {
+    Duration planned{0};
+    for (auto step = first; step != last; ++step) {
+        if (reachesTheDesktop(*step)) checkStopRequest();
+        runStep(*step);
+        planned += plannedDuration(*step);
+        const auto next = std::next(step);
+        if (next != last && std::holds_alternative<Pause>(*next)) continue;
+        reportDone(std::exchange(planned, Duration{0}));
     }
 }
 
@@ -84,6 +90,7 @@ void StepExecutor::checkStopRequest() {
 void StepExecutor::runStep(const Step& step) {
     std::visit(Overloaded{
                    [&](const Wait& s) { timeline_.wait(s.duration); },
+                   [&](const Pause& s) { timeline_.wait(s.duration); },
                    [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
                    [&](const Chord& s) { chord(s.keys, s.interval); },
                    [&](const PressKey& s) { chord({s.key}, Duration{0}); },
@@ -97,16 +104,6 @@ void StepExecutor::runStep(const Step& step) {
                    [&](const AwaitPasteRead& s) { awaitPasteRead(s.text); },
                },
                step);
-}
-
-Duration StepExecutor::plannedDuration(const Step& step) const {
-    return std::visit([&](const auto& s) { return s.planned(pause_); }, step);
-}
-
-Duration StepExecutor::plannedDuration(const Steps& steps) const {
-    Duration total{0};
-    for (const Step& step : steps) total += plannedDuration(step);
-    return total;
 }
 
 // Nothing is held during a glide, so the user's stop and the guard are read between its moves too.
@@ -141,7 +138,6 @@ void StepExecutor::clickAt(Point to, Duration over) {
         held_.pressButton();
         held_.releaseButton();
     }
-    timeline_.wait(pause_);
 }
 
 // The stop and the guard are read before every press: a stop that comes between the Ctrl and the V
@@ -170,7 +166,6 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
             held_.release(*it);
         }
     }
-    timeline_.wait(pause_);
 }
 
 // Only a read after this moment can be the client's own paste: a clipboard manager reads the text as
@@ -222,6 +217,10 @@ bool StepExecutor::stopHeard() {
         stopHeardWhileWaiting_ = stop;
         return true;
     }
+}
+
+void StepExecutor::reportDone(Duration planned) {
+    if (observer_) observer_->stepDone(planned, std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
 }
 
 void StepExecutor::reportWaiting() {

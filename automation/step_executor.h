@@ -23,7 +23,8 @@ class WaitTimeline;
 class StepObserver {
 public:
     virtual ~StepObserver() = default;
-    // `planned` is the time the choreography gives the step, `elapsed` the time since the batch began.
+    // `planned` is the time the choreography gives the step (with the pause that ends it), `elapsed`
+    // the time since the batch began.
     virtual void stepDone(Duration planned, Duration elapsed) = 0;
     // The batch is held until the client reads a pasted text: called as the wait begins and now and
     // then while it lasts, with the time since the batch began. The wait is no fixed time of the
@@ -36,9 +37,6 @@ public:
     StepExecutor(Desktop& desktop, WaitTimeline& timeline, HeldInput& held, SafetyGuard& guard)
         : desktop_(desktop), timeline_(timeline), held_(held), guard_(guard) {}
 
-    // The pause that follows every glide, chord and key: the one-time set-up of the input layer.
-    void setPause(Duration pause) { pause_ = pause; }
-
     // Before a batch's first step: throws NotReady when the desktop cannot take input, CornerAtStart
     // when the pointer already sits in a corner. An Esc pressed before now does not count.
     void checkReady();
@@ -48,17 +46,14 @@ public:
     void detach();
 
     // Runs the steps in order; throws AutomationError at the first that may not go out.
-    void run(const Steps& steps);
+    void run(const Steps& steps) { run(steps.begin(), steps.end()); }
+    void run(Steps::const_iterator first, Steps::const_iterator last);
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
     void endContactTurn();
     // Whether a paste may sit in the client unsent: a chord went out after the clipboard write and the
     // key that acts on it did not. After a stop the user must clear it there, or the next batch would
     // send it joined to its own text.
     bool pasteMayBePending() const { return pasteMayBePending_; }
-
-    // The time the choreography gives a step: its waits and the pause after it.
-    Duration plannedDuration(const Step& step) const;
-    Duration plannedDuration(const Steps& steps) const;
 
 private:
     void runStep(const Step& step);
@@ -68,6 +63,7 @@ private:
     void chord(const std::vector<Key>& keys, Duration interval);
     void notePasteKey();
     void awaitPasteRead(const std::string& text);
+    void reportDone(Duration planned);
     void reportWaiting();
     bool stopHeard();
 
@@ -75,7 +71,6 @@ private:
     WaitTimeline& timeline_;
     HeldInput& held_;
     SafetyGuard& guard_;
-    Duration pause_{0};
     StepObserver* observer_ = nullptr;
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};

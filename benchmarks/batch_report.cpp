@@ -55,10 +55,8 @@ void printOverhead(const BatchFigures& f) {
 
 }  // namespace
 
-double waitSumSeconds(int contacts, int messages) { return contacts * (2.1 + 0.8 * messages); }
-
 void printReport(const BatchFigures& f) {
-    const double waitSum = waitSumSeconds(f.contacts, f.messages);
+    const double waitSum = f.plannedSeconds;
     std::printf("== pakto in-process: MainForm::Call_send over X11Desktop, %d contacts x %d messages\n",
                 f.contacts, f.messages);
     std::printf("wall time: %.3f s\n", f.wallSeconds);

@@ -11,6 +11,7 @@ namespace pakto::bench {
 struct BatchFigures {
     int contacts = 0;
     int messages = 0;
+    double plannedSeconds = 0;  // the sum of the batch's fixed waits
     double wallSeconds = 0;
     double cpuSeconds = 0;
     // The window's own thread during the batch: showing the progress, repainting, the event loop.
@@ -21,9 +22,6 @@ struct BatchFigures {
     double privateResidentMiB = 0;  // after the batch: heap and stacks, not shared library pages
     std::vector<CallRecord> calls;
 };
-
-// The sum of every fixed wait of a batch of this size, in seconds.
-double waitSumSeconds(int contacts, int messages);
 
 void printReport(const BatchFigures& figures);
 

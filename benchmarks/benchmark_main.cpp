@@ -1,11 +1,13 @@
 // pakto-benchmark: runs one batch through the tool's own window and the real X11 desktop and prints
 // how close it came to its fixed waits and what it cost; also the two helpers the benchmark's runner
-// needs, an empty window's memory for comparison and the check of the stand-in's transcript.
+// needs, an empty window's memory for comparison, the check of the stand-in's transcript and the sum
+// of a batch's fixed waits (in seconds, from the lists the tool runs).
 //
 //   pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE
 //   pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS
 //   pakto-benchmark empty-window
 //   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE
+//   pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,7 @@
 
 #include "batch_text.h"
 #include "myfuction.h"
+#include "planned_batch.h"
 #include "qt_platform_settings.h"
 #include "standin_figures.h"
 #include "timed_desktop.h"
@@ -95,6 +98,11 @@ std::vector<std::string> linesOf(const char* path) {
     return lines;
 }
 
+int plannedMode(char* argv[]) {
+    std::printf("%.3f\n", pakto::bench::plannedSeconds(linesOf(argv[2]), linesOf(argv[3])));
+    return 0;
+}
+
 // The transcript checked, then the batch's pace as the stand-in saw it.
 int checkMode(char* argv[]) {
     std::vector<pakto::standin::TranscriptEntry> transcript;
@@ -125,10 +133,12 @@ int main(int argc, char* argv[]) {
     if (argc == 5 && std::strcmp(argv[1], "stop") == 0) return stopMode(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "check") == 0) return checkMode(argv);
+    if (argc == 4 && std::strcmp(argv[1], "planned") == 0) return plannedMode(argv);
     std::fprintf(stderr,
                  "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
                  "       pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS\n"
                  "       pakto-benchmark empty-window\n"
-                 "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n");
+                 "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n"
+                 "       pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE\n");
     return 2;
 }

@@ -74,7 +74,7 @@ check_transcript() {
   "$benchmark" check "$1" "$work/contacts.txt" "$work/messages.txt" | tee -a "$2" || status=1
 }
 
-wait_sum=$(awk -v n="$contacts" -v m="$messages" 'BEGIN { printf "%.3f", n * (2.1 + 0.8 * m) }')
+wait_sum=  # the sum of the batch's fixed waits, as the tool plans it; the X11 runs read it
 slow_open_ms=${SLOW_OPEN_MS:-1000}
 
 # The tool into a client busy on every open, which holds each first paste of a chat in its queue: the
@@ -181,6 +181,7 @@ print_table() {
 }
 
 write_texts
+[ "$mode" != windows ] && wait_sum=$("$benchmark" planned "$work/contacts.txt" "$work/messages.txt")
 echo "load average before the run: $(cut -d" " -f1-3 /proc/loadavg)"
 if [ "$mode" != windows ]; then
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=1

@@ -17,6 +17,7 @@
 #include "batch_text.h"
 #include "escape_tap.h"
 #include "process_usage.h"
+#include "send_batch.h"
 
 namespace pakto::bench {
 
@@ -79,6 +80,10 @@ std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QStrin
     BatchFigures f;
     f.contacts = splitLines(contactsText).size();
     f.messages = splitLines(messagesText).size();
+    // As the window plans it; no name goes before the messages here.
+    f.plannedSeconds =
+        std::chrono::duration<double>(plannedBatchDuration({splitLines(contactsText), splitLines(messagesText), false}))
+            .count();
     f.residentBeforeMiB = residentMiB();
     desktop.clear();
     // The batch runs on its own thread; the window's thread shows its progress meanwhile, and both

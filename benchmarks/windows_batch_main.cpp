@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "child_process.h"
+#include "planned_batch.h"
 #include "process_usage.h"
+#include "reply_gaps.h"
 #include "standin_figures.h"
 #include "tool_form.h"
 #include "transcript_check.h"
@@ -43,6 +45,9 @@ using pakto::test::FormWidget;
 constexpr std::chrono::milliseconds kStartLimit{90000};
 
 double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The waits after the last send: the part of a batch that no reply marks.
+double waitsAfterLastReply() { return pakto::standin::waitsAfterLastReplyMs() / 1000.0; }
 
 std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -145,7 +150,7 @@ unsigned long placeToolWindow() {
 }
 
 void printReport(const Run& run, double waitSum, pid_t tool, const std::string& probe) {
-    const double waitsToLastReply = waitSum - 0.1;  // all but the pause after the last send
+    const double waitsToLastReply = waitSum - waitsAfterLastReply();
     std::printf("wall time, Space on 「发送信息」 to the last reply seen here: %.3f s (its waits: %.3f s)\n",
                 run.promptToLastReply, waitsToLastReply);
     std::printf("ratio: %.4f\n", run.promptToLastReply / waitsToLastReply);
@@ -184,8 +189,7 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     const Run run = runBatch(window, toolPid, joinedLines(contacts), joinedLines(messages),
                              contacts.size() * (4 + 2 * messages.size()), transcript);
     const std::string probed = pakto::test::runForOutput({"wine", probe, "pakto.exe"}, {}, 60s).value_or("");
-    const double waitSum =
-        static_cast<double>(contacts.size()) * (2.1 + 0.8 * static_cast<double>(messages.size()));
+    const double waitSum = pakto::bench::plannedSeconds(contacts, messages);
     printReport(run, waitSum, toolPid, probed);
     pakto::test::closeWindow(window);
     tool.wait(10000ms);
@@ -203,7 +207,7 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     }
     pakto::bench::printStandinFigures(*figures);
     // The waits before the first reply are those to the last one less those the stand-in saw.
-    const double waitsToFirstReply = waitSum - 0.1 - figures->waitsInSpanMs / 1000;
+    const double waitsToFirstReply = waitSum - waitsAfterLastReply() - figures->waitsInSpanMs / 1000;
     std::printf("Space to the first reply seen here: %.3f s, its waits %.3f s: the key's way in and the "
                 "batch's start took %.0f ms\n",
                 run.promptToFirstReply, waitsToFirstReply, 1000 * (run.promptToFirstReply - waitsToFirstReply));

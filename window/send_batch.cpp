@@ -1,6 +1,8 @@
 #include "send_batch.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "batch_text.h"
 #include "myfuction.h"
@@ -10,13 +12,33 @@ namespace pakto {
 
 namespace {
 
+// Every contact's turn, in the batch's order: what the batch runs, and what its time is planned from.
+std::vector<myfuction::Turn> turnsOf(const Batch& batch) {
+    std::vector<myfuction::Turn> turns;
+    turns.reserve(static_cast<std::size_t>(batch.contacts.size()));
+    for (const QString& contact : batch.contacts) {
+        std::vector<std::string> texts;
+        for (const QString& message : batch.messages)
+            texts.push_back(outgoingText(contact, message, batch.addName).toStdString());
+        turns.push_back(myfuction::steps::contact_turn(contact.toStdString(), texts));
+    }
+    return turns;
+}
+
+Duration plannedDuration(const std::vector<myfuction::Turn>& turns) {
+    Duration total{0};
+    for (const myfuction::Turn& turn : turns) total += plannedDuration(turn.steps);
+    return total;
+}
+
 // Counts the time left down by each step's fixed time as the executor finishes it.
 class ProgressCounter : public StepObserver {
 public:
-    ProgressCounter(const Batch& batch, BatchListener& listener) : listener_(listener) {
+    ProgressCounter(const Batch& batch, const std::vector<myfuction::Turn>& turns, BatchListener& listener)
+        : listener_(listener) {
         now_.contacts = batch.contacts.size();
         now_.messages = batch.messages.size();
-        now_.total = now_.left = plannedBatchDuration(batch);
+        now_.total = now_.left = plannedDuration(turns);
     }
 
     void stepDone(Duration planned, Duration elapsed) override {
@@ -47,15 +69,6 @@ private:
     BatchProgress now_;
 };
 
-void serve(const Batch& batch, const QString& contact, ProgressCounter& progress) {
-    const myfuction::ContactTurn turn;
-    myfuction::return_wechat_window();
-    myfuction::wechat_search(contact.toStdString());
-    for (const QString& message : batch.messages) {
-        myfuction::wechat_send(outgoingText(contact, message, batch.addName).toStdString());
-        progress.messageSent();
-    }
-}
 
 class LogAppender : public BatchListener {
 public:
@@ -73,17 +86,7 @@ StopPoint stopPoint(int served, const std::optional<QString>& turn, const std::o
 
 }  // namespace
 
-// Every contact's lists have the same steps whatever the texts, so the first contact's stand for all.
-Duration plannedBatchDuration(const Batch& batch) {
-    if (batch.contacts.isEmpty()) return Duration{0};
-    const std::string contact = batch.contacts.first().toStdString();
-    Duration perContact = myfuction::planned_duration(myfuction::steps::return_wechat_window()) +
-                          myfuction::planned_duration(myfuction::steps::wechat_search(contact));
-    for (const QString& message : batch.messages)
-        perContact += myfuction::planned_duration(
-            myfuction::steps::wechat_send(outgoingText(batch.contacts.first(), message, batch.addName).toStdString()));
-    return perContact * batch.contacts.size();
-}
+Duration plannedBatchDuration(const Batch& batch) { return plannedDuration(turnsOf(batch)); }
 
 void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop) {
     int served = 0;
@@ -91,13 +94,14 @@ void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* st
     std::optional<ProgressCounter> progress;
     try {
         myfuction::check_ready();
-        progress.emplace(batch, listener);
+        const std::vector<myfuction::Turn> turns = turnsOf(batch);
+        progress.emplace(batch, turns, listener);
         progress->nameClient(windowName(myfuction::client_window()));
         const myfuction::BatchScope scope(&*progress, stop);
         for (const QString& contact : batch.contacts) {
             turn = contact;
             progress->startContact(served);
-            serve(batch, contact, *progress);
+            myfuction::contact_turn(turns[static_cast<std::size_t>(served)], [&] { progress->messageSent(); });
             listener.served(successLine(contact));
             ++served;
             turn.reset();

@@ -77,7 +77,7 @@ void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* st
 // The same, appending one success line to `successLog` as each contact is done.
 void runBatch(const Batch& batch, QStringList& successLog);
 
-// The fixed time of a whole batch, from the steps of its operations.
+// The fixed time of a whole batch, from the very lists its contacts' turns run.
 Duration plannedBatchDuration(const Batch& batch);
 
 }  // namespace pakto

@@ -1,35 +1,82 @@
 #include "reply_gaps.h"
 
+#include <chrono>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "automation_context.h"
+#include "myfuction.h"
+#include "recording_desktop.h"
 
 namespace pakto::standin {
 
-// Every input call is followed by the 0.1 s pause; each operation opens with a 0.15 s wait; the keys
-// of Ctrl+F and Ctrl+V are 0.1 s apart, those of Ctrl+Enter not at all. A reply comes with the
-// key-down (or button-down) that triggers it:
-//   focus        -> search-focus  0.35  pause after the click, search's wait, Ctrl down, 0.1, F down
-//   search-focus -> paste         0.55  0.1 F up, 0.1 Ctrl up, pause, input's 0.15, Ctrl, 0.1, V down
-//   paste        -> open          0.30  0.1 V up, 0.1 Ctrl up, pause, Enter down
-//   open         -> paste         0.50  pause after Enter, send's 0.15, input's 0.15, Ctrl, 0.1, V down
-//   paste        -> send          0.30  0.1 V up, 0.1 Ctrl up, pause, Ctrl and Enter down together
-//   send         -> paste         0.50  pause, send's 0.15, input's 0.15, Ctrl, 0.1, V down
-//   send         -> focus         0.90  pause, the contact's 0.15, click's 0.15, the 0.5 s pointer move
-// Before the first reply come the contact's 0.15, the click's 0.15 and the glide's 0.5; after the
-// last send, its pause. A dropped or doubled wait moves a gap by 0.1 s at least.
-std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to)
-{
-    static const std::map<std::pair<ReplyKind, ReplyKind>, int> gaps{
-        {{ReplyKind::Focus, ReplyKind::SearchFocus}, 350}, {{ReplyKind::SearchFocus, ReplyKind::Paste}, 550},
-        {{ReplyKind::Paste, ReplyKind::Open}, 300},        {{ReplyKind::Open, ReplyKind::Paste}, 500},
-        {{ReplyKind::Paste, ReplyKind::Send}, 300},        {{ReplyKind::Send, ReplyKind::Paste}, 500},
-        {{ReplyKind::Send, ReplyKind::Focus}, 900},
-    };
-    const auto found = gaps.find({from, to});
-    if (found == gaps.end()) {
-        return std::nullopt;
+namespace {
+
+// The stand-in replies to the key-down (or button-down) that acts: the click, the F of Ctrl+F, the V
+// of Ctrl+V, Enter alone (the search's) and Enter with Ctrl (a send).
+std::optional<ReplyKind> replyTo(const std::string& event, bool controlDown) {
+    if (event == "button down") return ReplyKind::Focus;
+    if (event == "down F") return ReplyKind::SearchFocus;
+    if (event == "down V") return ReplyKind::Paste;
+    if (event == "down Enter") return controlDown ? ReplyKind::Send : ReplyKind::Open;
+    return std::nullopt;
+}
+
+int millisecondsOf(Duration d) { return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); }
+
+struct Reply {
+    ReplyKind kind;
+    Duration at;
+};
+
+struct Rehearsal {
+    std::vector<Reply> replies;
+    Duration end{0};
+};
+
+// Two contacts' turns, the first with two messages, run on a virtual clock: every pair of replies a
+// batch makes follows one after the other in it.
+Rehearsal rehearse() {
+    RecordingDesktop desktop;
+    AutomationContext automation(desktop);
+    for (const auto& [contact, texts] : {std::pair<std::string, std::vector<std::string>>{"A", {"m1", "m2"}},
+                                         std::pair<std::string, std::vector<std::string>>{"B", {"m1"}}}) {
+        automation.executor().run(myfuction::steps::contact_turn(contact, texts).steps);
+        automation.executor().endContactTurn();
     }
+    Rehearsal rehearsal{{}, desktop.elapsed()};
+    bool controlDown = false;
+    for (const RecordedEvent& e : desktop.events()) {
+        if (e.what == "down Ctrl" || e.what == "up Ctrl") controlDown = e.what == "down Ctrl";
+        if (const auto kind = replyTo(e.what, controlDown)) rehearsal.replies.push_back({*kind, e.at});
+    }
+    return rehearsal;
+}
+
+const Rehearsal& rehearsal() {
+    static const Rehearsal once = rehearse();
+    return once;
+}
+
+}  // namespace
+
+std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to) {
+    static const std::map<std::pair<ReplyKind, ReplyKind>, int> gaps = [] {
+        std::map<std::pair<ReplyKind, ReplyKind>, int> found;
+        const std::vector<Reply>& replies = rehearsal().replies;
+        for (std::size_t i = 1; i < replies.size(); ++i)
+            found.emplace(std::pair{replies[i - 1].kind, replies[i].kind}, millisecondsOf(replies[i].at - replies[i - 1].at));
+        return found;
+    }();
+    const auto found = gaps.find({from, to});
+    if (found == gaps.end()) return std::nullopt;
     return found->second;
 }
+
+int waitsBeforeFirstReplyMs() { return millisecondsOf(rehearsal().replies.front().at); }
+
+int waitsAfterLastReplyMs() { return millisecondsOf(rehearsal().end - rehearsal().replies.back().at); }
 
 }  // namespace pakto::standin

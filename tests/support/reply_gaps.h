@@ -1,7 +1,7 @@
 #pragma once
 // The time from one reply of the stand-in to the next while the tool serves it, as the tool's fixed
 // waits make it: what the tests expect between two transcript lines and what the benchmarks measure
-// the lateness of each wait against.
+// the lateness of each wait against. The figures are read from the lists the tool runs.
 
 #include <optional>
 
@@ -15,7 +15,7 @@ std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to);
 
 // The waits from the tool's Send to the first reply (the click that brings the client forward) and
 // from the last reply (a send) to the end of the batch: the part of a batch no stand-in sees.
-constexpr int kWaitsBeforeFirstReplyMs = 800;
-constexpr int kWaitsAfterLastReplyMs = 100;
+int waitsBeforeFirstReplyMs();
+int waitsAfterLastReplyMs();
 
 }  // namespace pakto::standin

@@ -149,12 +149,12 @@ using namespace std::chrono_literals;
 // The lists the operations run, and the time each is planned to take: the time left of a batch is
 // read from the same lists, so these are what both the choreography and the progress rest on.
 TEST(Steps, EachOperationIsItsFixedListOfSteps) {
-    test::BoundRecorder bound;
     const Wait opening{150ms};
+    const Pause pause{100ms};
     // Ctrl+A, one chord with no gaps, goes 0.05 s into the paste's opening wait; its 0.1 s pause is
     // the rest of that wait.
-    const Steps paste{Wait{50ms}, Chord{{Key::Control, Key::A}, 0ms}, WriteClipboard{"x"}, BeginClipboardWatch{"x"},
-                      Chord{{Key::Control, Key::V}, 100ms}};
+    const Steps paste{Wait{50ms}, Chord{{Key::Control, Key::A}, 0ms}, pause, WriteClipboard{"x"},
+                      BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms}, pause};
     const struct {
         const char* name;
         Steps built;
@@ -162,22 +162,34 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
         Duration planned;
     } cases[] = {
         {"input", myfuction::steps::input("x"), paste, 550ms},
-        {"click", myfuction::steps::click(3, 4), {opening, GlideAndClick{{3, 4}, 500ms}}, 750ms},
+        {"click", myfuction::steps::click(3, 4), {opening, GlideAndClick{{3, 4}, 500ms}, pause}, 750ms},
         {"return_wechat_window", myfuction::steps::return_wechat_window(),
-         {opening, opening, GlideAndClick{{16, 16}, 500ms}, LockFocus{}}, 900ms},
+         {opening, opening, GlideAndClick{{16, 16}, 500ms}, pause, LockFocus{}}, 900ms},
         {"wechat_search", myfuction::steps::wechat_search("x"),
-         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}},
+         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause},
                       paste,
-                      {PressKey{Key::Enter}, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
+                      {PressKey{Key::Enter}, pause, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
          1200ms},
         {"wechat_send", myfuction::steps::wechat_send("x"),
-         concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
+         concatSteps({{opening},
+                      paste,
+                      {Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
          800ms},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, c.expected) << c.name;
-        EXPECT_EQ(myfuction::planned_duration(c.built), c.planned) << c.name;
+        EXPECT_EQ(plannedDuration(c.built), c.planned) << c.name;
     }
+}
+
+// The batch runs a contact's operations as one list, and counts a message as sent where its steps end.
+TEST(Steps, AContactsTurnIsItsOperationsInOneList) {
+    const myfuction::Turn turn = myfuction::steps::contact_turn("A", {"m1", "m2"});
+    const Steps opened = concatSteps({myfuction::steps::return_wechat_window(), myfuction::steps::wechat_search("A")});
+    const Steps first = myfuction::steps::wechat_send("m1");
+    EXPECT_EQ(turn.steps, concatSteps({opened, first, myfuction::steps::wechat_send("m2")}));
+    EXPECT_EQ(turn.sendEnds, (std::vector<std::size_t>{opened.size() + first.size(), turn.steps.size()}));
+    EXPECT_EQ(myfuction::steps::contact_turn("A", {}).steps, opened);
 }
 
 TEST(Steps, ABatchIsPlannedAtTwoPointOneSecondsAContactAndPointEightAMessage) {

@@ -28,6 +28,9 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
         {"before the message's paste", "clipboard m1", 1, false},
         {"between the message's paste and Ctrl+Enter", "up V", 2, true},
         {"after the first message went out", "clipboard m2", 1, false},
+        // The pause after an acting key is part of its step: no stop cuts the operation off in between.
+        {"as the name's Enter goes down", "down Enter", 1, false},
+        {"as the message's Ctrl+Enter goes down", "down Enter", 2, false},
         {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, false},
     };
     for (const auto& c : cases) {

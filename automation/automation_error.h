@@ -1,21 +1,23 @@
 #pragma once
 // Every failure of the automation reaches the caller as this one exception. The kind says why, the
-// typed data what exactly (which keys were held, how the user asked to stop), and the detail what the
-// platform reported. What the user reads is worded from them in one place, by the window.
+// typed data what exactly (which keys were held, how the user asked to stop, what the platform could
+// not do), and the detail is for developers. What the user reads is worded from the kind and the data
+// in one place, by the window; no sentence for the user is written here or in a backend.
 
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "desktop.h"
+#include "platform_failure.h"
 
 namespace pakto {
 
 // Why a batch stopped. Each kind has its own sentence for the user; the safety guard adds kinds as it
 // learns new ways in which input could reach someone the user did not mean.
 enum class FailureKind {
-    NotReady,     // the desktop cannot take synthesized input at all; nothing was typed
-    Platform,     // the desktop refused or could not do what was asked
+    NotReady,     // the desktop cannot take synthesized input at all; nothing was typed (a PlatformFailure)
+    Platform,     // the desktop refused or could not do what was asked (a PlatformFailure)
     FailSafe,     // the user pushed the pointer into a corner of the screen
     FocusLost,    // another application took the keyboard focus in the middle of a contact
     CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
@@ -30,9 +32,34 @@ enum class FailureKind {
     InputRefused,      // the system took fewer synthesized events than it was given, for another reason
 };
 
+// Whether the user asked for the stop (the stop button, Esc, a click on the tool, closing it, the
+// corner): its box informs, where every other stop's box warns of a fault. Every kind says which here,
+// with no default, so that a new kind does not build until it says too.
+constexpr bool userAskedFor(FailureKind kind) {
+    switch (kind) {
+        case FailureKind::FailSafe:
+        case FailureKind::UserStop:
+            return true;
+        case FailureKind::NotReady:
+        case FailureKind::Platform:
+        case FailureKind::FocusLost:
+        case FailureKind::CornerAtStart:
+        case FailureKind::ModifierHeld:
+        case FailureKind::ClipboardChanged:
+        case FailureKind::ClientGone:
+        case FailureKind::NoClientAtPoint:
+        case FailureKind::PasteNotRead:
+        case FailureKind::ClientElevated:
+        case FailureKind::SecureDesktop:
+        case FailureKind::InputRefused:
+            return false;
+    }
+    return false;
+}
+
 // How the user asked a batch to stop.
 enum class StopSource {
-    StopButton,  // the window's 「停止发送」
+    StopButton,  // the window's stop button
     Escape,      // the Esc key, pressed anywhere on the desktop
     OwnWindow,   // a click on the tool's own window, which took the keyboard focus from the client
     Closing,     // the user closed the window
@@ -41,6 +68,31 @@ enum class StopSource {
 class AutomationError : public std::runtime_error {
 public:
     AutomationError(FailureKind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+
+    // What a backend could not do; `detail` says it for developers.
+    static AutomationError platform(PlatformFailure failure, const std::string& detail) {
+        AutomationError error(FailureKind::Platform, detail);
+        error.platform_ = std::move(failure);
+        return error;
+    }
+    static AutomationError platform(PlatformReason reason, const std::string& detail) {
+        PlatformFailure failure;
+        failure.reason = reason;
+        return platform(std::move(failure), detail);
+    }
+    // The system refused synthesized input with `systemError`.
+    static AutomationError inputRefused(unsigned long systemError, const std::string& detail) {
+        AutomationError error(FailureKind::InputRefused, detail);
+        error.platform_.systemError = systemError;
+        return error;
+    }
+    // The same failure as another kind, with all its data: a platform failure before the first
+    // event is one of readiness.
+    AutomationError asKind(FailureKind kind) const {
+        AutomationError error(*this);
+        error.kind_ = kind;
+        return error;
+    }
 
     static AutomationError modifiersHeld(ModifierSet keys) {
         AutomationError error(FailureKind::ModifierHeld, "modifier keys held");
@@ -74,6 +126,8 @@ public:
     const std::string& unreadText() const { return unreadText_; }
     // The window the failure is about (NoClientAtPoint, ClientGone); empty when none was there.
     const WindowDescription& window() const { return window_; }
+    // What the platform could not do (Platform, NotReady), and the system's error code (InputRefused).
+    const PlatformFailure& platformFailure() const { return platform_; }
 
 private:
     FailureKind kind_;
@@ -81,6 +135,7 @@ private:
     StopSource source_ = StopSource::StopButton;
     std::string unreadText_;
     WindowDescription window_;
+    PlatformFailure platform_;
 };
 
 }  // namespace pakto

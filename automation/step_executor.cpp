@@ -42,7 +42,7 @@ void StepExecutor::checkReady() {
     } catch (const AutomationError& error) {
         // A locked screen has a box of its own, which says what to do about it.
         if (error.kind() == FailureKind::SecureDesktop) throw;
-        throw AutomationError(FailureKind::NotReady, error.what());
+        throw error.asKind(FailureKind::NotReady);
     }
     guard_.beforeStart();
     desktop_.escapePressedSinceLastAsked();

@@ -8,6 +8,9 @@ if(MSVC)
   endif()
 else()
   add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+  # A switch over an enum with no default lists every value on purpose (what each failure kind is, how
+  # each is worded): one that misses a new value must not build, with or without PAKTO_WERROR.
+  add_compile_options(-Werror=switch)
   # GCC 12 takes the inactive members of a std::variant copied within a vector (a list of steps) for
   # maybe uninitialized from -O2 on, a false positive of that version.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

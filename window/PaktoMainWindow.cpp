@@ -148,9 +148,8 @@ bool MainForm::showFailure(const pakto::BatchStopped& stop) {
         showWarning(pakto::clientPointWarning(stop));
         return true;
     }
-    const bool asked = stop.kind() == pakto::FailureKind::UserStop || stop.kind() == pakto::FailureKind::FailSafe;
-    QMessageBox box(asked ? QMessageBox::Information : QMessageBox::Critical, pakto::failureTitle(),
-                    pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
+    QMessageBox box(pakto::userAskedFor(stop.kind()) ? QMessageBox::Information : QMessageBox::Critical,
+                    pakto::failureTitle(), pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
     // Leaving is what the user asked for by closing; staying is there for the served contacts'
     // removal, which only the window can do.
     QPushButton* stay = nullptr;

@@ -38,14 +38,98 @@ QString pasteNotReadCause(const AutomationError& error, const std::optional<QStr
              shortened(QString::fromStdString(error.unreadText())), forWhom);
 }
 
+QString x11ActionName(X11Action action) {
+    switch (action) {
+        case X11Action::Connect: return QStringLiteral("连接 X 显示服务器");
+        case X11Action::WatchEscape: return QStringLiteral("监视 Esc 键");
+        case X11Action::ReadKeyboard: return QStringLiteral("读取键盘状态");
+        case X11Action::MovePointer: return QStringLiteral("移动鼠标");
+        case X11Action::PressButton: return QStringLiteral("按下鼠标左键");
+        case X11Action::ReleaseButton: return QStringLiteral("松开鼠标左键");
+        case X11Action::PressKey: return QStringLiteral("按下按键");
+        case X11Action::ReleaseKey: return QStringLiteral("松开按键");
+        case X11Action::ReadPointer: return QStringLiteral("读取鼠标位置");
+        case X11Action::ReadMonitors: return QStringLiteral("读取显示器布局");
+        case X11Action::ReadClipboardOwner: return QStringLiteral("读取剪贴板的所有者");
+    }
+    return QString();
+}
+
+QString x11Refused(const X11Refusal& refusal) {
+    return QStringLiteral("%1失败：X 服务器拒绝了请求（%2，请求号 %3，资源 0x%4）。")
+        .arg(x11ActionName(refusal.action), QString::fromStdString(refusal.errorText),
+             QString::number(refusal.requestCode), QString::number(refusal.resource, 16));
+}
+
+// The system's own code of a refused Windows call, so that a support request can name the exact cause.
+QString withSystemError(const QString& sentence, unsigned long systemError) {
+    if (systemError == 0) return sentence;
+    return sentence + QStringLiteral("（Windows 错误代码 %1）").arg(QString::number(systemError));
+}
+
+// What a backend could not do, as the user reads it; with no reason of ours, the detail as it came.
+QString platformSentence(const AutomationError& error) {
+    const PlatformFailure& failure = error.platformFailure();
+    const auto windows = [&failure](const QString& sentence) { return withSystemError(sentence, failure.systemError); };
+    switch (failure.reason) {
+        case PlatformReason::Unnamed: return QString::fromStdString(error.what());
+        case PlatformReason::WaylandSession:
+            return QStringLiteral("当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
+                                  "请在登录时选择 X11（Xorg）会话后再试。");
+        case PlatformReason::NoDisplayVariable:
+            return QStringLiteral("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
+        case PlatformReason::DisplayUnreachable:
+            return QStringLiteral("无法连接到 X 显示服务器“%1”，请确认桌面正在运行并允许本程序连接。")
+                .arg(QString::fromStdString(failure.name));
+        case PlatformReason::NoXtest: return QStringLiteral("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
+        case PlatformReason::ConnectionLost: return QStringLiteral("与 X 显示服务器的连接已断开，无法继续操作。");
+        case PlatformReason::RequestRefused: return x11Refused(failure.refusal);
+        case PlatformReason::KeyNotInLayout:
+            return QStringLiteral("当前键盘布局中没有按键“%1”，无法模拟按键。").arg(QString::fromStdString(failure.name));
+        case PlatformReason::ClipboardServiceNotStarted: return QStringLiteral("无法启动剪贴板服务（无法创建管道）。");
+        case PlatformReason::ClipboardServiceStopped:
+            return QStringLiteral("剪贴板服务已停止：与 X 显示服务器的连接已断开。");
+        case PlatformReason::ClipboardServiceSilent: return QStringLiteral("剪贴板服务没有响应，无法写入剪贴板。");
+        case PlatformReason::SelectionTakenByAnother: return QStringLiteral("无法取得剪贴板：另一个程序占用了剪贴板。");
+        case PlatformReason::NoInteractiveDesktop:
+            return windows(QStringLiteral("当前没有可操作的交互式桌面（程序未在用户桌面上运行）"));
+        case PlatformReason::ScreenSizeUnknown: return windows(QStringLiteral("无法读取屏幕尺寸，不能移动鼠标"));
+        case PlatformReason::PointerNotPlaced:
+            return windows(QStringLiteral("无法把鼠标移动到指定位置（%1, %2）")
+                               .arg(QString::number(failure.point.x), QString::number(failure.point.y)));
+        case PlatformReason::PointerUnreadable: return windows(QStringLiteral("无法读取鼠标位置"));
+        case PlatformReason::MonitorsUnreadable: return windows(QStringLiteral("无法读取显示器的位置和尺寸"));
+        case PlatformReason::ClipboardNotPrepared: return windows(QStringLiteral("无法准备剪贴板"));
+        case PlatformReason::ClipboardWindowNotCreated: return windows(QStringLiteral("无法创建本工具的剪贴板窗口"));
+        case PlatformReason::ClipboardOutOfMemory: return windows(QStringLiteral("内存不足，无法把文字放入剪贴板"));
+        case PlatformReason::ClipboardNotWritten: return windows(QStringLiteral("无法把文字放入剪贴板"));
+        case PlatformReason::ClipboardFormatNotRegistered: return windows(QStringLiteral("无法注册剪贴板格式"));
+        case PlatformReason::ClipboardNotEmptied: return windows(QStringLiteral("无法清空剪贴板"));
+        case PlatformReason::ClipboardOpenElsewhere:
+            return windows(QStringLiteral("剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试"));
+        case PlatformReason::TextNotUtf8: return QStringLiteral("要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
+        case PlatformReason::TextHasNul: return QStringLiteral("要粘贴的文字含有空字符，无法完整放入剪贴板");
+    }
+    return QString::fromStdString(error.what());
+}
+
+// Windows' code for a refusal of synthesized input; the commonest one by its name.
+QString inputRefusalCode(unsigned long systemError) {
+    constexpr unsigned long kAccessDenied = 5;  // ERROR_ACCESS_DENIED
+    QString code = QStringLiteral("Windows 错误代码 %1").arg(QString::number(systemError));
+    if (systemError == kAccessDenied) code += QStringLiteral("：拒绝访问");
+    return code;
+}
+
 // A window that has gone by the time it is named was no window at all.
 QString gone(const WindowDescription& window) {
     if (window.application == 0 && window.title.empty() && window.program.empty()) return QStringLiteral("没有窗口");
     return windowName(window);
 }
 
-QString causeOf(const AutomationError& error) {
-    const QString detail = QString::fromStdString(error.what());
+}  // namespace
+
+QString failureCause(const AutomationError& error) {
     switch (error.kind()) {
         case FailureKind::FailSafe:
             return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。");
@@ -85,13 +169,16 @@ QString causeOf(const AutomationError& error) {
                                   "这时 Windows 不接受模拟的点击和按键，发送已停止。"
                                   "请解锁屏幕或关闭该提示后再发送。");
         case FailureKind::InputRefused:
-            return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。").arg(detail);
+            return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。")
+                .arg(inputRefusalCode(error.platformFailure().systemError));
         case FailureKind::NotReady:
         case FailureKind::Platform:
-            break;
+            return QStringLiteral("无法在桌面上模拟操作：%1").arg(platformSentence(error));
     }
-    return QStringLiteral("无法在桌面上模拟操作：%1").arg(detail);
+    return QStringLiteral("无法在桌面上模拟操作：%1").arg(QString::fromStdString(error.what()));
 }
+
+namespace {
 
 QString quoted(const QString& contact) { return QStringLiteral("“%1”").arg(contact); }
 
@@ -127,7 +214,7 @@ QString clientPointWarning(const AutomationError& error) {
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     // The contact whose paste the client did not take is named with its text.
     const QString cause = stop.kind() == FailureKind::PasteNotRead ? pasteNotReadCause(stop, stop.interrupted())
-                                                                   : causeOf(stop);
+                                                                   : failureCause(stop);
     QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")

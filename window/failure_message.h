@@ -1,6 +1,8 @@
 #pragma once
 // What the user reads when a batch stops part-way: why it stopped, who got their messages and how far
-// the interrupted contact got. Every stop is worded here and nowhere else.
+// the interrupted contact got. Every stop is worded here and nowhere else: the automation and its
+// backends say why in a kind and its data (a PlatformFailure for what the platform could not do), and
+// each kind and each platform reason has its sentence here.
 
 #include <QString>
 
@@ -9,6 +11,8 @@
 namespace pakto {
 
 QString failureTitle();
+// Why the batch stopped, as the box's first paragraph says it.
+QString failureCause(const AutomationError& error);
 QString failureMessage(const BatchStopped& stop, const Batch& batch);
 // The 「警告」 for a batch refused before its first click (NoClientAtPoint): what lies at (16, 16) and
 // what to do.

@@ -43,7 +43,7 @@ TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
          kLocked, {kElevated, kRefused}, 1},
         {"SendInput refused for another reason",
          [](RecordingDesktop& d) {
-             throwAtSecondContactsCtrl(d, AutomationError(FailureKind::InputRefused, "Windows 错误代码 5：拒绝访问"));
+             throwAtSecondContactsCtrl(d, AutomationError::inputRefused(5, "SendInput took fewer events"));
          },
          kRefused, {kElevated, kLocked}, 1},
     };

@@ -100,7 +100,8 @@ TEST(WindowsInputRefusal, ALockedOrSecureDesktopAndAnyOtherRefusalAreToldApart) 
     EXPECT_EQ(pakto::inputRefusal(false, 0).kind(), pakto::FailureKind::SecureDesktop);
     const pakto::AutomationError other = pakto::inputRefusal(true, ERROR_ACCESS_DENIED);
     EXPECT_EQ(other.kind(), pakto::FailureKind::InputRefused);
-    EXPECT_NE(std::string(other.what()).find("Windows 错误代码 5"), std::string::npos) << other.what();
+    // The window words the code (failure_message_test).
+    EXPECT_EQ(other.platformFailure().systemError, 5u) << other.what();
     EXPECT_TRUE(pakto::inputDesktopIsOurs()) << "the test's own desktop takes input";
 }
 

@@ -1,5 +1,5 @@
-// Where the backend cannot work, the first use says why, in a sentence for the user, as a platform
-// failure; and a connection lost later is a failure too, never an exit of the process.
+// Where the backend cannot work, the first use says why, as a platform failure that the window words
+// for the user; and a connection lost later is a failure too, never an exit of the process.
 
 #include <gmock/gmock.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation_error.h"
+#include "failure_message.h"
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
 
@@ -23,7 +24,7 @@ std::string platformFailureOf(const std::function<void()>& action) {
         action();
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.kind(), FailureKind::Platform);
-        return e.what();
+        return failureCause(e).toStdString();
     }
     return "(no failure)";
 }

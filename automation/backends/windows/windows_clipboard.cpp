@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "automation_error.h"
@@ -21,9 +22,10 @@ namespace {
 // Opened with the tool's owner window, so that emptying it makes the tool the owner.
 class OpenedClipboard {
 public:
-    OpenedClipboard(HWND owner, const char* whatForUser) {
+    // Throws `busy` when the clipboard stays open in another program; without it, open() tells.
+    OpenedClipboard(HWND owner, std::optional<PlatformReason> busy) {
         if (openClipboardPatiently(owner)) return;
-        if (whatForUser) throwWindowsFailure(whatForUser);
+        if (busy) throwWindowsFailure(*busy, "OpenClipboard failed");
         open_ = false;
     }
     ~OpenedClipboard() {
@@ -54,7 +56,7 @@ HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
 
 HGLOBAL globalCopy(const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopyOrNull(data, bytes);
-    if (!memory) throwWindowsFailure("内存不足，无法把文字放入剪贴板");
+    if (!memory) throwWindowsFailure(PlatformReason::ClipboardOutOfMemory, "GlobalAlloc failed");
     return memory;
 }
 
@@ -62,7 +64,7 @@ void offer(UINT format, const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopy(data, bytes);
     if (!SetClipboardData(format, memory)) {
         GlobalFree(memory);
-        throwWindowsFailure("无法把文字放入剪贴板");
+        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
     }
 }
 
@@ -70,7 +72,8 @@ void offerExclusionMarks() {
     const DWORD no = 0;
     for (const wchar_t* name : kClipboardExclusionFormats) {
         const UINT format = RegisterClipboardFormatW(name);
-        if (format == 0) throwWindowsFailure("无法注册剪贴板格式");
+        if (format == 0)
+            throwWindowsFailure(PlatformReason::ClipboardFormatNotRegistered, "RegisterClipboardFormatW failed");
         offer(format, &no, sizeof no);
     }
 }
@@ -79,20 +82,20 @@ void offerExclusionMarks() {
 
 std::wstring utf8ToUtf16(const std::string& utf8) {
     if (std::optional<std::wstring> wide = utf16FromUtf8(utf8)) return *std::move(wide);
-    throw AutomationError(FailureKind::Platform, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
+    throw AutomationError::platform(PlatformReason::TextNotUtf8, "the text is not valid UTF-8");
 }
 
 void offerTextOnClipboard(HWND owner, const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
-        throw AutomationError(FailureKind::Platform, "要粘贴的文字含有空字符，无法完整放入剪贴板");
-    OpenedClipboard clipboard(owner, "剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
-    if (!EmptyClipboard()) throwWindowsFailure("无法清空剪贴板");
+        throw AutomationError::platform(PlatformReason::TextHasNul, "the text holds a NUL");
+    OpenedClipboard clipboard(owner, PlatformReason::ClipboardOpenElsewhere);
+    if (!EmptyClipboard()) throwWindowsFailure(PlatformReason::ClipboardNotEmptied, "EmptyClipboard failed");
     // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
     // returns null on success too, so only the error code tells.
     SetLastError(ERROR_SUCCESS);
     if (!SetClipboardData(CF_UNICODETEXT, nullptr) && GetLastError() != ERROR_SUCCESS)
-        throwWindowsFailure("无法把文字放入剪贴板");
+        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
     offerExclusionMarks();
 }
 

@@ -21,13 +21,13 @@ bool registerClass(WNDPROC procedure) {
 
 ClipboardOwnerWindow::ClipboardOwnerWindow() {
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!ready) throwWindowsFailure("无法准备剪贴板");
+    if (!ready) throwWindowsFailure(PlatformReason::ClipboardNotPrepared, "CreateEventW failed");
     thread_ = std::thread(&ClipboardOwnerWindow::run, this, ready);
     WaitForSingleObject(ready, INFINITE);
     CloseHandle(ready);
     if (window_) return;
     thread_.join();
-    throwWindowsFailure("无法创建本工具的剪贴板窗口");
+    throwWindowsFailure(PlatformReason::ClipboardWindowNotCreated, "the clipboard owner window was not created");
 }
 
 ClipboardOwnerWindow::~ClipboardOwnerWindow() {

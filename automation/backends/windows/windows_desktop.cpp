@@ -34,7 +34,7 @@ bool isShellWindow(HWND window) {
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
 void WindowsDesktop::checkReady() {
-    if (!GetDesktopWindow()) throwWindowsFailure("当前没有可操作的交互式桌面（程序未在用户桌面上运行）");
+    if (!GetDesktopWindow()) throwWindowsFailure(PlatformReason::NoInteractiveDesktop, "GetDesktopWindow failed");
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
@@ -106,7 +106,7 @@ bool WindowsDesktop::escapePressedSinceLastAsked() {
 
 Point WindowsDesktop::pointerPosition() {
     POINT p;
-    if (!GetCursorPos(&p)) throwWindowsFailure("无法读取鼠标位置");
+    if (!GetCursorPos(&p)) throwWindowsFailure(PlatformReason::PointerUnreadable, "GetCursorPos failed");
     return {p.x, p.y};
 }
 

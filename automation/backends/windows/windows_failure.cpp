@@ -2,15 +2,24 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 #include "automation_error.h"
 
 namespace pakto {
 
-void throwWindowsFailure(const std::string& what) {
-    const DWORD code = GetLastError();
-    std::string detail = what;
-    if (code != 0) detail += "（Windows 错误代码 " + std::to_string(code) + "）";
-    throw AutomationError(FailureKind::Platform, detail);
+void throwWindowsFailure(PlatformFailure failure, const char* detail) {
+    failure.systemError = GetLastError();
+    std::string withCode = detail;
+    if (failure.systemError != 0) withCode += " (Windows error " + std::to_string(failure.systemError) + ")";
+    throw AutomationError::platform(std::move(failure), withCode);
+}
+
+void throwWindowsFailure(PlatformReason reason, const char* detail) {
+    PlatformFailure failure;
+    failure.reason = reason;
+    throwWindowsFailure(std::move(failure), detail);
 }
 
 }  // namespace pakto

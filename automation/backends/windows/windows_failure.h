@@ -1,12 +1,14 @@
 #pragma once
-// How a refused Windows call becomes the error the user sees: a Chinese sentence saying what could not
-// be done, with the system's error code so a support request can name the exact cause.
+// How a refused Windows call becomes an AutomationError: the reason, and the system's error code so
+// that a support request can name the exact cause. The window words it for the user.
 
-#include <string>
+#include "platform_failure.h"
 
 namespace pakto {
 
-// Throws AutomationError(FailureKind::Platform) with `what` and the thread's last Windows error.
-[[noreturn]] void throwWindowsFailure(const std::string& what);
+// Throws AutomationError(FailureKind::Platform) with `failure` and the thread's last Windows error;
+// `detail` names the call for developers. Nothing runs before the error is read that could change it.
+[[noreturn]] void throwWindowsFailure(PlatformFailure failure, const char* detail);
+[[noreturn]] void throwWindowsFailure(PlatformReason reason, const char* detail);
 
 }  // namespace pakto

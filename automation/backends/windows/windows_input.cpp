@@ -39,7 +39,8 @@ void sendPointerMove(Point to) {
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (width <= 0 || height <= 0) throwWindowsFailure("无法读取屏幕尺寸，不能移动鼠标");
+    if (width <= 0 || height <= 0)
+        throwWindowsFailure(PlatformReason::ScreenSizeUnknown, "the virtual screen has no size");
 
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -51,9 +52,12 @@ void sendPointerMove(Point to) {
     // Pointer ballistics or a driver's own scaling can still leave it a pixel off; the click must
     // land where it was aimed, so the position is set outright when that happens.
     if (pointerIsAt(to)) return;
-    if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to))
-        throwWindowsFailure("无法把鼠标移动到指定位置（" + std::to_string(to.x) + ", " +
-                            std::to_string(to.y) + "）");
+    if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to)) {
+        PlatformFailure failure;
+        failure.reason = PlatformReason::PointerNotPlaced;
+        failure.point = to;
+        throwWindowsFailure(std::move(failure), "SetCursorPos did not place the pointer");
+    }
 }
 
 DWORD primaryButtonFlags(bool down, bool buttonsSwapped) {

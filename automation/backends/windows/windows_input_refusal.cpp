@@ -14,9 +14,8 @@ bool inputDesktopIsOurs() {
 AutomationError inputRefusal(bool inputDesktopOpens, DWORD lastError) {
     if (!inputDesktopOpens)
         return AutomationError(FailureKind::SecureDesktop, "the input desktop is not ours (locked, UAC, Ctrl+Alt+Del)");
-    std::string detail = "Windows 错误代码 " + std::to_string(lastError);
-    if (lastError == ERROR_ACCESS_DENIED) detail += "：拒绝访问";
-    return AutomationError(FailureKind::InputRefused, detail);
+    return AutomationError::inputRefused(lastError, "SendInput took fewer events (Windows error " +
+                                                         std::to_string(lastError) + ")");
 }
 
 // The last error first: OpenInputDesktop sets its own.

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <exception>
 
-#include "automation_error.h"
 #include "x11_selection_owner.h"
 
 namespace pakto {
@@ -27,13 +26,16 @@ std::size_t quarterOfMaxRequest(Display* display) {
     return static_cast<std::size_t>(units);
 }
 
-const char* const kServerGone = "剪贴板服务已停止：与 X 显示服务器的连接已断开。";
+[[noreturn]] void throwServiceStopped() {
+    throwPlatformFailure(PlatformReason::ClipboardServiceStopped,
+                         "the clipboard's connection to the X server is lost");
+}
 
 }  // namespace
 
 X11Clipboard::X11Clipboard(std::size_t incrChunkSize) : connection_(X11Connection::open()) {
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throwPlatformFailure("无法启动剪贴板服务（无法创建管道）。");
+        throwPlatformFailure(PlatformReason::ClipboardServiceNotStarted, "pipe2 failed for the clipboard's thread");
     }
     incrChunkSize_ = incrChunkSize > 0 ? incrChunkSize : quarterOfMaxRequest(connection_.display());
     thread_ = std::thread(&X11Clipboard::serve, this);
@@ -52,7 +54,7 @@ X11Clipboard::~X11Clipboard() {
 
 void X11Clipboard::setText(const std::string& utf8) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (serverGone_) throwPlatformFailure(kServerGone);
+    if (serverGone_) throwServiceStopped();
     offer_ = std::make_shared<const std::string>(utf8);
     std::uint64_t mine = ++offersMade_;
     lock.unlock();
@@ -60,9 +62,11 @@ void X11Clipboard::setText(const std::string& utf8) {
     lock.lock();
     bool settled = settledCondition_.wait_for(lock, kSettleLimit,
                                               [&] { return offersSettled_ >= mine || serverGone_; });
-    if (!settled) throwPlatformFailure("剪贴板服务没有响应，无法写入剪贴板。");
-    if (offersSettled_ < mine) throwPlatformFailure(kServerGone);
-    if (settleError_) throwPlatformFailure(*settleError_);
+    if (!settled)
+        throwPlatformFailure(PlatformReason::ClipboardServiceSilent, "the clipboard's thread settled nothing");
+    if (offersSettled_ < mine) throwServiceStopped();
+    if (lastOfferRefused_)
+        throwPlatformFailure(PlatformReason::SelectionTakenByAnother, "another client took CLIPBOARD later");
 }
 
 bool X11Clipboard::stillOwns() const {
@@ -81,13 +85,13 @@ void X11Clipboard::wake() {
     [[maybe_unused]] ssize_t ignored = write(wakePipe_[1], &byte, 1);
 }
 
-void X11Clipboard::settle(std::optional<std::string> error) {
+void X11Clipboard::settle(bool owned) {
     std::lock_guard<std::mutex> lock(mutex_);
     offersSettled_ = takenOffer_;
-    owning_ = !error;
+    owning_ = owned;
     // Reads from here on are of the new text.
     lastRead_.reset();
-    settleError_ = std::move(error);
+    lastOfferRefused_ = !owned;
     settledCondition_.notify_all();
 }
 
@@ -120,7 +124,7 @@ void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
 void X11Clipboard::serve() {
     try {
         SelectionOwner owner(
-            connection_, incrChunkSize_, [this](std::optional<std::string> e) { settle(std::move(e)); },
+            connection_, incrChunkSize_, [this](bool owned) { settle(owned); },
             [this] { lose(); }, [this] { noteRead(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);

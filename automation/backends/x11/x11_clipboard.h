@@ -49,7 +49,7 @@ private:
     void serve();
     void serveUntilStopped(SelectionOwner& owner);
     void takeNewOffer(SelectionOwner& owner);
-    void settle(std::optional<std::string> error);
+    void settle(bool owned);
     void lose();
     void noteRead();
     void wake();
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<const std::string> offer_;  // handed to the serving thread, not yet taken
     std::uint64_t offersMade_ = 0, offersSettled_ = 0;
     std::uint64_t takenOffer_ = 0;
-    std::optional<std::string> settleError_;
+    bool lastOfferRefused_ = false;
     bool owning_ = false;
     std::optional<std::chrono::steady_clock::time_point> lastRead_;
     Window ownerWindow_ = None;

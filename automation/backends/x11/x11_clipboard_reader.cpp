@@ -40,7 +40,7 @@ void X11ClipboardReader::closeWindow() {
 Window X11ClipboardReader::owner() {
     connection_.throwIfLost();
     const Window owner = XGetSelectionOwner(connection_.display(), clipboard_);
-    connection_.throwIfFailed("读取剪贴板的所有者");
+    connection_.throwIfFailed(X11Action::ReadClipboardOwner);
     return owner;
 }
 

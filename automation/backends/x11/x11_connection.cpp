@@ -89,31 +89,37 @@ bool isWaylandSession() {
 
 }  // namespace
 
-void throwPlatformFailure(const std::string& sentence) { throw AutomationError(FailureKind::Platform, sentence); }
+void throwPlatformFailure(PlatformReason reason, const std::string& detail) {
+    throw AutomationError::platform(reason, detail);
+}
+
+void throwPlatformFailure(PlatformFailure failure, const std::string& detail) {
+    throw AutomationError::platform(std::move(failure), detail);
+}
 
 X11Connection X11Connection::open() {
     // Under Wayland an X server (Xwayland) may still answer, and XTEST events would even be accepted,
     // but they reach only X clients: the messaging client, a Wayland client, would never see them.
     if (isWaylandSession()) {
-        throwPlatformFailure(
-            "当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
-            "请在登录时选择 X11（Xorg）会话后再试。");
+        throwPlatformFailure(PlatformReason::WaylandSession, "a Wayland session");
     }
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) {
-        throwPlatformFailure("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
+        throwPlatformFailure(PlatformReason::NoDisplayVariable, "DISPLAY is not set");
     }
 
     Display* display = XOpenDisplay(name);
     if (!display) {
-        throwPlatformFailure(std::string("无法连接到 X 显示服务器“") + name +
-                             "”，请确认桌面正在运行并允许本程序连接。");
+        PlatformFailure failure;
+        failure.reason = PlatformReason::DisplayUnreachable;
+        failure.name = name;
+        throwPlatformFailure(std::move(failure), std::string("XOpenDisplay failed for ") + name);
     }
     X11Connection connection(display);
 
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        throwPlatformFailure("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
+        throwPlatformFailure(PlatformReason::NoXtest, "the server has no XTEST extension");
     }
     return connection;
 }
@@ -144,7 +150,7 @@ Window X11Connection::createHiddenWindow() const {
 }
 
 void X11Connection::throwIfLost() const {
-    if (*lost_) throwPlatformFailure("与 X 显示服务器的连接已断开，无法继续操作。");
+    if (*lost_) throwPlatformFailure(PlatformReason::ConnectionLost, "the connection to the X server is lost");
 }
 
 std::vector<X11Error> X11Connection::takeErrors() {
@@ -165,33 +171,35 @@ std::vector<X11Error> X11Connection::syncAndCollectErrors() {
 
 namespace {
 
-void failOnFirst(Display* display, const std::vector<X11Error>& errors, const char* what) {
-    if (!errors.empty()) {
-        throwPlatformFailure(std::string(what) + "失败：" + describeX11Error(display, errors.front()));
-    }
+void failOnFirst(Display* display, const std::vector<X11Error>& errors, X11Action action) {
+    if (errors.empty()) return;
+    PlatformFailure failure;
+    failure.reason = PlatformReason::RequestRefused;
+    failure.refusal = refusalOf(display, errors.front(), action);
+    char detail[400];
+    std::snprintf(detail, sizeof detail, "X refused request %u (%s, resource 0x%lx)", failure.refusal.requestCode,
+                  failure.refusal.errorText.c_str(), failure.refusal.resource);
+    throwPlatformFailure(std::move(failure), detail);
 }
 
 }  // namespace
 
-void X11Connection::sync(const char* what) {
+void X11Connection::sync(X11Action action) {
     throwIfLost();
     std::vector<X11Error> errors = syncAndCollectErrors();
     throwIfLost();
-    failOnFirst(display_, errors, what);
+    failOnFirst(display_, errors, action);
 }
 
-void X11Connection::throwIfFailed(const char* what) {
+void X11Connection::throwIfFailed(X11Action action) {
     throwIfLost();
-    failOnFirst(display_, takeErrors(), what);
+    failOnFirst(display_, takeErrors(), action);
 }
 
-std::string describeX11Error(Display* display, const X11Error& error) {
+X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action) {
     char text[256] = {};
     XGetErrorText(display, error.errorCode, text, sizeof text);
-    char line[400];
-    std::snprintf(line, sizeof line, "X 服务器拒绝了请求（%s，请求号 %u，资源 0x%lx）。", text,
-                  static_cast<unsigned>(error.requestCode), static_cast<unsigned long>(error.resource));
-    return line;
+    return {action, text, static_cast<unsigned>(error.requestCode), static_cast<unsigned long>(error.resource)};
 }
 
 }  // namespace pakto

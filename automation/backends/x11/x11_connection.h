@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform_failure.h"
+
 namespace pakto {
 
 // An error the server reported for a request of this thread's connection.
@@ -21,8 +23,8 @@ struct X11Error {
 
 class X11Connection {
 public:
-    // Opens the display named by DISPLAY. Throws AutomationError (Platform) with a sentence for the
-    // user when there is none, it cannot be reached, or the session is Wayland.
+    // Opens the display named by DISPLAY. Throws AutomationError (Platform) with the reason when there
+    // is none, it cannot be reached, it cannot synthesize input, or the session is Wayland.
     static X11Connection open();
 
     X11Connection(X11Connection&& other) noexcept;
@@ -37,10 +39,10 @@ public:
     Window createHiddenWindow() const;
 
     // Waits until the server has handled every request sent so far, then throws AutomationError if
-    // any of them failed or the connection is gone. `what` names the action for the user.
-    void sync(const char* what);
+    // any of them failed or the connection is gone. `action` is what the requests were for.
+    void sync(X11Action action);
     // The same check without the round trip, for right after a request that waited for its reply.
-    void throwIfFailed(const char* what);
+    void throwIfFailed(X11Action action);
     // Round trip without throwing; hands back the errors instead.
     std::vector<X11Error> syncAndCollectErrors();
     // Errors received so far without a round trip (by whatever call read them).
@@ -57,10 +59,11 @@ private:
 };
 
 // The X11 backend's one way of reporting that the platform failed: AutomationError (Platform) with
-// the sentence for the user.
-[[noreturn]] void throwPlatformFailure(const std::string& sentence);
+// the reason, and `detail` for developers.
+[[noreturn]] void throwPlatformFailure(PlatformReason reason, const std::string& detail);
+[[noreturn]] void throwPlatformFailure(PlatformFailure failure, const std::string& detail);
 
-// "X 服务器拒绝了请求 …" with Xlib's own name of the error.
-std::string describeX11Error(Display* display, const X11Error& error);
+// The refusal of a request made for `action`, with Xlib's own name of the error.
+X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action);
 
 }  // namespace pakto

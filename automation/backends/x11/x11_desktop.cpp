@@ -70,7 +70,7 @@ X11ClipboardReader& X11Desktop::reader() {
 
 void X11Desktop::checkReady() {
     connect();
-    connection_->sync("连接 X 显示服务器");
+    connection_->sync(X11Action::Connect);
 }
 
 void X11Desktop::movePointer(Point to) { input().movePointer(to); }

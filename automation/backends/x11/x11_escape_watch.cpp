@@ -39,7 +39,7 @@ X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
     xinputOpcode_ = rawEventsOpcode(display);
     if (xinputOpcode_ >= 0) selectRawKeyPresses(display);
     // Presses from here on are queued; nothing before counts.
-    connection_.sync("监视 Esc 键");
+    connection_.sync(X11Action::WatchEscape);
 }
 
 bool X11EscapeWatch::pressedSinceLastAsked() {
@@ -69,7 +69,7 @@ bool X11EscapeWatch::heldNow() {
     Display* display = connection_.display();
     char keys[32] = {};
     XQueryKeymap(display, keys);
-    connection_.throwIfFailed("读取键盘状态");
+    connection_.throwIfFailed(X11Action::ReadKeyboard);
     const KeyCode code = XKeysymToKeycode(display, XK_Escape);
     return code != 0 && isKeyDown(keys, code);
 }

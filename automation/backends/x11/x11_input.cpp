@@ -4,8 +4,8 @@
 #include <X11/keysym.h>
 
 #include <string>
+#include <utility>
 
-#include "automation_error.h"
 
 namespace pakto {
 
@@ -43,8 +43,11 @@ KeyCode X11Input::keycodeFor(Key key) {
     KeyCode code = XKeysymToKeycode(connection_.display(), keysym);
     if (code == 0) {
         const char* name = XKeysymToString(keysym);
-        throw AutomationError(FailureKind::Platform, std::string("当前键盘布局中没有按键“") +
-                                                         (name ? name : "?") + "”，无法模拟按键。");
+        PlatformFailure failure;
+        failure.reason = PlatformReason::KeyNotInLayout;
+        failure.name = name ? name : "?";
+        const std::string detail = "no key code for keysym " + failure.name;
+        throwPlatformFailure(std::move(failure), detail);
     }
     return code;
 }
@@ -53,7 +56,7 @@ void X11Input::movePointer(Point to) {
     connection_.throwIfLost();
     XTestFakeMotionEvent(connection_.display(), DefaultScreen(connection_.display()), to.x, to.y,
                          CurrentTime);
-    connection_.sync("移动鼠标");
+    connection_.sync(X11Action::MovePointer);
 }
 
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
@@ -62,14 +65,14 @@ void X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
     if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
     XTestFakeButtonEvent(connection_.display(), primaryButton_, down ? True : False, CurrentTime);
-    connection_.sync(down ? "按下鼠标左键" : "松开鼠标左键");
+    connection_.sync(down ? X11Action::PressButton : X11Action::ReleaseButton);
 }
 
 void X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
     KeyCode code = keycodeFor(key);
     XTestFakeKeyEvent(connection_.display(), code, down ? True : False, CurrentTime);
-    connection_.sync(down ? "按下按键" : "松开按键");
+    connection_.sync(down ? X11Action::PressKey : X11Action::ReleaseKey);
 }
 
 Point X11Input::pointerPosition() {
@@ -82,7 +85,7 @@ Point X11Input::pointerPosition() {
     // A pointer on another screen of the display reports False and (0,0); the tool works on the
     // default screen only, so that is as good as any answer. The reply is itself a round trip, so
     // any error of an earlier request has arrived by now and is checked without another one.
-    connection_.throwIfFailed("读取鼠标位置");
+    connection_.throwIfFailed(X11Action::ReadPointer);
     return {rootX, rootY};
 }
 

@@ -36,7 +36,7 @@ ModifierSet modifiersDown(X11Connection& connection) {
     XQueryKeymap(display, keys);
     // Read afresh every time: the user may switch layouts, and with it the modifier map.
     XModifierKeymap* map = XGetModifierMapping(display);
-    connection.throwIfFailed("读取键盘状态");
+    connection.throwIfFailed(X11Action::ReadKeyboard);
     ModifierSet down = 0;
     for (int row = 0; map && row < 8; ++row) {
         if (row == LockMapIndex) continue;

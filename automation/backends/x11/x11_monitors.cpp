@@ -26,7 +26,7 @@ std::vector<Rect> X11Monitors::current() {
         monitors.push_back({0, 0, DisplayWidth(display, DefaultScreen(display)),
                             DisplayHeight(display, DefaultScreen(display))});
     }
-    connection_.throwIfFailed("读取显示器布局");
+    connection_.throwIfFailed(X11Action::ReadMonitors);
     return monitors;
 }
 

@@ -79,14 +79,14 @@ void SelectionOwner::takeOwnership(Time now) {
     // only asking back tells whether it worked.
     if (XGetSelectionOwner(display, clipboard_) != window_) {
         owning_ = false;
-        settled_(std::string("无法取得剪贴板：另一个程序占用了剪贴板。"));
+        settled_(false);
         return;
     }
     owning_ = true;
     ownedSince_ = now;
     text_ = std::move(offeredText_);
     latin1_ = latin1Of(*text_);
-    settled_(std::nullopt);
+    settled_(true);
 }
 
 void SelectionOwner::release() {

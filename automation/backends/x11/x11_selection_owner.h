@@ -21,8 +21,9 @@ namespace pakto {
 
 class SelectionOwner {
 public:
-    // Called once the server settled a beginOwnership: no error, or a sentence for the user.
-    using Settled = std::function<void(std::optional<std::string> error)>;
+    // Called once the server settled a beginOwnership: whether the tool owns the selection now, or
+    // another client took it with a later time.
+    using Settled = std::function<void(bool owned)>;
     // Called when another client took the selection from the tool.
     using Cleared = std::function<void()>;
     // Called as a requestor is handed the text itself (not its targets or time stamp): someone pastes.

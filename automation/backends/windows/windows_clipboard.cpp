@@ -19,24 +19,17 @@ const wchar_t* const kClipboardExclusionFormats[3] = {
 
 namespace {
 
-// Opened with the tool's owner window, so that emptying it makes the tool the owner.
+// Opened with the tool's owner window, so that emptying it makes the tool the owner. Throws when another
+// program keeps it open.
 class OpenedClipboard {
 public:
-    // Throws `busy` when the clipboard stays open in another program; without it, open() tells.
-    OpenedClipboard(HWND owner, std::optional<PlatformReason> busy) {
-        if (openClipboardPatiently(owner)) return;
-        if (busy) throwWindowsFailure(*busy, "OpenClipboard failed");
-        open_ = false;
+    explicit OpenedClipboard(HWND owner) {
+        if (!openClipboardPatiently(owner))
+            throwWindowsFailure(PlatformReason::ClipboardOpenElsewhere, "OpenClipboard failed");
     }
-    ~OpenedClipboard() {
-        if (open_) CloseClipboard();
-    }
-    bool open() const { return open_; }
+    ~OpenedClipboard() { CloseClipboard(); }
     OpenedClipboard(const OpenedClipboard&) = delete;
     OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-
-private:
-    bool open_ = true;
 };
 
 // Memory handed to SetClipboardData belongs to the system once the call succeeds; until then it is
@@ -89,7 +82,7 @@ void offerTextOnClipboard(HWND owner, const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
         throw AutomationError::platform(PlatformReason::TextHasNul, "the text holds a NUL");
-    OpenedClipboard clipboard(owner, PlatformReason::ClipboardOpenElsewhere);
+    OpenedClipboard clipboard(owner);
     if (!EmptyClipboard()) throwWindowsFailure(PlatformReason::ClipboardNotEmptied, "EmptyClipboard failed");
     // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
     // returns null on success too, so only the error code tells.

@@ -16,10 +16,10 @@ namespace pakto {
 // Why a batch stopped. Each kind has its own sentence for the user; the safety guard adds kinds as it
 // learns new ways in which input could reach someone the user did not mean.
 enum class FailureKind {
-    NotReady,     // the desktop cannot take synthesized input at all; nothing was typed (a PlatformFailure)
-    Platform,     // the desktop refused or could not do what was asked (a PlatformFailure)
-    FailSafe,     // the user pushed the pointer into a corner of the screen
-    FocusLost,    // another application took the keyboard focus in the middle of a contact
+    NotReady,          // the desktop cannot take synthesized input at all; nothing was typed (a PlatformFailure)
+    Platform,          // the desktop refused or could not do what was asked (a PlatformFailure)
+    FailSafe,          // the user pushed the pointer into a corner of the screen
+    FocusLost,         // another application took the keyboard focus in the middle of a contact
     CornerAtStart,     // the pointer was already in a corner when the batch was to start; nothing was typed
     ModifierHeld,      // the user holds a modifier key that would change the tool's keys
     ClipboardChanged,  // another program wrote the clipboard between a paste and the key that acts on it
@@ -38,8 +38,7 @@ enum class FailureKind {
 constexpr bool userAskedFor(FailureKind kind) {
     switch (kind) {
         case FailureKind::FailSafe:
-        case FailureKind::UserStop:
-            return true;
+        case FailureKind::UserStop: return true;
         case FailureKind::NotReady:
         case FailureKind::Platform:
         case FailureKind::FocusLost:
@@ -51,8 +50,7 @@ constexpr bool userAskedFor(FailureKind kind) {
         case FailureKind::PasteNotRead:
         case FailureKind::ClientElevated:
         case FailureKind::SecureDesktop:
-        case FailureKind::InputRefused:
-            return false;
+        case FailureKind::InputRefused: return false;
     }
     return false;
 }

@@ -41,7 +41,7 @@ using ModifierSet = unsigned;
 namespace modifier {
 constexpr ModifierSet kShift = 1u << 0;
 constexpr ModifierSet kControl = 1u << 1;
-constexpr ModifierSet kAlt = 1u << 2;  // AltGr included
+constexpr ModifierSet kAlt = 1u << 2;    // AltGr included
 constexpr ModifierSet kSuper = 1u << 3;  // the Windows key
 }  // namespace modifier
 

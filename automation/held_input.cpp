@@ -9,9 +9,7 @@ void HeldInput::release(Key key) { releaseThing(key); }
 void HeldInput::pressButton() { pressThing(LeftButton{}); }
 void HeldInput::releaseButton() { releaseThing(LeftButton{}); }
 
-bool HeldInput::holds(Key key) const {
-    return std::find(held_.begin(), held_.end(), HeldThing{key}) != held_.end();
-}
+bool HeldInput::holds(Key key) const { return std::find(held_.begin(), held_.end(), HeldThing{key}) != held_.end(); }
 
 void HeldInput::pressThing(const HeldThing& thing) {
     if (const Key* key = std::get_if<Key>(&thing))
@@ -41,8 +39,7 @@ void HeldInput::releaseAll() noexcept {
         held_.pop_back();
         try {
             sendRelease(thing);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -59,8 +59,7 @@ Point nearestPointOnMonitors(Point p, const std::vector<Rect>& monitors) {
 }
 
 bool isDesktopCorner(Point p, const std::vector<Rect>& monitors) {
-    return std::any_of(monitors.begin(), monitors.end(),
-                       [&](const Rect& m) { return isCornerOf(m, p, monitors); });
+    return std::any_of(monitors.begin(), monitors.end(), [&](const Rect& m) { return isCornerOf(m, p, monitors); });
 }
 
 }  // namespace pakto

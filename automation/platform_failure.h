@@ -13,13 +13,13 @@ enum class PlatformReason {
     Unnamed,  // no reason of ours (an exception from elsewhere): its detail is all there is to tell
 
     // X11
-    WaylandSession,         // synthesized input would reach X programs only
-    NoDisplayVariable,      // DISPLAY is not set
-    DisplayUnreachable,     // `name`: the display that did not answer
-    NoXtest,                // the server cannot synthesize input
-    ConnectionLost,         // the connection to the server broke
-    RequestRefused,         // the server refused a request: `refusal`
-    KeyNotInLayout,         // `name`: the key the keyboard layout lacks
+    WaylandSession,      // synthesized input would reach X programs only
+    NoDisplayVariable,   // DISPLAY is not set
+    DisplayUnreachable,  // `name`: the display that did not answer
+    NoXtest,             // the server cannot synthesize input
+    ConnectionLost,      // the connection to the server broke
+    RequestRefused,      // the server refused a request: `refusal`
+    KeyNotInLayout,      // `name`: the key the keyboard layout lacks
     ClipboardServiceNotStarted,
     ClipboardServiceStopped,  // the clipboard's connection to the server broke
     ClipboardServiceSilent,   // the clipboard's thread did not answer in time

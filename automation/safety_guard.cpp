@@ -10,8 +10,7 @@ void SafetyGuard::beforeStart() {
     batchClient_ = 0;
     clientWindow_ = 0;
     client_ = {};
-    if (pointerInCorner())
-        throw AutomationError(FailureKind::CornerAtStart, "pointer in a corner at the start");
+    if (pointerInCorner()) throw AutomationError(FailureKind::CornerAtStart, "pointer in a corner at the start");
 }
 
 // A click at a point the tool itself covers would take the focus from nothing and stop at once; one on

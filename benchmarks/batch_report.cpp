@@ -9,8 +9,8 @@ namespace pakto::bench {
 namespace {
 
 void printSpread(const char* label, const Spread& s) {
-    std::printf("  %-34s n=%-4zu median %7.3f  p99 %7.3f  max %7.3f  sum %8.1f ms\n", label, s.count,
-                s.median, s.p99, s.largest, s.total);
+    std::printf("  %-34s n=%-4zu median %7.3f  p99 %7.3f  max %7.3f  sum %8.1f ms\n", label, s.count, s.median, s.p99,
+                s.largest, s.total);
 }
 
 void printWaits(const std::vector<CallRecord>& calls) {
@@ -57,8 +57,8 @@ void printOverhead(const BatchFigures& f) {
 
 void printReport(const BatchFigures& f) {
     const double waitSum = f.plannedSeconds;
-    std::printf("== pakto in-process: MainForm::Call_send over X11Desktop, %d contacts x %d messages\n",
-                f.contacts, f.messages);
+    std::printf("== pakto in-process: MainForm::Call_send over X11Desktop, %d contacts x %d messages\n", f.contacts,
+                f.messages);
     std::printf("wall time: %.3f s\n", f.wallSeconds);
     std::printf("sum of the fixed waits: %.3f s (the waits it requested: %.3f s)\n", waitSum,
                 requestedWaitMs(f.calls) / 1000);
@@ -69,9 +69,10 @@ void printReport(const BatchFigures& f) {
     std::printf("cpu: %.3f s = %.2f %% of wall time\n", f.cpuSeconds, 100 * f.cpuSeconds / f.wallSeconds);
     std::printf("progress: %d status-bar updates; the window's thread used %.3f s of cpu = %.2f %% of wall time\n",
                 f.statusUpdates, f.windowThreadCpuSeconds, 100 * f.windowThreadCpuSeconds / f.wallSeconds);
-    std::printf("resident memory: %.1f MiB with the window shown before the batch, peak %.1f MiB "
-                "(of which private, not file-backed: %.1f MiB)\n",
-                f.residentBeforeMiB, f.peakResidentMiB, f.privateResidentMiB);
+    std::printf(
+        "resident memory: %.1f MiB with the window shown before the batch, peak %.1f MiB "
+        "(of which private, not file-backed: %.1f MiB)\n",
+        f.residentBeforeMiB, f.peakResidentMiB, f.privateResidentMiB);
     std::fflush(stdout);
 }
 

@@ -87,8 +87,10 @@ int emptyWindowMode(int argc, char* argv[]) {
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
     const auto memory = pakto::bench::emptyWindowMemory();
-    std::printf("empty QApplication + QMainWindow on xcb: peak resident memory %.1f MiB "
-                "(of which private: %.1f MiB)\n", memory.peakMiB, memory.privateMiB);
+    std::printf(
+        "empty QApplication + QMainWindow on xcb: peak resident memory %.1f MiB "
+        "(of which private: %.1f MiB)\n",
+        memory.peakMiB, memory.privateMiB);
     return 0;
 }
 

@@ -107,11 +107,10 @@ std::vector<LateWait> lateWaits(const std::vector<CallRecord>& calls, std::size_
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const CallRecord& c = calls[i];
         if (c.kind != CallKind::Sleep) continue;
-        waits.push_back({ms(c.start - calls.front().start) / 1000, ms(c.requested),
-                         ms(c.elapsed()) - ms(c.requested), i > 0 ? callName(calls[i - 1].kind) : "-"});
+        waits.push_back({ms(c.start - calls.front().start) / 1000, ms(c.requested), ms(c.elapsed()) - ms(c.requested),
+                         i > 0 ? callName(calls[i - 1].kind) : "-"});
     }
-    std::sort(waits.begin(), waits.end(),
-              [](const LateWait& a, const LateWait& b) { return a.errorMs > b.errorMs; });
+    std::sort(waits.begin(), waits.end(), [](const LateWait& a, const LateWait& b) { return a.errorMs > b.errorMs; });
     if (waits.size() > howMany) waits.resize(howMany);
     return waits;
 }

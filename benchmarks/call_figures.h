@@ -31,7 +31,7 @@ std::map<double, std::vector<double>> waitErrorsByLength(const std::vector<CallR
 // that leaves no key and no button held; its waits are the ones between. Its error is its elapsed
 // time minus those waits: the waits' oversleep plus the X round trips of its events and checks.
 struct Operation {
-    std::string name;       // "click after a N ms glide", "key chord with N ms of gaps", "keys without gaps"
+    std::string name;  // "click after a N ms glide", "key chord with N ms of gaps", "keys without gaps"
     double requestedMs = 0;
     double elapsedMs = 0;
     double errorMs() const { return elapsedMs - requestedMs; }
@@ -53,7 +53,7 @@ struct LateWait {
     double atSeconds = 0;  // since the first noted call
     double requestedMs = 0;
     double errorMs = 0;
-    std::string after;     // the call before it
+    std::string after;  // the call before it
 };
 
 std::vector<LateWait> lateWaits(const std::vector<CallRecord>& calls, std::size_t howMany);

@@ -8,7 +8,8 @@ namespace pakto::bench {
 
 double plannedSeconds(const std::vector<std::string>& contacts, const std::vector<std::string>& messages) {
     Duration total{0};
-    for (const std::string& contact : contacts) total += plannedDuration(myfuction::steps::contact_turn(contact, messages).steps);
+    for (const std::string& contact : contacts)
+        total += plannedDuration(myfuction::steps::contact_turn(contact, messages).steps);
     return std::chrono::duration<double>(total).count();
 }
 

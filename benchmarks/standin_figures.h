@@ -15,9 +15,9 @@
 namespace pakto::bench {
 
 struct StandinFigures {
-    double spanMs = 0;       // first reply to last
+    double spanMs = 0;         // first reply to last
     double waitsInSpanMs = 0;  // the choreography's gaps between them
-    Spread gapLateness;      // each gap minus its choreography gap, ms
+    Spread gapLateness;        // each gap minus its choreography gap, ms
     double ratio() const { return spanMs / waitsInSpanMs; }
 };
 

@@ -31,9 +31,7 @@ const char* callName(CallKind kind) {
     return "?";
 }
 
-TimedDesktop::TimedDesktop(Desktop& inner, std::size_t expectedCalls) : inner_(inner) {
-    calls_.reserve(expectedCalls);
-}
+TimedDesktop::TimedDesktop(Desktop& inner, std::size_t expectedCalls) : inner_(inner) { calls_.reserve(expectedCalls); }
 
 // A call that throws is not noted: the batch stops there and the benchmark fails anyway.
 template <typename Call>
@@ -49,14 +47,24 @@ auto TimedDesktop::timed(CallKind kind, Call&& call) {
     }
 }
 
-void TimedDesktop::checkReady() { timed(CallKind::CheckReady, [&] { inner_.checkReady(); }); }
-void TimedDesktop::movePointer(Point to) { timed(CallKind::MovePointer, [&] { inner_.movePointer(to); }); }
-void TimedDesktop::pressLeftButton() { timed(CallKind::PressLeftButton, [&] { inner_.pressLeftButton(); }); }
+void TimedDesktop::checkReady() {
+    timed(CallKind::CheckReady, [&] { inner_.checkReady(); });
+}
+void TimedDesktop::movePointer(Point to) {
+    timed(CallKind::MovePointer, [&] { inner_.movePointer(to); });
+}
+void TimedDesktop::pressLeftButton() {
+    timed(CallKind::PressLeftButton, [&] { inner_.pressLeftButton(); });
+}
 void TimedDesktop::releaseLeftButton() {
     timed(CallKind::ReleaseLeftButton, [&] { inner_.releaseLeftButton(); });
 }
-void TimedDesktop::pressKey(Key key) { timed(CallKind::PressKey, [&] { inner_.pressKey(key); }); }
-void TimedDesktop::releaseKey(Key key) { timed(CallKind::ReleaseKey, [&] { inner_.releaseKey(key); }); }
+void TimedDesktop::pressKey(Key key) {
+    timed(CallKind::PressKey, [&] { inner_.pressKey(key); });
+}
+void TimedDesktop::releaseKey(Key key) {
+    timed(CallKind::ReleaseKey, [&] { inner_.releaseKey(key); });
+}
 void TimedDesktop::setClipboardText(const std::string& utf8) {
     timed(CallKind::SetClipboardText, [&] { inner_.setClipboardText(utf8); });
 }
@@ -69,7 +77,9 @@ void TimedDesktop::sleepUntil(TimePoint deadline) {
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
 }
-std::vector<Rect> TimedDesktop::monitors() { return timed(CallKind::Monitors, [&] { return inner_.monitors(); }); }
+std::vector<Rect> TimedDesktop::monitors() {
+    return timed(CallKind::Monitors, [&] { return inner_.monitors(); });
+}
 ApplicationId TimedDesktop::activeApplication() {
     return timed(CallKind::ActiveApplication, [&] { return inner_.activeApplication(); });
 }
@@ -93,8 +103,12 @@ bool TimedDesktop::escapePressedSinceLastAsked() {
     return timed(CallKind::EscapePressed, [&] { return inner_.escapePressedSinceLastAsked(); });
 }
 
-WindowId TimedDesktop::activeWindow() { return timed(CallKind::ActiveWindow, [&] { return inner_.activeWindow(); }); }
-WindowId TimedDesktop::windowAt(Point p) { return timed(CallKind::WindowAt, [&] { return inner_.windowAt(p); }); }
+WindowId TimedDesktop::activeWindow() {
+    return timed(CallKind::ActiveWindow, [&] { return inner_.activeWindow(); });
+}
+WindowId TimedDesktop::windowAt(Point p) {
+    return timed(CallKind::WindowAt, [&] { return inner_.windowAt(p); });
+}
 WindowDescription TimedDesktop::describeWindow(WindowId window) {
     return timed(CallKind::DescribeWindow, [&] { return inner_.describeWindow(window); });
 }

@@ -27,7 +27,8 @@ std::optional<std::string> transcriptMismatch(const std::vector<standin::Transcr
         const std::string number = "send " + std::to_string(i + 1);
         if (i >= sent.size()) return number + " missing: " + describe(expected[i]);
         if (i >= expected.size()) return number + " extra: " + describe(sent[i]);
-        if (sent[i] != expected[i]) return number + ": expected " + describe(expected[i]) + ", got " + describe(sent[i]);
+        if (sent[i] != expected[i])
+            return number + ": expected " + describe(expected[i]) + ", got " + describe(sent[i]);
     }
     return std::nullopt;
 }

@@ -20,8 +20,8 @@ struct StopFigures {
     double stopAtMs = 0;          // the tap, from the batch's start
     double lastPressAfterMs = 0;  // the tool's last key or button press after the tap; 0 when none
     double lastReleaseAfterMs = 0;
-    bool insideAChord = false;    // a key of the tool was down at the tap
-    bool heldAfter = false;       // a key or the button still down once the batch ended
+    bool insideAChord = false;  // a key of the tool was down at the tap
+    bool heldAfter = false;     // a key or the button still down once the batch ended
 };
 std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
                                              const QString& messagesText, std::chrono::milliseconds after,

@@ -113,7 +113,8 @@ Run runBatch(unsigned long window, pid_t tool, const std::string& contacts, cons
     form.pasteInto(FormWidget::ContactEditor, contacts);
     form.pasteInto(FormWidget::MessageEditor, messages);
     // The three confirmations, as in the X11 benchmark; no name before the messages.
-    for (FormWidget box : {FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox, FormWidget::SendHotkeyBox})
+    for (FormWidget box :
+         {FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox, FormWidget::SendHotkeyBox})
         form.press(box);
     form.focus(FormWidget::SendButton);
 
@@ -156,9 +157,10 @@ void printReport(const Run& run, double waitSum, pid_t tool, const std::string& 
     std::printf("ratio: %.4f\n", run.promptToLastReply / waitsToLastReply);
     std::printf("cpu: %.3f s = %.2f %% of wall time (pakto.exe, Linux /proc)\n", run.cpu.tool,
                 100 * run.cpu.tool / run.promptToLastReply);
-    std::printf("of which the window's thread (progress, repaints, event loop): %.3f s; the batch's thread and "
-                "Wine's own: %.3f s\n",
-                run.cpu.windowThread, run.cpu.tool - run.cpu.windowThread);
+    std::printf(
+        "of which the window's thread (progress, repaints, event loop): %.3f s; the batch's thread and "
+        "Wine's own: %.3f s\n",
+        run.cpu.windowThread, run.cpu.tool - run.cpu.windowThread);
     std::printf("wineserver cpu: %.3f s = %.2f %% of wall time\n", run.cpu.wineserver,
                 100 * run.cpu.wineserver / run.promptToLastReply);
     std::printf("peak resident memory (VmHWM of pakto.exe's Linux process): %.1f MiB\n",
@@ -208,9 +210,10 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     pakto::bench::printStandinFigures(*figures);
     // The waits before the first reply are those to the last one less those the stand-in saw.
     const double waitsToFirstReply = waitSum - waitsAfterLastReply() - figures->waitsInSpanMs / 1000;
-    std::printf("Space to the first reply seen here: %.3f s, its waits %.3f s: the key's way in and the "
-                "batch's start took %.0f ms\n",
-                run.promptToFirstReply, waitsToFirstReply, 1000 * (run.promptToFirstReply - waitsToFirstReply));
+    std::printf(
+        "Space to the first reply seen here: %.3f s, its waits %.3f s: the key's way in and the "
+        "batch's start took %.0f ms\n",
+        run.promptToFirstReply, waitsToFirstReply, 1000 * (run.promptToFirstReply - waitsToFirstReply));
     return 0;
 }
 

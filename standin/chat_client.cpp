@@ -8,8 +8,8 @@ namespace {
 
 const char* fieldName(Field field) {
     switch (field) {
-    case Field::Search: return "search";
-    case Field::Message: return "message";
+        case Field::Search: return "search";
+        case Field::Message: return "message";
     }
     return "search";
 }
@@ -22,16 +22,16 @@ void ChatClient::click() { record(ReplyKind::Focus, std::nullopt, std::nullopt);
 
 bool ChatClient::key(ClientKey key, std::optional<Field> focused) {
     switch (key) {
-    case ClientKey::Find: focusSearch(); return true;  // anywhere in the window
-    case ClientKey::SelectAll:
-        if (focused) view_.selectAll(*focused);
-        return focused.has_value();
-    case ClientKey::Paste:
-        if (focused) paste(*focused);
-        return focused.has_value();
-    case ClientKey::Enter:
-    case ClientKey::ControlEnter:
-    case ClientKey::OtherEnter: return focused && enter(key, *focused);
+        case ClientKey::Find: focusSearch(); return true;  // anywhere in the window
+        case ClientKey::SelectAll:
+            if (focused) view_.selectAll(*focused);
+            return focused.has_value();
+        case ClientKey::Paste:
+            if (focused) paste(*focused);
+            return focused.has_value();
+        case ClientKey::Enter:
+        case ClientKey::ControlEnter:
+        case ClientKey::OtherEnter: return focused && enter(key, *focused);
     }
     return false;
 }

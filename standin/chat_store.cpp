@@ -4,13 +4,11 @@
 
 namespace pakto::standin {
 
-bool ChatStore::open(const std::string& name)
-{
+bool ChatStore::open(const std::string& name) {
     if (name.empty()) {
         return false;
     }
-    const auto found = std::find_if(chats_.begin(), chats_.end(),
-                                    [&](const Chat& chat) { return chat.name == name; });
+    const auto found = std::find_if(chats_.begin(), chats_.end(), [&](const Chat& chat) { return chat.name == name; });
     if (found != chats_.end()) {
         openIndex_ = static_cast<std::size_t>(found - chats_.begin());
     } else {
@@ -20,13 +18,9 @@ bool ChatStore::open(const std::string& name)
     return true;
 }
 
-const Chat* ChatStore::openChat() const
-{
-    return openIndex_ ? &chats_[*openIndex_] : nullptr;
-}
+const Chat* ChatStore::openChat() const { return openIndex_ ? &chats_[*openIndex_] : nullptr; }
 
-bool ChatStore::sendToOpenChat(const std::string& text)
-{
+bool ChatStore::sendToOpenChat(const std::string& text) {
     if (!openIndex_ || text.empty()) {
         return false;
     }
@@ -35,8 +29,7 @@ bool ChatStore::sendToOpenChat(const std::string& text)
     return true;
 }
 
-void ChatStore::keepDraft(const std::string& text)
-{
+void ChatStore::keepDraft(const std::string& text) {
     if (openIndex_) {
         chats_[*openIndex_].draft = text;
     }

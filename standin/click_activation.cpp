@@ -8,13 +8,11 @@
 namespace pakto::standin {
 
 ClickActivation::ClickActivation(QWidget& window, std::function<void()> onActivatedByClick)
-    : QObject(&window), window_(window), onActivatedByClick_(std::move(onActivatedByClick))
-{
+    : QObject(&window), window_(window), onActivatedByClick_(std::move(onActivatedByClick)) {
     qApp->installEventFilter(this);
 }
 
-bool ClickActivation::eventFilter(QObject* watched, QEvent* event)
-{
+bool ClickActivation::eventFilter(QObject* watched, QEvent* event) {
     if (isLeftPressOnWindow(watched, event)) {
         activate();
         onActivatedByClick_();
@@ -22,8 +20,7 @@ bool ClickActivation::eventFilter(QObject* watched, QEvent* event)
     return false;  // the click still does what it does on the child under the pointer
 }
 
-bool ClickActivation::isLeftPressOnWindow(QObject* watched, QEvent* event) const
-{
+bool ClickActivation::isLeftPressOnWindow(QObject* watched, QEvent* event) const {
     // A quick second click arrives as a press followed by a double-click event; the press alone
     // counts, so a double click is two clicks.
     if (event->type() != QEvent::MouseButtonPress || watched != window_.windowHandle()) {
@@ -32,8 +29,7 @@ bool ClickActivation::isLeftPressOnWindow(QObject* watched, QEvent* event) const
     return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
 
-void ClickActivation::activate()
-{
+void ClickActivation::activate() {
     window_.raise();
     window_.activateWindow();
     // activateWindow() may skip the request when Qt already believes the window is active, yet

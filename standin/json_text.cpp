@@ -4,8 +4,7 @@ namespace pakto::standin {
 
 namespace {
 
-void appendControlEscape(std::string& out, unsigned char c)
-{
+void appendControlEscape(std::string& out, unsigned char c) {
     static const char hex[] = "0123456789abcdef";
     out += "\\u00";
     out += hex[c >> 4];
@@ -14,8 +13,7 @@ void appendControlEscape(std::string& out, unsigned char c)
 
 }  // namespace
 
-std::string jsonQuoted(const std::string& utf8)
-{
+std::string jsonQuoted(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size() + 2);
     out += '"';

@@ -27,20 +27,18 @@ struct Options {
     int slowOpenMs = 0;
 };
 
-Options parseOptions(const QApplication& app)
-{
+Options parseOptions(const QApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pakto 演练用客户端：在真实客户端之前演练一次发送。"));
     parser.addHelpOption();
     const QCommandLineOption transcript(QStringLiteral("transcript"),
-                                        QStringLiteral("把每一次响应逐行写入该文件（JSON）。"),
-                                        QStringLiteral("文件"));
-    const QCommandLineOption left(QStringLiteral("geometry-left"),
-                                  QStringLiteral("占据主屏幕左半边（默认）。"));
-    const QCommandLineOption secondWindow(QStringLiteral("second-window"),
-                                          QStringLiteral("发出第一条消息后隐藏主窗口，在同一位置显示本程序的第二个窗口，"
-                                                         "其响应写入该文件。"),
-                                          QStringLiteral("文件"));
+                                        QStringLiteral("把每一次响应逐行写入该文件（JSON）。"), QStringLiteral("文件"));
+    const QCommandLineOption left(QStringLiteral("geometry-left"), QStringLiteral("占据主屏幕左半边（默认）。"));
+    const QCommandLineOption secondWindow(
+        QStringLiteral("second-window"),
+        QStringLiteral("发出第一条消息后隐藏主窗口，在同一位置显示本程序的第二个窗口，"
+                       "其响应写入该文件。"),
+        QStringLiteral("文件"));
     const QCommandLineOption slowOpen(QStringLiteral("slow-open"),
                                       QStringLiteral("每次打开聊天时忙碌这么多毫秒，其间不处理任何输入，"
                                                      "像一个慢的客户端。"),
@@ -59,8 +57,7 @@ Options parseOptions(const QApplication& app)
     return Options{parser.value(transcript), parser.value(secondWindow), slowOpenMs};
 }
 
-std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path)
-{
+std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path) {
     auto transcript = std::make_unique<pakto::standin::TranscriptWriter>(path.toStdString());
     if (!transcript->isOpen()) {
         std::fprintf(stderr, "无法写入记录文件：%s\n", path.toUtf8().constData());
@@ -71,8 +68,7 @@ std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& 
 
 // A window of the stand-in that a click raises and activates, on the left half.
 std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript,
-                                                          std::chrono::milliseconds slowOpen)
-{
+                                                          std::chrono::milliseconds slowOpen) {
     auto window = std::make_unique<pakto::standin::StandinWindow>(transcript);
     window->setSlowOpen(slowOpen);
     pakto::standin::StandinWindow* w = window.get();
@@ -83,8 +79,7 @@ std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::Transc
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
     pakto::installQtChineseTexts(app);

@@ -17,30 +17,17 @@ namespace pakto::standin {
 
 namespace {
 
-std::string toUtf8(const QString& text)
-{
-    return text.toStdString();
-}
+std::string toUtf8(const QString& text) { return text.toStdString(); }
 
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-bool isEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
+bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 // The Enter of the number pad carries the keypad modifier; it is the same key to the user.
-Qt::KeyboardModifiers chordModifiers(const QKeyEvent* event)
-{
-    return event->modifiers() & ~Qt::KeypadModifier;
-}
+Qt::KeyboardModifiers chordModifiers(const QKeyEvent* event) { return event->modifiers() & ~Qt::KeypadModifier; }
 
 // Ctrl+F is the window's shortcut, not a key of a field, so it is not named here.
-std::optional<ClientKey> clientKeyOf(const QKeyEvent* event)
-{
+std::optional<ClientKey> clientKeyOf(const QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         return ClientKey::SelectAll;
     }
@@ -51,14 +38,13 @@ std::optional<ClientKey> clientKeyOf(const QKeyEvent* event)
         return std::nullopt;
     }
     switch (chordModifiers(event)) {
-    case Qt::NoModifier: return ClientKey::Enter;
-    case Qt::ControlModifier: return ClientKey::ControlEnter;
-    default: return ClientKey::OtherEnter;
+        case Qt::NoModifier: return ClientKey::Enter;
+        case Qt::ControlModifier: return ClientKey::ControlEnter;
+        default: return ClientKey::OtherEnter;
     }
 }
 
-QLabel* captionLabel(const QString& text)
-{
+QLabel* captionLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setContentsMargins(8, 6, 8, 2);
     label->setStyleSheet(QStringLiteral("color: #666;"));
@@ -67,8 +53,7 @@ QLabel* captionLabel(const QString& text)
 
 // A list that only shows: it never takes the focus and never selects, so a click on it changes
 // nothing but the focus of the window as a whole.
-QListWidget* displayOnlyList()
-{
+QListWidget* displayOnlyList() {
     auto* list = new QListWidget;
     list->setFocusPolicy(Qt::NoFocus);
     list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -77,13 +62,11 @@ QListWidget* displayOnlyList()
     return list;
 }
 
-QString chatListEntry(const Chat& chat)
-{
+QString chatListEntry(const Chat& chat) {
     return QStringLiteral("%1（%2 条消息）").arg(fromUtf8(chat.name)).arg(chat.messages.size());
 }
 
-QString chatTooltip(const Chat& chat)
-{
+QString chatTooltip(const Chat& chat) {
     QStringList lines;
     for (std::size_t i = 0; i < chat.messages.size(); ++i) {
         lines << QStringLiteral("%1. %2").arg(i + 1).arg(fromUtf8(chat.messages[i]));
@@ -94,8 +77,7 @@ QString chatTooltip(const Chat& chat)
 }  // namespace
 
 StandinWindow::StandinWindow(TranscriptWriter* transcript)
-    : transcript_(transcript), client_(*this, [this](TranscriptEntry entry) { recordReply(std::move(entry)); })
-{
+    : transcript_(transcript), client_(*this, [this](TranscriptEntry entry) { recordReply(std::move(entry)); }) {
     setWindowTitle(QStringLiteral("Pakto 演练用客户端"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,8 +93,7 @@ StandinWindow::StandinWindow(TranscriptWriter* transcript)
     showOpenChat();
 }
 
-QWidget* StandinWindow::buildChatColumn()
-{
+QWidget* StandinWindow::buildChatColumn() {
     auto* column = new QWidget;
     column->setStyleSheet(QStringLiteral("background: #ececec;"));
     auto* layout = new QVBoxLayout(column);
@@ -140,8 +121,7 @@ QWidget* StandinWindow::buildChatColumn()
     return column;
 }
 
-QWidget* StandinWindow::buildConversationColumn()
-{
+QWidget* StandinWindow::buildConversationColumn() {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,8 +130,9 @@ QWidget* StandinWindow::buildConversationColumn()
     chatHeader_ = new QLabel;
     chatHeader_->setMinimumHeight(48);
     chatHeader_->setContentsMargins(12, 0, 12, 0);
-    chatHeader_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"
-                                              "border-bottom: 1px solid #ccc;"));
+    chatHeader_->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold;"
+                       "border-bottom: 1px solid #ccc;"));
     layout->addWidget(chatHeader_);
 
     layout->addWidget(captionLabel(QStringLiteral("消息")));
@@ -167,8 +148,7 @@ QWidget* StandinWindow::buildConversationColumn()
     return column;
 }
 
-bool StandinWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool StandinWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == search_ || watched == messageInput_)) {
         const std::optional<ClientKey> key = clientKeyOf(static_cast<QKeyEvent*>(event));
         if (key && client_.key(*key, watched == search_ ? Field::Search : Field::Message)) {
@@ -178,13 +158,9 @@ bool StandinWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void StandinWindow::recordFocusByClick()
-{
-    client_.click();
-}
+void StandinWindow::recordFocusByClick() { client_.click(); }
 
-std::optional<Field> StandinWindow::focusedField() const
-{
+std::optional<Field> StandinWindow::focusedField() const {
     if (search_->hasFocus()) {
         return Field::Search;
     }
@@ -194,8 +170,7 @@ std::optional<Field> StandinWindow::focusedField() const
     return std::nullopt;
 }
 
-void StandinWindow::recordReply(TranscriptEntry entry)
-{
+void StandinWindow::recordReply(TranscriptEntry entry) {
     const bool sent = entry.kind == ReplyKind::Send;
     if (transcript_) {
         transcript_->write(std::move(entry));
@@ -205,13 +180,11 @@ void StandinWindow::recordReply(TranscriptEntry entry)
     }
 }
 
-std::optional<std::string> StandinWindow::text(Field field) const
-{
+std::optional<std::string> StandinWindow::text(Field field) const {
     return toUtf8(field == Field::Search ? search_->text() : messageInput_->toPlainText());
 }
 
-void StandinWindow::setText(Field field, const std::string& text)
-{
+void StandinWindow::setText(Field field, const std::string& text) {
     if (field == Field::Search) {
         search_->setText(fromUtf8(text));
         return;
@@ -220,8 +193,7 @@ void StandinWindow::setText(Field field, const std::string& text)
     messageInput_->moveCursor(QTextCursor::End);
 }
 
-void StandinWindow::selectAll(Field field)
-{
+void StandinWindow::selectAll(Field field) {
     if (field == Field::Search) {
         search_->selectAll();
     } else {
@@ -229,8 +201,7 @@ void StandinWindow::selectAll(Field field)
     }
 }
 
-void StandinWindow::replaceSelection(Field field, const std::string& text)
-{
+void StandinWindow::replaceSelection(Field field, const std::string& text) {
     if (field == Field::Search) {
         search_->insert(fromUtf8(text));
     } else {
@@ -238,8 +209,7 @@ void StandinWindow::replaceSelection(Field field, const std::string& text)
     }
 }
 
-void StandinWindow::focus(Field field)
-{
+void StandinWindow::focus(Field field) {
     if (field == Field::Search) {
         search_->setFocus(Qt::ShortcutFocusReason);
     } else {
@@ -248,24 +218,16 @@ void StandinWindow::focus(Field field)
 }
 
 // From the system clipboard, like the fields' own paste.
-std::optional<std::string> StandinWindow::clipboardText()
-{
-    return toUtf8(QGuiApplication::clipboard()->text());
-}
+std::optional<std::string> StandinWindow::clipboardText() { return toUtf8(QGuiApplication::clipboard()->text()); }
 
-void StandinWindow::stayBusy(std::chrono::milliseconds busy)
-{
-    std::this_thread::sleep_for(busy);
-}
+void StandinWindow::stayBusy(std::chrono::milliseconds busy) { std::this_thread::sleep_for(busy); }
 
-void StandinWindow::chatsChanged()
-{
+void StandinWindow::chatsChanged() {
     showChatList();
     showOpenChat();
 }
 
-void StandinWindow::showChatList()
-{
+void StandinWindow::showChatList() {
     chatList_->clear();
     const ChatStore& store = client_.chats();
     const auto& chats = store.chats();
@@ -282,8 +244,7 @@ void StandinWindow::showChatList()
 }
 
 // The input's text is the client's to set (the open chat's draft); this shows the rest.
-void StandinWindow::showOpenChat()
-{
+void StandinWindow::showOpenChat() {
     const Chat* chat = client_.chats().openChat();
     chatHeader_->setText(chat ? fromUtf8(chat->name) : QStringLiteral("未打开聊天"));
     messageInput_->setEnabled(chat != nullptr);

@@ -13,35 +13,29 @@ constexpr ReplyKind kAllKinds[] = {ReplyKind::Focus, ReplyKind::SearchFocus, Rep
 
 // Formatted by hand: printf-style formatting of a double follows the user's locale once Qt has
 // called setlocale, and "12,5" would not be JSON.
-std::string millisWithThreeDecimals(std::int64_t micros)
-{
+std::string millisWithThreeDecimals(std::int64_t micros) {
     const std::int64_t whole = micros / 1000;
     const std::int64_t fraction = micros % 1000;
     std::string digits = std::to_string(fraction);
     return std::to_string(whole) + "." + std::string(3 - digits.size(), '0') + digits;
 }
 
-std::string quotedOrNull(const std::optional<std::string>& value)
-{
-    return value ? jsonQuoted(*value) : "null";
-}
+std::string quotedOrNull(const std::optional<std::string>& value) { return value ? jsonQuoted(*value) : "null"; }
 
 }  // namespace
 
-const char* replyKindName(ReplyKind kind)
-{
+const char* replyKindName(ReplyKind kind) {
     switch (kind) {
-    case ReplyKind::Focus: return "focus";
-    case ReplyKind::SearchFocus: return "search-focus";
-    case ReplyKind::Paste: return "paste";
-    case ReplyKind::Open: return "open";
-    case ReplyKind::Send: return "send";
+        case ReplyKind::Focus: return "focus";
+        case ReplyKind::SearchFocus: return "search-focus";
+        case ReplyKind::Paste: return "paste";
+        case ReplyKind::Open: return "open";
+        case ReplyKind::Send: return "send";
     }
     return "focus";
 }
 
-std::optional<ReplyKind> replyKindNamed(const std::string& name)
-{
+std::optional<ReplyKind> replyKindNamed(const std::string& name) {
     for (ReplyKind kind : kAllKinds) {
         if (name == replyKindName(kind)) {
             return kind;
@@ -50,8 +44,7 @@ std::optional<ReplyKind> replyKindNamed(const std::string& name)
     return std::nullopt;
 }
 
-std::string transcriptLine(const TranscriptEntry& entry)
-{
+std::string transcriptLine(const TranscriptEntry& entry) {
     std::string line = "{\"t\":" + millisWithThreeDecimals(entry.steadyMicros);
     line += ",\"wall_ms\":" + std::to_string(entry.wallMillis);
     line += ",\"kind\":" + jsonQuoted(replyKindName(entry.kind));
@@ -66,12 +59,9 @@ std::string transcriptLine(const TranscriptEntry& entry)
 
 TranscriptWriter::TranscriptWriter(const std::string& utf8Path)
     : out_(std::filesystem::u8path(utf8Path), std::ios::binary | std::ios::trunc),
-      start_(std::chrono::steady_clock::now())
-{
-}
+      start_(std::chrono::steady_clock::now()) {}
 
-void TranscriptWriter::write(TranscriptEntry entry)
-{
+void TranscriptWriter::write(TranscriptEntry entry) {
     using namespace std::chrono;
     entry.steadyMicros = duration_cast<microseconds>(steady_clock::now() - start_).count();
     entry.wallMillis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

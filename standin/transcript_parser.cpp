@@ -18,8 +18,7 @@ struct Value {
     std::string text;
 };
 
-void appendUtf8(std::string& out, std::uint32_t code)
-{
+void appendUtf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -42,8 +41,7 @@ class LineReader {
 public:
     explicit LineReader(const std::string& line) : line_(line) {}
 
-    std::map<std::string, Value> object()
-    {
+    std::map<std::string, Value> object() {
         std::map<std::string, Value> members;
         expect('{');
         if (!take('}')) {
@@ -64,20 +62,17 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const
-    {
+    [[noreturn]] void fail(const std::string& what) const {
         throw TranscriptError(what + " at character " + std::to_string(at_ + 1) + " of: " + line_);
     }
 
-    void skipSpace()
-    {
+    void skipSpace() {
         while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t' || line_[at_] == '\r')) {
             ++at_;
         }
     }
 
-    bool take(char c)
-    {
+    bool take(char c) {
         skipSpace();
         if (at_ < line_.size() && line_[at_] == c) {
             ++at_;
@@ -86,15 +81,13 @@ private:
         return false;
     }
 
-    void expect(char c)
-    {
+    void expect(char c) {
         if (!take(c)) {
             fail(std::string("expected '") + c + "'");
         }
     }
 
-    Value value()
-    {
+    Value value() {
         skipSpace();
         if (at_ < line_.size() && line_[at_] == '"') {
             return {Value::Type::String, string()};
@@ -106,8 +99,7 @@ private:
         return {Value::Type::Number, number()};
     }
 
-    std::string number()
-    {
+    std::string number() {
         const std::size_t start = at_;
         while (at_ < line_.size() && (std::isdigit(static_cast<unsigned char>(line_[at_])) || line_[at_] == '.')) {
             ++at_;
@@ -118,8 +110,7 @@ private:
         return line_.substr(start, at_ - start);
     }
 
-    std::string string()
-    {
+    std::string string() {
         expect('"');
         std::string out;
         for (;;) {
@@ -141,21 +132,22 @@ private:
         }
     }
 
-    void escape(std::string& out)
-    {
+    void escape(std::string& out) {
         if (at_ >= line_.size()) {
             fail("a string without its closing quote");
         }
         const char c = line_[at_++];
         switch (c) {
-        case '"': case '\\': case '/': out += c; return;
-        case 'b': out += '\b'; return;
-        case 'f': out += '\f'; return;
-        case 'n': out += '\n'; return;
-        case 'r': out += '\r'; return;
-        case 't': out += '\t'; return;
-        case 'u': break;
-        default: fail(std::string("an unknown escape \\") + c);
+            case '"':
+            case '\\':
+            case '/': out += c; return;
+            case 'b': out += '\b'; return;
+            case 'f': out += '\f'; return;
+            case 'n': out += '\n'; return;
+            case 'r': out += '\r'; return;
+            case 't': out += '\t'; return;
+            case 'u': break;
+            default: fail(std::string("an unknown escape \\") + c);
         }
         std::uint32_t code = hex4();
         if (code >= 0xd800 && code < 0xdc00 && line_.compare(at_, 2, "\\u") == 0) {
@@ -171,8 +163,7 @@ private:
         appendUtf8(out, code);
     }
 
-    std::uint32_t hex4()
-    {
+    std::uint32_t hex4() {
         if (at_ + 4 > line_.size()) {
             fail("a \\u escape cut short");
         }
@@ -180,9 +171,9 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = line_[at_++];
             const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                              : (c >= 'a' && c <= 'f')                   ? c - 'a' + 10
-                              : (c >= 'A' && c <= 'F')                   ? c - 'A' + 10
-                                                                         : -1;
+                              : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                              : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                          : -1;
             if (digit < 0) {
                 fail("a \\u escape with a non-hex digit");
             }
@@ -195,13 +186,11 @@ private:
     std::size_t at_ = 0;
 };
 
-[[noreturn]] void badLine(const std::string& what, const std::string& line)
-{
+[[noreturn]] void badLine(const std::string& what, const std::string& line) {
     throw TranscriptError(what + ": " + line);
 }
 
-const Value& member(const std::map<std::string, Value>& members, const char* key, const std::string& line)
-{
+const Value& member(const std::map<std::string, Value>& members, const char* key, const std::string& line) {
     const auto found = members.find(key);
     if (found == members.end()) {
         badLine(std::string("no \"") + key + "\"", line);
@@ -210,8 +199,7 @@ const Value& member(const std::map<std::string, Value>& members, const char* key
 }
 
 // "1234.567" milliseconds, exactly, in microseconds (no floating point, no locale).
-std::int64_t microsFromMillis(const std::string& digits, const std::string& line)
-{
+std::int64_t microsFromMillis(const std::string& digits, const std::string& line) {
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);
     std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
@@ -222,8 +210,7 @@ std::int64_t microsFromMillis(const std::string& digits, const std::string& line
     return std::stoll(whole) * 1000 + std::stoll(fraction);
 }
 
-std::optional<std::string> optionalString(const Value& value, const char* key, const std::string& line)
-{
+std::optional<std::string> optionalString(const Value& value, const char* key, const std::string& line) {
     if (value.type == Value::Type::Null) {
         return std::nullopt;
     }
@@ -235,8 +222,7 @@ std::optional<std::string> optionalString(const Value& value, const char* key, c
 
 }  // namespace
 
-TranscriptEntry parseTranscriptLine(const std::string& line)
-{
+TranscriptEntry parseTranscriptLine(const std::string& line) {
     const std::map<std::string, Value> members = LineReader(line).object();
     for (const auto& [key, value] : members) {
         if (key != "t" && key != "wall_ms" && key != "kind" && key != "chat" && key != "field" && key != "text") {
@@ -246,8 +232,7 @@ TranscriptEntry parseTranscriptLine(const std::string& line)
     TranscriptEntry entry;
     const Value& t = member(members, "t", line);
     const Value& wall = member(members, "wall_ms", line);
-    if (t.type != Value::Type::Number || wall.type != Value::Type::Number ||
-        wall.text.find('.') != std::string::npos) {
+    if (t.type != Value::Type::Number || wall.type != Value::Type::Number || wall.text.find('.') != std::string::npos) {
         badLine("\"t\" or \"wall_ms\" is not a number of the right form", line);
     }
     entry.steadyMicros = microsFromMillis(t.text, line);
@@ -269,8 +254,7 @@ TranscriptEntry parseTranscriptLine(const std::string& line)
     return entry;
 }
 
-std::vector<TranscriptEntry> parseTranscript(const std::string& text)
-{
+std::vector<TranscriptEntry> parseTranscript(const std::string& text) {
     std::vector<TranscriptEntry> entries;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -279,8 +263,7 @@ std::vector<TranscriptEntry> parseTranscript(const std::string& text)
     return entries;
 }
 
-std::vector<TranscriptEntry> readTranscriptFile(const std::string& utf8Path)
-{
+std::vector<TranscriptEntry> readTranscriptFile(const std::string& utf8Path) {
     std::ifstream in(std::filesystem::u8path(utf8Path), std::ios::binary);
     std::stringstream whole;
     whole << in.rdbuf();

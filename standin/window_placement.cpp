@@ -6,8 +6,7 @@
 
 namespace pakto::standin {
 
-void placeOnLeftHalf(QWidget& window)
-{
+void placeOnLeftHalf(QWidget& window) {
     // Like the real client's main window, the stand-in draws its own top bar and asks the window
     // manager for no frame: the point (16, 16) must fall on the client itself, not on a title bar
     // whose corner button would open the window manager's menu.

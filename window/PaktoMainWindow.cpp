@@ -88,9 +88,9 @@ void MainForm::setRequestEditable(bool editable) {
         btn_stop->setEnabled(true);
         btn_stop->setFocus();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send, textEdit_message_need_to_send,
-                                                      checkBox_right, checkBox_left, checkBox_send_hotkey,
-                                                      checkBox_add_name, btn_send})
+    for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send,
+                                                      textEdit_message_need_to_send, checkBox_right, checkBox_left,
+                                                      checkBox_send_hotkey, checkBox_add_name, btn_send})
         w->setEnabled(editable);
     if (editable) {
         btn_send->setFocus();
@@ -125,8 +125,10 @@ void MainForm::addServed(const QStringList& lines) { message_box << lines; }
 void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
     setWindowTitle(title_);
     if (const std::uintptr_t window = nativeWindow()) taskbar_.clear(window);
-    if (progress_.contact > 0) statusBar()->showMessage(pakto::endLine(progress_, stop.has_value()));
-    else statusBar()->clearMessage();
+    if (progress_.contact > 0)
+        statusBar()->showMessage(pakto::endLine(progress_, stop.has_value()));
+    else
+        statusBar()->clearMessage();
     setRequestEditable(true);
     showResults(pakto::successDisplay(message_box));
     tellEnd(stop);
@@ -164,8 +166,7 @@ bool MainForm::showFailure(const pakto::BatchStopped& stop) {
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     const bool removed = removeServed && box.clickedButton() == removeServed;
-    if (removed)
-        pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.served());
+    if (removed) pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.served());
     return !removed && (!stay || box.clickedButton() != stay);
 }
 

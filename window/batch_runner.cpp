@@ -65,7 +65,8 @@ void BatchRunner::post(bool last) {
         if (deliveryPosted_ && !last) return;
         deliveryPosted_ = true;
     }
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void BatchRunner::deliver() {

@@ -6,19 +6,23 @@ namespace {
 
 bool isLineBoundary(QChar c) {
     switch (c.unicode()) {
-        case 0x000A: case 0x000B: case 0x000C: case 0x000D:
-        case 0x001C: case 0x001D: case 0x001E:
-        case 0x0085: case 0x2028: case 0x2029:
-            return true;
-        default:
-            return false;
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x001C:
+        case 0x001D:
+        case 0x001E:
+        case 0x0085:
+        case 0x2028:
+        case 0x2029: return true;
+        default: return false;
     }
 }
 
 // Characters that a terminal or a line-based reader would act on rather than show.
 bool needsEscape(char16_t u) {
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
-           QChar::isSurrogate(u);
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u);
 }
 
 void appendUnicodeEscape(std::string& out, char16_t u) {
@@ -110,8 +114,7 @@ QString lastTwoCharacters(const QString& contact) {
     int begin = contact.size();
     for (int taken = 0; taken < 2 && begin > 0; ++taken) {
         --begin;
-        if (begin > 0 && contact.at(begin).isLowSurrogate() && contact.at(begin - 1).isHighSurrogate())
-            --begin;
+        if (begin > 0 && contact.at(begin).isLowSurrogate() && contact.at(begin - 1).isHighSurrogate()) --begin;
     }
     return contact.mid(begin);
 }
@@ -143,9 +146,7 @@ std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line)
     return std::nullopt;
 }
 
-QString successLine(const QString& contact) {
-    return QStringLiteral("成功发送消息给%1.").arg(contact);
-}
+QString successLine(const QString& contact) { return QStringLiteral("成功发送消息给%1.").arg(contact); }
 
 QString successDisplay(const QStringList& log) {
     QString text;

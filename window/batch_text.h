@@ -33,7 +33,7 @@ bool isBlankLine(const QString& line);
 // the Windows clipboard's text there, or half of a surrogate pair, which has no UTF-8 form and would
 // arrive as '?'.
 struct UnsendableCharacter {
-    int position;    // counted in characters (code points) from 1, as the user counts along the line
+    int position;  // counted in characters (code points) from 1, as the user counts along the line
     char16_t unit;
 };
 std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line);

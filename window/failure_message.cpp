@@ -31,9 +31,10 @@ QString shortened(const QString& text) {
 
 QString pasteNotReadCause(const AutomationError& error, const std::optional<QString>& contact) {
     const QString forWhom = contact ? QStringLiteral("（联系人“%1”）").arg(*contact) : QString();
-    return QStringLiteral("按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的文字“%2”%3没有被微信取走。"
-                          "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
-                          "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。")
+    return QStringLiteral(
+               "按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的文字“%2”%3没有被微信取走。"
+               "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
+               "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。")
         .arg(QString::number(std::chrono::duration_cast<std::chrono::seconds>(kPasteReadLimit).count()),
              shortened(QString::fromStdString(error.unreadText())), forWhom);
 }
@@ -74,8 +75,9 @@ QString platformSentence(const AutomationError& error) {
     switch (failure.reason) {
         case PlatformReason::Unnamed: return QString::fromStdString(error.what());
         case PlatformReason::WaylandSession:
-            return QStringLiteral("当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
-                                  "请在登录时选择 X11（Xorg）会话后再试。");
+            return QStringLiteral(
+                "当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
+                "请在登录时选择 X11（Xorg）会话后再试。");
         case PlatformReason::NoDisplayVariable:
             return QStringLiteral("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
         case PlatformReason::DisplayUnreachable:
@@ -85,7 +87,8 @@ QString platformSentence(const AutomationError& error) {
         case PlatformReason::ConnectionLost: return QStringLiteral("与 X 显示服务器的连接已断开，无法继续操作。");
         case PlatformReason::RequestRefused: return x11Refused(failure.refusal);
         case PlatformReason::KeyNotInLayout:
-            return QStringLiteral("当前键盘布局中没有按键“%1”，无法模拟按键。").arg(QString::fromStdString(failure.name));
+            return QStringLiteral("当前键盘布局中没有按键“%1”，无法模拟按键。")
+                .arg(QString::fromStdString(failure.name));
         case PlatformReason::ClipboardServiceNotStarted: return QStringLiteral("无法启动剪贴板服务（无法创建管道）。");
         case PlatformReason::ClipboardServiceStopped:
             return QStringLiteral("剪贴板服务已停止：与 X 显示服务器的连接已断开。");
@@ -131,49 +134,51 @@ QString gone(const WindowDescription& window) {
 
 QString failureCause(const AutomationError& error) {
     switch (error.kind()) {
-        case FailureKind::FailSafe:
-            return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。");
+        case FailureKind::FailSafe: return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。");
         case FailureKind::FocusLost:
-            return QStringLiteral("微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
-                                  "为免把内容输入到错误的窗口，发送已停止。");
+            return QStringLiteral(
+                "微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
+                "为免把内容输入到错误的窗口，发送已停止。");
         case FailureKind::CornerAtStart:
-            return QStringLiteral("按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
-                                  "没有输入任何内容。请把鼠标移离屏幕角落后再发送。");
+            return QStringLiteral(
+                "按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
+                "没有输入任何内容。请把鼠标移离屏幕角落后再发送。");
         case FailureKind::ModifierHeld:
-            return QStringLiteral("键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
-                                  "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
-                                  "请松开该键后再发送。")
+            return QStringLiteral(
+                       "键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
+                       "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
+                       "请松开该键后再发送。")
                 .arg(modifierNames(error.heldModifiers()));
         case FailureKind::ClipboardChanged:
-            return QStringLiteral("另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
-                                  "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
-                                  "请检查微信的输入框和搜索框，删掉其中的文字。");
+            return QStringLiteral(
+                "另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
+                "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
+                "请检查微信的输入框和搜索框，删掉其中的文字。");
         case FailureKind::ClientGone:
-            return QStringLiteral("点击 (16, 16) 后到前台的是另一个窗口：%1，已不是按下“发送”时位于 (16, 16) 的微信窗口"
-                                  "（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
-                                  "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
-                                  "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
+            return QStringLiteral(
+                       "点击 (16, 16) 后到前台的是另一个窗口：%1，已不是按下“发送”时位于 (16, 16) 的微信窗口"
+                       "（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
+                       "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
+                       "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
                 .arg(gone(error.window()));
-        case FailureKind::NoClientAtPoint:
-            return clientPointWarning(error);
-        case FailureKind::UserStop:
-            return userStopCause(error.stopSource());
-        case FailureKind::PasteNotRead:
-            return pasteNotReadCause(error, std::nullopt);
+        case FailureKind::NoClientAtPoint: return clientPointWarning(error);
+        case FailureKind::UserStop: return userStopCause(error.stopSource());
+        case FailureKind::PasteNotRead: return pasteNotReadCause(error, std::nullopt);
         case FailureKind::ClientElevated:
-            return QStringLiteral("(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
-                                  "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
-                                  "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。");
+            return QStringLiteral(
+                "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
+                "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
+                "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。");
         case FailureKind::SecureDesktop:
-            return QStringLiteral("屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
-                                  "这时 Windows 不接受模拟的点击和按键，发送已停止。"
-                                  "请解锁屏幕或关闭该提示后再发送。");
+            return QStringLiteral(
+                "屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
+                "这时 Windows 不接受模拟的点击和按键，发送已停止。"
+                "请解锁屏幕或关闭该提示后再发送。");
         case FailureKind::InputRefused:
             return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。")
                 .arg(inputRefusalCode(error.platformFailure().systemError));
         case FailureKind::NotReady:
-        case FailureKind::Platform:
-            return QStringLiteral("无法在桌面上模拟操作：%1").arg(platformSentence(error));
+        case FailureKind::Platform: return QStringLiteral("无法在桌面上模拟操作：%1").arg(platformSentence(error));
     }
     return QStringLiteral("无法在桌面上模拟操作：%1").arg(QString::fromStdString(error.what()));
 }
@@ -200,8 +205,9 @@ QString failureTitle() { return QStringLiteral("发送中断"); }
 // could read of the window.
 QString clientPointWarning(const AutomationError& error) {
     const WindowDescription& there = error.window();
-    const QString arrange = QStringLiteral("请把微信主窗口吸附到屏幕左侧、本工具的窗口吸附到屏幕右侧，让微信窗口盖住屏幕左上角的 (16, 16)，"
-                                           "然后再发送。没有输入任何内容。");
+    const QString arrange = QStringLiteral(
+        "请把微信主窗口吸附到屏幕左侧、本工具的窗口吸附到屏幕右侧，让微信窗口盖住屏幕左上角的 (16, 16)，"
+        "然后再发送。没有输入任何内容。");
     if (there.shell)
         return QStringLiteral("屏幕左上角的 (16, 16) 处是桌面或任务栏（%1），不是微信窗口，点击它不会让微信到前台。%2")
             .arg(windowName(there), arrange);
@@ -213,20 +219,20 @@ QString clientPointWarning(const AutomationError& error) {
 
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     // The contact whose paste the client did not take is named with its text.
-    const QString cause = stop.kind() == FailureKind::PasteNotRead ? pasteNotReadCause(stop, stop.interrupted())
-                                                                   : failureCause(stop);
+    const QString cause =
+        stop.kind() == FailureKind::PasteNotRead ? pasteNotReadCause(stop, stop.interrupted()) : failureCause(stop);
     QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
                     .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
                          QString::number(batch.messages.size()));
-    if (!stop.client().isEmpty())
-        text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
+    if (!stop.client().isEmpty()) text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
     // The clipboard's own sentence already says so.
     if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
-        text += QStringLiteral("\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
-                               "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
-                               "把它替换掉，不会和新的文字连在一起发出。");
+        text += QStringLiteral(
+            "\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
+            "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
+            "把它替换掉，不会和新的文字连在一起发出。");
     return text;
 }
 

@@ -12,16 +12,13 @@ namespace {
 
 // Qt names each text's context after the class that shows it (QPlatformTheme, QWidgetTextControl,
 // QLineEdit...). Anything else is the tool's own and keeps its words.
-bool isQtClass(const char* context) {
-    return context && context[0] == 'Q' && context[1] >= 'A' && context[1] <= 'Z';
-}
+bool isQtClass(const char* context) { return context && context[0] == 'Q' && context[1] >= 'A' && context[1] <= 'Z'; }
 
 class QtOwnTextsTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override {
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
         if (!isQtClass(context)) return QString();
         return QTranslator::translate(context, sourceText, disambiguation, n);
     }

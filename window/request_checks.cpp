@@ -33,8 +33,7 @@ std::optional<QString> blankContactLines(const QStringList& contacts) {
     for (int i = 0; i < contacts.size(); ++i)
         if (isBlankLine(contacts.at(i))) blank << i + 1;
     if (blank.isEmpty()) return std::nullopt;
-    return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人")
-        .arg(contactEditorName(), lineNumbers(blank));
+    return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人").arg(contactEditorName(), lineNumbers(blank));
 }
 
 QString characterName(char16_t unit) {

@@ -69,7 +69,6 @@ private:
     BatchProgress now_;
 };
 
-
 class LogAppender : public BatchListener {
 public:
     explicit LogAppender(QStringList& log) : log_(log) {}

@@ -22,14 +22,14 @@ struct Batch {
 // Where a batch is, after each step. The time left is the sum of the fixed waits of the steps still
 // to come, so it is exact, not an estimate.
 struct BatchProgress {
-    int contact = 0;   // whose turn it is, counted from 1
+    int contact = 0;  // whose turn it is, counted from 1
     int contacts = 0;
-    int sent = 0;      // that contact's messages whose send key went out
+    int sent = 0;  // that contact's messages whose send key went out
     int messages = 0;
     Duration elapsed{0};
     Duration left{0};
     Duration total{0};
-    QString client;    // the client window's program, as named before the first click; empty before
+    QString client;  // the client window's program, as named before the first click; empty before
     // The batch is held until the client reads the text just pasted; the time left stays while it
     // waits, the time used runs on.
     bool waitingForPasteRead = false;

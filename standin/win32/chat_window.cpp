@@ -25,10 +25,10 @@ std::optional<ClientKey> clientKeyOf(WPARAM key) {
     if (!controlIsDown()) return std::nullopt;
     // The edit control has no Ctrl+A of its own everywhere; a real client selects the whole field.
     switch (key) {
-    case 'F': return ClientKey::Find;
-    case 'A': return ClientKey::SelectAll;
-    case 'V': return ClientKey::Paste;
-    default: return std::nullopt;
+        case 'F': return ClientKey::Find;
+        case 'A': return ClientKey::SelectAll;
+        case 'V': return ClientKey::Paste;
+        default: return std::nullopt;
     }
 }
 
@@ -52,11 +52,11 @@ bool ChatWindow::create(HINSTANCE instance, const wchar_t* className, bool visib
     window_ = CreateWindowExW(0, className, L"替身客户端", WS_POPUP | WS_BORDER | (visible ? WS_VISIBLE : 0), 0, 0, 480,
                               320, nullptr, nullptr, instance, this);
     if (!window_) return false;
-    search_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 60,
-                              8, 400, 26, window_, nullptr, instance, nullptr);
+    search_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 60, 8, 400, 26,
+                              window_, nullptr, instance, nullptr);
     message_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                               WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 8,
-                               48, 460, 260, window_, nullptr, instance, nullptr);
+                               WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 8, 48, 460, 260,
+                               window_, nullptr, instance, nullptr);
     return search_ && message_;
 }
 

@@ -118,7 +118,8 @@ TEST_F(BatchControlTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZe
 TEST_F(BatchControlTest, DeletingTheServedContactsLeavesExactlyTheUnservedLines) {
     ASSERT_NO_FATAL_FAILURE(startTool());
     send("甲一\n乙二\n丙三", "你好");
-    waitForReplies(transcriptPath(), [](const std::vector<Reply>& r) { return r.size() >= 8; }, kReplyLimit);
+    waitForReplies(
+        transcriptPath(), [](const std::vector<Reply>& r) { return r.size() >= 8; }, kReplyLimit);
     xdotool({"key", "Escape"});
     // OK is the box's default; the removal is the button after it.
     pressOnBox("发送中断", {"Tab", "space"});

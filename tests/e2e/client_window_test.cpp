@@ -70,7 +70,8 @@ TEST_F(SecondClientWindowTest, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) 
     waitForVisibleWindowTitled("发送中断");
     saveScreenshot(testArtefact("stop-box.png"));
     pressOnBox("发送中断", {"Return"});
-    EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(repliesForContact(std::nullopt, "张小明", {"小明 你好"})));
+    EXPECT_THAT(transcriptAfterQuietSecond(),
+                ElementsAreArray(repliesForContact(std::nullopt, "张小明", {"小明 你好"})));
     // The click for 李雷 brought it forward; nothing after it.
     EXPECT_THAT(describe(readTranscript(secondTranscript())), ElementsAreArray({"focus @-"}));
     EXPECT_EQ(heldKeysAndButtons(), "");
@@ -121,7 +122,8 @@ TEST_F(ClientWindowTest, AFirstClickThatWouldLandOnTheToolOrOnNothingIsRefusedBe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& command : c.arrange) xdotool(command);
-        if (first) form().send("张小明", "你好", kAllFourBoxes);
+        if (first)
+            form().send("张小明", "你好", kAllFourBoxes);
         else {
             form().focusWindow();
             form().press(FormWidget::SendButton);

@@ -81,8 +81,9 @@ TEST_F(PasteTest, APasteLeftByAStopIsNeverSentJoinedToTheNextMessage) {
     ToolForm form(window_);
     form.send("甲一", "一\n二", kSettingsBoxes);
     const std::string secondPaste = "paste @甲一 message \"二\"";
-    waitForReplies(transcriptPath(), [&](const std::vector<Reply>& r) { return !r.empty() && describe(r.back()) == secondPaste; },
-                   kReplyLimit);
+    waitForReplies(
+        transcriptPath(), [&](const std::vector<Reply>& r) { return !r.empty() && describe(r.back()) == secondPaste; },
+        kReplyLimit);
     xdotool({"key", "Escape"});
     pressOnBox("发送中断", {"Return"});
     const std::vector<std::string> stopped = describe(readTranscript(transcriptPath()));
@@ -113,7 +114,8 @@ TEST_F(NeverReadingClientTest, TheBatchStopsWithItsBoxAndNothingMoreIsTyped) {
                 ElementsAreArray({"focus @-", "search-focus @-", "paste @- search \"甲一\""}))
         << "the client is still busy opening 甲一's chat";
     EXPECT_EQ(heldKeysAndButtons(), "");
-    EXPECT_THAT(transcriptSettledAt(transcriptPath(), 6), ElementsAreArray(repliesForContact(std::nullopt, "甲一", {"一"})));
+    EXPECT_THAT(transcriptSettledAt(transcriptPath(), 6),
+                ElementsAreArray(repliesForContact(std::nullopt, "甲一", {"一"})));
     xdotool({"windowfocus", "--sync", std::to_string(box)});
     xdotool({"key", "Return"});
     closeWindow(window_);

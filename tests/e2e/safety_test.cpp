@@ -112,7 +112,8 @@ void waitForStandins(size_t count) {
     while (std::chrono::steady_clock::now() < deadline) {
         // A failed search (none yet, or a window gone under it) counts none.
         const std::string ids =
-            runForOutput({"xdotool", "search", "--onlyvisible", "--classname", "^pakto-standin$"}, {}, kReplyLimit).value_or("");
+            runForOutput({"xdotool", "search", "--onlyvisible", "--classname", "^pakto-standin$"}, {}, kReplyLimit)
+                .value_or("");
         if (static_cast<size_t>(std::count(ids.begin(), ids.end(), '\n')) >= count) return;
         std::this_thread::sleep_for(50ms);
     }

@@ -28,8 +28,8 @@ protected:
         const int height = windowGeometry(window_).height;
         xdotool({"windowsize", std::to_string(window_), std::to_string(halfWidth), std::to_string(height)});
         xdotool({"windowmove", std::to_string(window_), std::to_string(halfWidth), "0"});
-        for (int i = 0; i < 200 && (windowGeometry(window_).x != halfWidth || windowGeometry(window_).width != halfWidth);
-             ++i)
+        for (int i = 0;
+             i < 200 && (windowGeometry(window_).x != halfWidth || windowGeometry(window_).width != halfWidth); ++i)
             std::this_thread::sleep_for(10ms);
         origin_ = windowGeometry(window_);
         ASSERT_EQ(origin_.x, halfWidth);

@@ -23,7 +23,9 @@ protected:
         server_ = std::make_unique<XvfbServer>();
         setenv("DISPLAY", server_->display().c_str(), 1);
     }
-    std::string installed(const std::string& relative) const { return std::string(PAKTO_INSTALLED_PREFIX) + "/" + relative; }
+    std::string installed(const std::string& relative) const {
+        return std::string(PAKTO_INSTALLED_PREFIX) + "/" + relative;
+    }
 
     std::unique_ptr<XvfbServer> server_;
 };

@@ -24,7 +24,9 @@ std::optional<ReplyKind> replyTo(const std::string& event, bool controlDown) {
     return std::nullopt;
 }
 
-int millisecondsOf(Duration d) { return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); }
+int millisecondsOf(Duration d) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
 
 struct Reply {
     ReplyKind kind;
@@ -67,7 +69,8 @@ std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to) {
         std::map<std::pair<ReplyKind, ReplyKind>, int> found;
         const std::vector<Reply>& replies = rehearsal().replies;
         for (std::size_t i = 1; i < replies.size(); ++i)
-            found.emplace(std::pair{replies[i - 1].kind, replies[i].kind}, millisecondsOf(replies[i].at - replies[i - 1].at));
+            found.emplace(std::pair{replies[i - 1].kind, replies[i].kind},
+                          millisecondsOf(replies[i].at - replies[i - 1].at));
         return found;
     }();
     const auto found = gaps.find({from, to});

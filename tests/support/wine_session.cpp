@@ -68,9 +68,9 @@ void WineSession::unpack(const std::string& zipPath) {
 // it; every program started afterwards runs at that scale.
 void WineSession::setDpi() {
     for (const char* key : {"HKCU\\Control Panel\\Desktop", "HKCC\\Software\\Fonts"}) {
-        if (!runForOutput({"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_),
-                           "/f"},
-                          {}, 120s))
+        if (!runForOutput(
+                {"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_), "/f"}, {},
+                120s))
             throw std::runtime_error("cannot set the prefix's scale to " + std::to_string(dpi_) + " dpi");
     }
 }

@@ -42,8 +42,8 @@ struct Thief {
 
     void answer(const XSelectionRequestEvent& request) {
         const Atom into = request.property != None ? request.property : request.target;
-        XSelectionEvent reply{SelectionNotify, 0, False, display, request.requestor, request.selection,
-                              request.target, into, request.time};
+        XSelectionEvent reply{SelectionNotify, 0,    False,       display, request.requestor, request.selection,
+                              request.target,  into, request.time};
         if (request.target == targets) {
             Atom list[] = {targets, utf8, textPlainUtf8};
             XChangeProperty(display, request.requestor, into, XA_ATOM, 32, PropModeReplace,

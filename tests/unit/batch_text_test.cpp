@@ -24,13 +24,24 @@ TEST(SplitLines, EveryBoundaryAndNoTrimming) {
         {"CR LF is one boundary", u("A\r\nB"), {u("A"), u("B")}},
         {"LF CR is two", u("A\n\rB"), {u("A"), u(""), u("B")}},
         {"lone CR", u("A\rB"), {u("A"), u("B")}},
-        {"VT FF FS GS RS", u("1\x0b" "2\x0c" "3\x1c" "4\x1d" "5\x1e" "6"),
+        {"VT FF FS GS RS",
+         u("1\x0b"
+           "2\x0c"
+           "3\x1c"
+           "4\x1d"
+           "5\x1e"
+           "6"),
          {u("1"), u("2"), u("3"), u("4"), u("5"), u("6")}},
-        {"NEL LS PS", QString("a") + QChar(0x85) + "b" + QChar(0x2028) + "c" + QChar(0x2029) + "d",
+        {"NEL LS PS",
+         QString("a") + QChar(0x85) + "b" + QChar(0x2028) + "c" + QChar(0x2029) + "d",
          {u("a"), u("b"), u("c"), u("d")}},
         {"spaces and repeats kept", u(" A \n A \n"), {u(" A "), u(" A ")}},
         {"line breaks alone", u("\n\n"), {u(""), u("")}},
-        {"tab and US are not boundaries", u("a\tb\x1f" "c"), {u("a\tb\x1f" "c")}},
+        {"tab and US are not boundaries",
+         u("a\tb\x1f"
+           "c"),
+         {u("a\tb\x1f"
+            "c")}},
     };
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.name;
 }
@@ -40,8 +51,8 @@ TEST(LastTwoCharacters, CountsCodePoints) {
         const char* contact;
         const char* expected;
     } cases[] = {
-        {"张小明", "小明"}, {"李雷", "李雷"}, {"A", "A"}, {"", ""},
-        {"王😀", "王😀"}, {"王小😀", "小😀"}, {"😀😁😂", "😁😂"}, {" B ", "B "},
+        {"张小明", "小明"}, {"李雷", "李雷"}, {"A", "A"},    {"", ""},
+        {"王😀", "王😀"},     {"王小😀", "小😀"}, {"😀😁😂", "😁😂"}, {" B ", "B "},
     };
     for (const auto& c : cases) EXPECT_EQ(lastTwoCharacters(u(c.contact)), u(c.expected)) << c.contact;
 }
@@ -79,9 +90,16 @@ TEST(BlankLine, NothingVisible) {
         QString line;
         bool blank;
     } cases[] = {
-        {u(""), true},           {u(" "), true},       {u("\t "), true},      {u("　"), true},  // U+3000
-        {QString(QChar(0xA0)), true}, {QString(QChar(0x200B)), true}, {QString(QChar(0xFEFF)), true},
-        {u(" A "), false},       {u("."), false},      {QString(QChar(0xD800)), false},
+        {u(""), true},
+        {u(" "), true},
+        {u("\t "), true},
+        {u("　"), true},  // U+3000
+        {QString(QChar(0xA0)), true},
+        {QString(QChar(0x200B)), true},
+        {QString(QChar(0xFEFF)), true},
+        {u(" A "), false},
+        {u("."), false},
+        {QString(QChar(0xD800)), false},
     };
     for (const auto& c : cases) EXPECT_EQ(isBlankLine(c.line), c.blank) << c.line.toStdString();
 }

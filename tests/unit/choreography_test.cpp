@@ -55,9 +55,8 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
         QStringList freshLog;
         runBatch({{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
         EXPECT_EQ(render(fresh.events()),
-                  concat({forwardAndSearch(0, "张小明"), sendMessage(2.1, c.first[0]),
-                          sendMessage(2.9, c.first[1]), forwardAndSearch(3.7, "李雷"),
-                          sendMessage(5.8, c.second[0]), sendMessage(6.6, c.second[1])}))
+                  concat({forwardAndSearch(0, "张小明"), sendMessage(2.1, c.first[0]), sendMessage(2.9, c.first[1]),
+                          forwardAndSearch(3.7, "李雷"), sendMessage(5.8, c.second[0]), sendMessage(6.6, c.second[1])}))
             << "addName " << c.addName;
         EXPECT_EQ(fresh.elapsed(), std::chrono::milliseconds(7400));
         EXPECT_EQ(freshLog, (QStringList{u("成功发送消息给张小明."), u("成功发送消息给李雷.")}));
@@ -68,9 +67,8 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
 
 TEST_F(Choreography, SpacedContactIsSearchedAndLoggedWithItsSpaces) {
     runBatch({{u("A"), u(" B ")}, {u("m")}, true}, log);
-    EXPECT_EQ(render(desktop.events()),
-              concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"), forwardAndSearch(2.9, " B "),
-                      sendMessage(5.0, "B  m")}));
+    EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"),
+                                                forwardAndSearch(2.9, " B "), sendMessage(5.0, "B  m")}));
     EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给 B .")}));
 }
 
@@ -107,8 +105,8 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
 }
 
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
-    for (const std::string& text : {std::string(""), std::string("你好"), std::string("😀𠀀 x"),
-                                   std::string("a\0b\x01\x1b[2J", 7)}) {
+    for (const std::string& text :
+         {std::string(""), std::string("你好"), std::string("😀𠀀 x"), std::string("a\0b\x01\x1b[2J", 7)}) {
         myfuction::wechat_send(text);
         EXPECT_EQ(desktop.clipboard(), text);
         EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the send chord still runs";
@@ -153,8 +151,13 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
     const Pause pause{100ms};
     // Ctrl+A, one chord with no gaps, goes 0.05 s into the paste's opening wait; its 0.1 s pause is
     // the rest of that wait.
-    const Steps paste{Wait{50ms}, Chord{{Key::Control, Key::A}, 0ms}, pause, WriteClipboard{"x"},
-                      BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms}, pause};
+    const Steps paste{Wait{50ms},
+                      Chord{{Key::Control, Key::A}, 0ms},
+                      pause,
+                      WriteClipboard{"x"},
+                      BeginClipboardWatch{"x"},
+                      Chord{{Key::Control, Key::V}, 100ms},
+                      pause};
     const struct {
         const char* name;
         Steps built;
@@ -163,8 +166,10 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
     } cases[] = {
         {"input", myfuction::steps::input("x"), paste, 550ms},
         {"click", myfuction::steps::click(3, 4), {opening, GlideAndClick{{3, 4}, 500ms}, pause}, 750ms},
-        {"return_wechat_window", myfuction::steps::return_wechat_window(),
-         {opening, opening, GlideAndClick{{16, 16}, 500ms}, pause, LockFocus{}}, 900ms},
+        {"return_wechat_window",
+         myfuction::steps::return_wechat_window(),
+         {opening, opening, GlideAndClick{{16, 16}, 500ms}, pause, LockFocus{}},
+         900ms},
         {"wechat_search", myfuction::steps::wechat_search("x"),
          concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause},
                       paste,

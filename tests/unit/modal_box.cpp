@@ -24,8 +24,10 @@ void ModalBoxCatcher::poll() {
         }
         ++count_;
         seen_ = {true, box->windowTitle(), box->text(), box->icon(), box->parent() != nullptr, buttons};
-        if (press) press->click();
-        else box->done(QMessageBox::Ok);
+        if (press)
+            press->click();
+        else
+            box->done(QMessageBox::Ok);
     }
     QTimer::singleShot(5, &context_, [this] { poll(); });
 }

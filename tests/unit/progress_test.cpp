@@ -35,8 +35,10 @@ TEST(Progress, TheTimeLeftIsTheStepsStillToComeAtEveryStep) {
         EXPECT_EQ(first.left, 7400ms);
         EXPECT_EQ(first.contact, 1);
         for (const BatchProgress& p : recorder.reports) {
-            if (late.count() == 0) EXPECT_EQ(p.elapsed + p.left, p.total);
-            else EXPECT_GE(p.elapsed + p.left, p.total);
+            if (late.count() == 0)
+                EXPECT_EQ(p.elapsed + p.left, p.total);
+            else
+                EXPECT_GE(p.elapsed + p.left, p.total);
         }
         const BatchProgress& last = recorder.reports.back();
         EXPECT_EQ(last.left, 0ms);
@@ -68,7 +70,10 @@ TEST(Progress, ReadsAsTheStatusBarShowsIt) {
         Duration d;
         bool up;
         const char* text;
-    } clocks[] = {{0ms, true, "0:00"}, {1ms, true, "0:01"}, {999ms, false, "0:00"}, {59999ms, false, "0:59"},
+    } clocks[] = {{0ms, true, "0:00"},
+                  {1ms, true, "0:01"},
+                  {999ms, false, "0:00"},
+                  {59999ms, false, "0:59"},
                   {3723000ms, false, "1:02:03"}};
     for (const auto& c : clocks) EXPECT_EQ(clockText(c.d, c.up), u(c.text)) << c.d.count();
 }

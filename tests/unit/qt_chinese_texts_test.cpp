@@ -38,8 +38,8 @@ TEST_F(QtChineseTexts, TheEditorsContextMenuIsInChinese) {
     QStringList texts;
     for (const QAction* action : menu->actions())
         if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
-    EXPECT_EQ(texts, QStringList({u("撤消(&U)"), u("重做(&R)"), u("剪切(&T)"), u("复制(&C)"), u("粘贴(&P)"),
-                                  u("删除"), u("全选")}));
+    EXPECT_EQ(texts, QStringList({u("撤消(&U)"), u("重做(&R)"), u("剪切(&T)"), u("复制(&C)"), u("粘贴(&P)"), u("删除"),
+                                  u("全选")}));
 }
 
 TEST_F(QtChineseTexts, TheFormsOwnTextsAreNotLookedUpInQtsCatalogue) {

@@ -5,8 +5,7 @@
 namespace pakto::standin {
 namespace {
 
-TEST(StandinChatStore, OpensByExactNameAndCreatesUnknownNames)
-{
+TEST(StandinChatStore, OpensByExactNameAndCreatesUnknownNames) {
     ChatStore store;
     ASSERT_TRUE(store.open("张小明"));
     ASSERT_TRUE(store.open("张小明 "));  // a trailing space is another name, not the same chat
@@ -18,8 +17,7 @@ TEST(StandinChatStore, OpensByExactNameAndCreatesUnknownNames)
     EXPECT_EQ(store.openChat()->name, "张小明");
 }
 
-TEST(StandinChatStore, EmptySearchOpensNothing)
-{
+TEST(StandinChatStore, EmptySearchOpensNothing) {
     ChatStore store;
     EXPECT_FALSE(store.open(""));
     EXPECT_FALSE(store.hasOpenChat());
@@ -30,8 +28,7 @@ TEST(StandinChatStore, EmptySearchOpensNothing)
     EXPECT_EQ(store.chats().size(), 1u);
 }
 
-TEST(StandinChatStore, SendsGoToTheOpenChatInOrder)
-{
+TEST(StandinChatStore, SendsGoToTheOpenChatInOrder) {
     ChatStore store;
     EXPECT_FALSE(store.sendToOpenChat("无人接收"));
 
@@ -47,8 +44,7 @@ TEST(StandinChatStore, SendsGoToTheOpenChatInOrder)
     EXPECT_EQ(store.chats()[1].messages, (std::vector<std::string>{"二"}));
 }
 
-TEST(StandinChatStore, DraftStaysWithItsChatUntilSent)
-{
+TEST(StandinChatStore, DraftStaysWithItsChatUntilSent) {
     ChatStore store;
     store.open("甲");
     store.keepDraft("写了一半");

@@ -19,29 +19,22 @@ struct QuotingCase {
     std::string quoted;
 };
 
-void PrintTo(const QuotingCase& c, std::ostream* os)
-{
-    *os << c.quoted;
-}
+void PrintTo(const QuotingCase& c, std::ostream* os) { *os << c.quoted; }
 
 class StandinJsonQuoting : public ::testing::TestWithParam<QuotingCase> {};
 
-TEST_P(StandinJsonQuoting, EscapesWhatJsonRequiresAndNothingElse)
-{
+TEST_P(StandinJsonQuoting, EscapesWhatJsonRequiresAndNothingElse) {
     EXPECT_EQ(jsonQuoted(GetParam().raw), GetParam().quoted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StandinJsonQuoting,
-    ::testing::Values(QuotingCase{"", R"("")"},
-                      QuotingCase{"张小明", R"("张小明")"},
-                      QuotingCase{R"(他说"好"\完)", R"("他说\"好\"\\完")"},
-                      QuotingCase{"一\n二\t三\r", R"("一\u000a二\u0009三\u000d")"},
-                      QuotingCase{std::string("a\0b\x1f", 4), R"("a\u0000b\u001f")"},
-                      QuotingCase{"/\x7f", "\"/\x7f\""}));
+INSTANTIATE_TEST_SUITE_P(Cases, StandinJsonQuoting,
+                         ::testing::Values(QuotingCase{"", R"("")"}, QuotingCase{"张小明", R"("张小明")"},
+                                           QuotingCase{R"(他说"好"\完)", R"("他说\"好\"\\完")"},
+                                           QuotingCase{"一\n二\t三\r", R"("一\u000a二\u0009三\u000d")"},
+                                           QuotingCase{std::string("a\0b\x1f", 4), R"("a\u0000b\u001f")"},
+                                           QuotingCase{"/\x7f", "\"/\x7f\""}));
 
-TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues)
-{
+TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues) {
     TranscriptEntry focus;
     focus.steadyMicros = 1234567;
     focus.wallMillis = 1700000000000;
@@ -61,8 +54,7 @@ TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues)
 }
 
 TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::optional<std::string> field,
-                      std::optional<std::string> text)
-{
+                      std::optional<std::string> text) {
     TranscriptEntry e;
     e.steadyMicros = 98765432;
     e.wallMillis = 1700000000123;
@@ -75,34 +67,29 @@ TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::opti
 
 }  // namespace
 
-void PrintTo(const TranscriptEntry& e, std::ostream* os)
-{
-    *os << transcriptLine(e);
-}
+void PrintTo(const TranscriptEntry& e, std::ostream* os) { *os << transcriptLine(e); }
 
 namespace {
 
 class StandinTranscriptRoundTrip : public ::testing::TestWithParam<TranscriptEntry> {};
 
-TEST_P(StandinTranscriptRoundTrip, EveryLineWrittenReadsBackAsTheSameEntry)
-{
+TEST_P(StandinTranscriptRoundTrip, EveryLineWrittenReadsBackAsTheSameEntry) {
     const std::string line = transcriptLine(GetParam());
     EXPECT_EQ(transcriptLine(parseTranscriptLine(line)), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, StandinTranscriptRoundTrip,
-    ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
-                      entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
-                      entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
-                      entry(ReplyKind::Paste, "甲", "message", std::string("\"引号\"\\\n\t\0末", 15)),
-                      entry(ReplyKind::Open, "甲", std::nullopt, "甲"),
-                      entry(ReplyKind::Send, "甲", std::nullopt, "")));
+INSTANTIATE_TEST_SUITE_P(Entries, StandinTranscriptRoundTrip,
+                         ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
+                                           entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
+                                           entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
+                                           entry(ReplyKind::Paste, "甲", "message",
+                                                 std::string("\"引号\"\\\n\t\0末", 15)),
+                                           entry(ReplyKind::Open, "甲", std::nullopt, "甲"),
+                                           entry(ReplyKind::Send, "甲", std::nullopt, "")));
 
-TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode)
-{
-    const TranscriptEntry e = parseTranscriptLine(
-        R"({"t":12.5,"wall_ms":7,"kind":"send","chat":"\u5f20","text":"\ud83d\ude00\n\/"})");
+TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode) {
+    const TranscriptEntry e =
+        parseTranscriptLine(R"({"t":12.5,"wall_ms":7,"kind":"send","chat":"\u5f20","text":"\ud83d\ude00\n\/"})");
     EXPECT_EQ(e.steadyMicros, 12500);
     EXPECT_EQ(e.wallMillis, 7);
     EXPECT_EQ(e.chat, "张");
@@ -111,8 +98,7 @@ TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode)
 
 class StandinTranscriptRefusal : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(StandinTranscriptRefusal, ALineOfAnyOtherFormFailsItsReader)
-{
+TEST_P(StandinTranscriptRefusal, ALineOfAnyOtherFormFailsItsReader) {
     EXPECT_THROW(parseTranscriptLine(GetParam()), TranscriptError) << GetParam();
 }
 
@@ -130,11 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\x"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\ud83d"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x)",
-                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}",
-                      "", "[]"));
+                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}", "", "[]"));
 
-TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead)
-{
+TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead) {
     TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "甲");
     const std::string whole = transcriptLine(open) + "\n";
     const std::string text = whole + whole.substr(0, 20);
@@ -143,8 +127,7 @@ TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead)
     EXPECT_TRUE(readTranscriptFile(::testing::TempDir() + "no-such-transcript.jsonl").empty());
 }
 
-TEST(StandinTranscriptWriter, EachReplyIsOnDiskAsOneLineAtOnce)
-{
+TEST(StandinTranscriptWriter, EachReplyIsOnDiskAsOneLineAtOnce) {
     const std::string path = ::testing::TempDir() + "standin_transcript_test.jsonl";
     TranscriptWriter writer(path);
     ASSERT_TRUE(writer.isOpen());

@@ -35,15 +35,18 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
          [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, FailureKind::UserStop},
         {"Esc before the Enter of Ctrl+Enter", 6, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
          FailureKind::UserStop},
-        {"pointer in a corner before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.placePointer({0, 0}); },
+        {"pointer in a corner before the V", 5,
+         [](RecordingDesktop& d, StopRequest&) {
+             d.placePointer({0, 0});
+         },
          FailureKind::FailSafe},
-        {"another program takes the focus before the V", 5,
-         [](RecordingDesktop& d, StopRequest&) { d.activate(77); }, FailureKind::FocusLost},
+        {"another program takes the focus before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.activate(77); },
+         FailureKind::FocusLost},
         {"the tool's window clicked before the Enter", 6,
          [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
          FailureKind::UserStop},
-        {"Shift held before the V", 5,
-         [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld},
+        {"Shift held before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); },
+         FailureKind::ModifierHeld},
         {"another program copies before the V", 5,
          [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
     };

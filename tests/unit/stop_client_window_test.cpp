@@ -88,7 +88,7 @@ TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
 TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextKey) {
     struct Case {
         const char* name;
-        int click;          // the click that brings it forward
+        int click;  // the click that brings it forward
         WindowId forward;
         size_t served;
     };

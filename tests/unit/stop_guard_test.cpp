@@ -71,17 +71,15 @@ struct FocusCase {
     ApplicationId activeAfterClick;  // who holds the focus once the client was clicked
     const char* switchBefore;        // an event before which another application takes the focus
     ApplicationId thief;
-    size_t keyEventsExpected;        // key events that went out before the stop
+    size_t keyEventsExpected;  // key events that went out before the stop
 };
 
 TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
     const FocusCase cases[] = {
         {"click brought the tool itself forward", RecordingDesktop::kOwnApplication, nullptr, 0, 0},
         {"no window active after the click", 0, nullptr, 0, 0},
-        {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication,
-         "clipboard A", 77, 8},
-        {"another application comes forward before Enter", RecordingDesktop::kClientApplication,
-         "up V", 77, 12},
+        {"a notification takes the focus before the paste", RecordingDesktop::kClientApplication, "clipboard A", 77, 8},
+        {"another application comes forward before Enter", RecordingDesktop::kClientApplication, "up V", 77, 12},
     };
     for (const auto& c : cases) {
         test::BoundRecorder bound;
@@ -150,10 +148,10 @@ struct GuardCase {
 // The user's modifier keys and another program's clipboard write, each at the moment it does harm.
 TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
     const GuardCase cases[] = {
-        {"Shift held before the search's Enter", "up V",
-         [](RecordingDesktop& d) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld, "up Ctrl"},
-        {"Win held before the first chord", "button up",
-         [](RecordingDesktop& d) { d.holdModifiers(modifier::kSuper); }, FailureKind::ModifierHeld, "button up"},
+        {"Shift held before the search's Enter", "up V", [](RecordingDesktop& d) { d.holdModifiers(modifier::kShift); },
+         FailureKind::ModifierHeld, "up Ctrl"},
+        {"Win held before the first chord", "button up", [](RecordingDesktop& d) { d.holdModifiers(modifier::kSuper); },
+         FailureKind::ModifierHeld, "button up"},
         {"another program copies as the search paste goes out", "down Ctrl",
          [](RecordingDesktop& d) {
              if (d.clipboard() == "A") d.takeClipboard("密码123");

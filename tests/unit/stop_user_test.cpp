@@ -37,8 +37,8 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
              if (d.clipboard() == "m1") d.tapEscape();
          },
          StopSource::Escape, "up Ctrl"},
-        {"Esc tapped as the glide ends, before its click", "move 16,16", [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
-         StopSource::Escape, "move 16,16"},
+        {"Esc tapped as the glide ends, before its click", "move 16,16",
+         [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, StopSource::Escape, "move 16,16"},
         {"the tool's window clicked before the search's Enter", "up V",
          [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
          StopSource::OwnWindow, "up Ctrl"},

@@ -13,8 +13,8 @@ TEST(WaitTimeline, AbsorbsWhatEventsCostAndNeverCutsAGapShort) {
     const struct {
         Duration eventCost;  // what the events since the last wait took
         Duration wait;
-        Duration wokeLate;   // how late this wait's sleep woke up
-        Duration endsAt;     // virtual time when the wait is over
+        Duration wokeLate;  // how late this wait's sleep woke up
+        Duration endsAt;    // virtual time when the wait is over
         const char* why;
     } steps[] = {
         {0ms, 100ms, 0ms, 100ms, "the first wait starts now"},

@@ -30,10 +30,9 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     });
     EXPECT_EQ(status(form), heldThere);
     EXPECT_EQ(form.windowTitle(), u("Pakto主界面 – 2/2"));
-    for (QWidget* w : std::initializer_list<QWidget*>{form.textEdit_contact_person_need_to_send,
-                                                      form.textEdit_message_need_to_send, form.checkBox_right,
-                                                      form.checkBox_left, form.checkBox_send_hotkey,
-                                                      form.checkBox_add_name, form.btn_send})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send, form.checkBox_right,
+             form.checkBox_left, form.checkBox_send_hotkey, form.checkBox_add_name, form.btn_send})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form.btn_stop->isEnabled());
     startSend();  // a second click changes nothing: the button is closed

@@ -27,25 +27,36 @@ struct CauseCase {
 // depend on how many chords a contact's turn holds.
 void throwAtSecondContactsCtrl(RecordingDesktop& d, AutomationError error) {
     d.beforeEvent = [error, clicks = 0](const std::string& what) mutable {
-        if (what == "button down") ++clicks;
-        else if (what == "down Ctrl" && clicks == 2) throw error;
+        if (what == "button down")
+            ++clicks;
+        else if (what == "down Ctrl" && clicks == 2)
+            throw error;
     };
 }
 
 TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
     const CauseCase cases[] = {
         {"WeChat run as administrator",
-         [](RecordingDesktop& d) { d.placePrivilegedWindow({0, 0, 960, 1080}); }, kElevated, {kLocked, kRefused}, 0},
+         [](RecordingDesktop& d) {
+             d.placePrivilegedWindow({0, 0, 960, 1080});
+         },
+         kElevated,
+         {kLocked, kRefused},
+         0},
         {"the screen locked during B's turn",
          [](RecordingDesktop& d) {
              throwAtSecondContactsCtrl(d, AutomationError(FailureKind::SecureDesktop, "input desktop"));
          },
-         kLocked, {kElevated, kRefused}, 1},
+         kLocked,
+         {kElevated, kRefused},
+         1},
         {"SendInput refused for another reason",
          [](RecordingDesktop& d) {
              throwAtSecondContactsCtrl(d, AutomationError::inputRefused(5, "SendInput took fewer events"));
          },
-         kRefused, {kElevated, kLocked}, 1},
+         kRefused,
+         {kElevated, kLocked},
+         1},
     };
     for (const auto& c : cases) {
         fill("A\nB", "m");
@@ -55,7 +66,8 @@ TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
         ASSERT_EQ(catcher.count(), 1) << c.name;
         const QString text = catcher.seen().text;
         EXPECT_TRUE(text.contains(u(c.says))) << c.name << ": " << text.toStdString();
-        for (const char* other : c.saysNot) EXPECT_FALSE(text.contains(u(other))) << c.name << ": " << text.toStdString();
+        for (const char* other : c.saysNot)
+            EXPECT_FALSE(text.contains(u(other))) << c.name << ": " << text.toStdString();
         EXPECT_EQ(text.contains(u("“B”已发出 0/1 条消息")), c.served == 1) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
         desktop.beforeEvent = nullptr;

@@ -61,7 +61,9 @@ public:
             while (!released_ && !form.stopRequested()) std::this_thread::yield();
         };
     }
-    void waitUntilHeld() { waitUntil([&] { return held_.load(); }); }
+    void waitUntilHeld() {
+        waitUntil([&] { return held_.load(); });
+    }
     void releaseBatch() { released_ = true; }
     // For a table of cases, each holding its own batch.
     void holdBatchBeforeForCase(const std::string& what) {

@@ -40,7 +40,7 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
 struct GuardStopCase {
     const char* name;
     std::function<void(RecordingDesktop&)> arrange;  // before Send; the user acts from here
-    std::function<void(RecordingDesktop&)> undo;      // the user puts things right
+    std::function<void(RecordingDesktop&)> undo;     // the user puts things right
     const char* says;
     int served;
 };
@@ -49,8 +49,14 @@ struct GuardStopCase {
 // batch goes through once the user put things right.
 TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
     const GuardStopCase cases[] = {
-        {"pointer already in a corner", [](RecordingDesktop& d) { d.placePointer({0, 0}); },
-         [](RecordingDesktop& d) { d.placePointer({400, 300}); }, "发送没有开始", 0},
+        {"pointer already in a corner",
+         [](RecordingDesktop& d) {
+             d.placePointer({0, 0});
+         },
+         [](RecordingDesktop& d) {
+             d.placePointer({400, 300});
+         },
+         "发送没有开始", 0},
         {"Shift held during B's turn",
          [](RecordingDesktop& d) {
              d.beforeEvent = [&d](const std::string& what) {
@@ -71,8 +77,8 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
                  if (what == "button down" && ++clicks == 2) d.activate(77);
              };
          },
-         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }, "点击 (16, 16) 后到前台的是另一个窗口",
-         1},
+         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); },
+         "点击 (16, 16) 后到前台的是另一个窗口", 1},
         {"the client never reads B's search",
          [](RecordingDesktop& d) {
              d.beforeEvent = [&d](const std::string& what) {

@@ -161,9 +161,13 @@ TEST_F(Window, TabAndShiftTabWalkTheFormInReadingOrderFromTheContactEditorAndWra
     form.show();
     QApplication::setActiveWindow(&form);
     EXPECT_EQ(QApplication::focusWidget(), form.textEdit_contact_person_need_to_send) << "the focus when shown";
-    const std::vector<QWidget*> chain{form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send,
-                                      form.checkBox_right, form.checkBox_left, form.checkBox_send_hotkey,
-                                      form.checkBox_add_name, form.btn_send};
+    const std::vector<QWidget*> chain{form.textEdit_contact_person_need_to_send,
+                                      form.textEdit_message_need_to_send,
+                                      form.checkBox_right,
+                                      form.checkBox_left,
+                                      form.checkBox_send_hotkey,
+                                      form.checkBox_add_name,
+                                      form.btn_send};
     for (std::size_t i = 0; i < chain.size(); ++i) {
         QWidget* next = chain[(i + 1) % chain.size()];
         QWidget* previous = chain[(i + chain.size() - 1) % chain.size()];

@@ -25,9 +25,7 @@ std::string headers(const std::string& peFile) {
 
 }  // namespace
 
-bool isGuiProgram(const std::string& peFile) {
-    return headers(peFile).find("(Windows GUI)") != std::string::npos;
-}
+bool isGuiProgram(const std::string& peFile) { return headers(peFile).find("(Windows GUI)") != std::string::npos; }
 
 std::set<std::string> importedDlls(const std::string& peFile) {
     std::set<std::string> dlls;

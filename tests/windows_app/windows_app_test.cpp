@@ -137,7 +137,8 @@ protected:
     void TearDown() override {
         saveScreenshot(artefactPath(name_ + "-end.png"));
         // pakto.exe runs as a child of cmd, which ending `wine cmd` leaves behind; its windows name it.
-        for (const char* title : {"Pakto主界面", kStandinTitle, kWin32StandinTitle}) endProgramsWithWindowsTitled(title);
+        for (const char* title : {"Pakto主界面", kStandinTitle, kWin32StandinTitle})
+            endProgramsWithWindowsTitled(title);
         tool_.reset();
         standin_.reset();
     }
@@ -151,7 +152,8 @@ protected:
         // Wine takes the windows of a killed program down a moment later; the next test's search
         // must not find them.
         const auto limit = std::chrono::steady_clock::now() + kHangLimit;
-        while (!windowsTitled(title).empty() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+        while (!windowsTitled(title).empty() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(100ms);
     }
 
     static constexpr const char* kStandinTitle = "Pakto 演练用客户端";
@@ -340,10 +342,11 @@ TEST_P(StopDuringABatchTest, TheBoxNamesTheStopAndNothingReachesTheClientAfterIt
 }
 
 // Esc is a quick tap anywhere on the desktop, here on the client, which holds the keyboard focus.
-INSTANTIATE_TEST_SUITE_P(Stops, StopDuringABatchTest,
-                         ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
-                                           StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
-                         [](const ::testing::TestParamInfo<StopCase>& instance) { return instance.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopDuringABatchTest,
+    ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
+                      StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
+    [](const ::testing::TestParamInfo<StopCase>& instance) { return instance.param.name; });
 
 // Busy 1.5 s each time it opens a chat, the client reads each first paste of a chat late; pakto.exe
 // sees the read through delayed rendering and holds the next text back until then.
@@ -399,7 +402,8 @@ TEST_F(WindowsAppTest, QtsOwnWordsAreChinese) {
     const unsigned long box = waitForVisibleWindowTitled("警告");
     xdotool({"windowfocus", "--sync", std::to_string(box), "key", "Return"});
     const auto limit = std::chrono::steady_clock::now() + kHangLimit;
-    while (!windowsTitled("警告").empty() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+    while (!windowsTitled("警告").empty() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(100ms);
 
     form().focusWindow();
     form().focus(FormWidget::ContactEditor);

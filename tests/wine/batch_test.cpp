@@ -68,7 +68,7 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
         {"李雷 😀", {"你好", "明天见 𠀀"}},
     };
     const std::vector<std::string> expected = {
-        R"(open @张小明 "张小明")",   R"(send @张小明 "你好")",   R"(send @张小明 "明天见 𠀀")",
+        R"(open @张小明 "张小明")", R"(send @张小明 "你好")", R"(send @张小明 "明天见 𠀀")",
         R"(open @李雷 😀 "李雷 😀")", R"(send @李雷 😀 "你好")", R"(send @李雷 😀 "明天见 𠀀")",
     };
 
@@ -139,8 +139,7 @@ bool onTwoMonitors() { return GetSystemMetrics(SM_CMONITORS) == 2 && GetSystemMe
 // and leaves it there; how the batch stopped, nothing when it ran through.
 std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
     SetCursorPos(640, 400);  // away from where the last batch left it
-    startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " +
-                 std::to_wstring(at.y));
+    startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y));
     const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
     if (!stop) return std::nullopt;
     return stop->kind();

@@ -9,8 +9,7 @@ const wchar_t* const kClassName = L"PaktoTestClipboardThief";
 
 }  // namespace
 
-ClipboardThief::ClipboardThief(std::wstring text, int afterWrite)
-    : text_(std::move(text)), writesLeft_(afterWrite) {
+ClipboardThief::ClipboardThief(std::wstring text, int afterWrite) : text_(std::move(text)), writesLeft_(afterWrite) {
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     thread_ = std::thread(&ClipboardThief::run, this, ready);
     WaitForSingleObject(ready, INFINITE);
@@ -30,14 +29,9 @@ LRESULT CALLBACK ClipboardThief::windowProc(HWND window, UINT message, WPARAM wP
         case WM_CLIPBOARDUPDATE:
             if (self->writesLeft_ > 0 && GetClipboardOwner() != window && --self->writesLeft_ == 0) self->take();
             return 0;
-        case kWriteNow:
-            self->take();
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        case kWriteNow: self->take(); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -47,8 +41,8 @@ void ClipboardThief::run(HANDLE ready) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);  // fails harmlessly when an earlier thief registered it
-    window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    window_ =
+        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     AddClipboardFormatListener(window_);
     SetEvent(ready);

@@ -36,8 +36,8 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"pakto-button-target";
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"buttons", WS_POPUP | WS_VISIBLE, 300,
-                                  300, 200, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+        window_ = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"buttons", WS_POPUP | WS_VISIBLE, 300, 300,
+                                  200, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
         SetForegroundWindow(window_);
         pump();
     }

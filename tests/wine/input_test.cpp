@@ -16,9 +16,13 @@ TEST(WindowsPointer, EndsExactlyOnThePixelAsked) {
     pakto::WindowsDesktop desktop;
     const pakto::Rect screen = desktop.monitors().front();
     ASSERT_GT(screen.width, 0);
-    const std::vector<pakto::Point> points = {{16, 16},  {1, 1},   {0, 0},   {333, 777 % screen.height},
+    const std::vector<pakto::Point> points = {{16, 16},
+                                              {1, 1},
+                                              {0, 0},
+                                              {333, 777 % screen.height},
                                               {screen.width - 1, screen.height - 1},
-                                              {screen.width / 2, screen.height / 3}, {17, 15}};
+                                              {screen.width / 2, screen.height / 3},
+                                              {17, 15}};
     for (pakto::Point p : points) {
         desktop.movePointer(p);
         POINT now;
@@ -39,8 +43,8 @@ TEST(WindowsDesktop, KnowsItsOwnProcess) {
 class KeyTarget {
 public:
     KeyTarget() {
-        window_ = CreateWindowExW(0, L"STATIC", L"keys", WS_POPUP | WS_VISIBLE, 600, 400, 100, 100, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        window_ = CreateWindowExW(0, L"STATIC", L"keys", WS_POPUP | WS_VISIBLE, 600, 400, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(window_);
         SetFocus(window_);
         drain();
@@ -62,8 +66,8 @@ public:
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
-                    events.push_back({msg.message == WM_KEYDOWN, msg.wParam,
-                                      static_cast<UINT>((msg.lParam >> 16) & 0xFF)});
+                    events.push_back(
+                        {msg.message == WM_KEYDOWN, msg.wParam, static_cast<UINT>((msg.lParam >> 16) & 0xFF)});
                 DispatchMessageW(&msg);
             }
             Sleep(5);
@@ -114,9 +118,8 @@ TEST(WindowsKeys, StillHeldAreReleasedWhenTheAutomationGoes) {
 TEST(WindowsKeys, ModifiersDownAreReadFromTheKeyState) {
     pakto::WindowsDesktop desktop;
     EXPECT_EQ(desktop.modifiersDown(), 0u);
-    const std::pair<WORD, pakto::ModifierSet> keys[] = {{VK_LSHIFT, pakto::modifier::kShift},
-                                                        {VK_RMENU, pakto::modifier::kAlt},
-                                                        {VK_LWIN, pakto::modifier::kSuper}};
+    const std::pair<WORD, pakto::ModifierSet> keys[] = {
+        {VK_LSHIFT, pakto::modifier::kShift}, {VK_RMENU, pakto::modifier::kAlt}, {VK_LWIN, pakto::modifier::kSuper}};
     for (const auto& [vk, bit] : keys) {
         INPUT input{};
         input.type = INPUT_KEYBOARD;

@@ -41,8 +41,7 @@ StandInProcess::StandInProcess(const std::wstring& transcript, const std::wstrin
     if (!secondTranscript.empty()) commandLine += L" \"" + secondTranscript + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info_))
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
         throw std::runtime_error("cannot start the stand-in client, error " + std::to_string(GetLastError()));
     window_ = waitForWindow();
     if (!window_) {

@@ -37,7 +37,9 @@ TEST(Utf16ToUtf8, RefusesASurrogateWithoutItsPair) {
     const std::pair<const char*, std::wstring> table[] = {
         {"lone_high", L"\xD83D"},
         {"lone_low", L"\xDE00"},
-        {"high_between", L"a\xD800" L"b"},
+        {"high_between",
+         L"a\xD800"
+         L"b"},
         {"pair_reversed", L"\xDE00\xD83D"},
     };
     for (const auto& [name, utf16] : table) EXPECT_EQ(pakto::utf16ToUtf8(utf16), std::nullopt) << name;

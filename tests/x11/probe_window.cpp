@@ -37,8 +37,9 @@ void say(const std::string& line) {
 
 Window makeWindow(Display* display, Window parent, int x, int y, int w, int h) {
     Window window = XCreateSimpleWindow(display, parent, x, y, w, h, 0, 0, WhitePixel(display, 0));
-    XSelectInput(display, window, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                                      PropertyChangeMask | StructureNotifyMask);
+    XSelectInput(
+        display, window,
+        KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PropertyChangeMask | StructureNotifyMask);
     return window;
 }
 
@@ -59,8 +60,8 @@ Atom takeProperty(Probe& p) {
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(p.display, p.main, p.pasteInto, 0, 0x1fffffff, True, AnyPropertyType, &type, &format,
-                       &count, &remaining, &data);
+    XGetWindowProperty(p.display, p.main, p.pasteInto, 0, 0x1fffffff, True, AnyPropertyType, &type, &format, &count,
+                       &remaining, &data);
     if (type != p.incr && data && format == 8) p.pasted.append(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
     return type;
@@ -81,8 +82,8 @@ void onButton(Probe& p, XButtonEvent& e) {
         XSetInputFocus(p.display, e.window, RevertToParent, e.time);
         XSync(p.display, False);
     }
-    say(std::string("button ") + (e.type == ButtonPress ? "press " : "release ") + std::to_string(e.button) +
-        " " + std::to_string(e.x_root) + " " + std::to_string(e.y_root));
+    say(std::string("button ") + (e.type == ButtonPress ? "press " : "release ") + std::to_string(e.button) + " " +
+        std::to_string(e.x_root) + " " + std::to_string(e.y_root));
 }
 
 void onSelection(Probe& p, XSelectionEvent& e) {
@@ -120,8 +121,8 @@ int main() {
     p.second = makeWindow(p.display, root, 500, 0, 200, 200);
     p.child = makeWindow(p.display, p.main, 300, 200, 50, 50);
     long pid = getpid();
-    XChangeProperty(p.display, p.main, XInternAtom(p.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(p.display, p.main, XInternAtom(p.display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
     p.clipboard = XInternAtom(p.display, "CLIPBOARD", False);
     p.utf8 = XInternAtom(p.display, "UTF8_STRING", False);
     p.incr = XInternAtom(p.display, "INCR", False);

@@ -93,15 +93,13 @@ TEST_P(PasteIntoProbe, ReceivesExactlyTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     X11Clipboard, PasteIntoProbe,
-    ::testing::Values(PasteCase{"Ascii", "hello, world", 0},
-                      PasteCase{"ChineseAndBeyondTheBmp", "你好 😀 𠀀", 0},
+    ::testing::Values(PasteCase{"Ascii", "hello, world", 0}, PasteCase{"ChineseAndBeyondTheBmp", "你好 😀 𠀀", 0},
                       PasteCase{"IncrementalInSmallPieces", numberedText(100 * 1024), 1024},
                       PasteCase{"IncrementalEndingOnAPieceBoundary", std::string(4096, 'x'), 1024}),
     [](const ::testing::TestParamInfo<PasteCase>& instance) { return std::string(instance.param.name); });
 
 std::optional<std::string> xclipOutput(const std::string& target) {
-    return runForOutput({"xclip", "-o", "-selection", "clipboard", "-t", target}, {},
-                        std::chrono::seconds(60));
+    return runForOutput({"xclip", "-o", "-selection", "clipboard", "-t", target}, {}, std::chrono::seconds(60));
 }
 
 TEST_F(X11ClipboardTest, SixteenMebibytesPasteWhole) {
@@ -159,9 +157,10 @@ TEST_F(X11ClipboardTest, KnowsWhenAnotherClientTookTheClipboardAndReadsWhatItHol
     EXPECT_EQ(desktop.clipboardText(), "本工具的文字");
 
     for (const char* other : {"别的程序的文字", "本工具的文字"}) {
-        ChildProcess copier({"sh", "-c", std::string("printf '%s' '") + other +
-                                             "' | xclip -quiet -i -selection clipboard -loops 1 2>&1"},
-                            environment());
+        ChildProcess copier(
+            {"sh", "-c",
+             std::string("printf '%s' '") + other + "' | xclip -quiet -i -selection clipboard -loops 1 2>&1"},
+            environment());
         bool taken = false;
         for (int attempt = 0; attempt < 250 && !taken; ++attempt) {
             usleep(20000);
@@ -174,7 +173,6 @@ TEST_F(X11ClipboardTest, KnowsWhenAnotherClientTookTheClipboardAndReadsWhatItHol
         EXPECT_TRUE(desktop.clipboardStillOurs()) << other;
     }
 }
-
 
 // A clipboard manager takes the clipboard from the tool and serves a text again in pieces (INCR), as
 // managers do with long texts; the clipboard watch must read it whole to tell the tool's text from

@@ -42,8 +42,8 @@ TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
     desktop.pressKey(Key::Enter);
     desktop.releaseKey(Key::Enter);
     EXPECT_EQ(nextLines(probe, 6),
-              (std::vector<std::string>{"key press Control_L", "key press f", "key release f",
-                                        "key release Control_L", "key press Return", "key release Return"}));
+              (std::vector<std::string>{"key press Control_L", "key press f", "key release f", "key release Control_L",
+                                        "key press Return", "key release Return"}));
     EXPECT_EQ(desktop.pointerPosition(), (Point{123, 45}));
     EXPECT_EQ(desktop.monitors(), (std::vector<Rect>{{0, 0, 1280, 800}}));
 }
@@ -59,9 +59,8 @@ TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {
         automation.held().press(Key::F);
         automation.held().release(Key::F);
     }
-    EXPECT_EQ(nextLines(probe, 5),
-              (std::vector<std::string>{"button press 1 10 10", "key press Control_L", "key press f", "key release f",
-                                        "key release Control_L"}));
+    EXPECT_EQ(nextLines(probe, 5), (std::vector<std::string>{"button press 1 10 10", "key press Control_L",
+                                                             "key press f", "key release f", "key release Control_L"}));
     EXPECT_EQ(probe.nextLine(), "button release 1 10 10");
 }
 
@@ -70,8 +69,10 @@ TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {
 TEST_F(X11InputTest, ModifiersDownAreReadFromTheServersKeyState) {
     X11Desktop desktop;
     EXPECT_EQ(desktop.modifiersDown(), 0u);
-    const std::pair<const char*, ModifierSet> keys[] = {{"Shift_R", modifier::kShift}, {"Alt_L", modifier::kAlt},
-                                                        {"Super_L", modifier::kSuper}, {"Control_R", modifier::kControl}};
+    const std::pair<const char*, ModifierSet> keys[] = {{"Shift_R", modifier::kShift},
+                                                        {"Alt_L", modifier::kAlt},
+                                                        {"Super_L", modifier::kSuper},
+                                                        {"Control_R", modifier::kControl}};
     for (const auto& [name, bit] : keys) {
         ASSERT_TRUE(runForOutput({"xdotool", "keydown", name}, environment(), kProbeLimit)) << name;
         EXPECT_EQ(desktop.modifiersDown(), bit) << name;

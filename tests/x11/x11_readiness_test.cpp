@@ -54,10 +54,11 @@ TEST_P(UnreadyEnvironment, FirstUseFailsWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     X11Readiness, UnreadyEnvironment,
-    ::testing::Values(Unready{"NoDisplay", "DISPLAY", nullptr, "DISPLAY 未设置"},
-                      Unready{"DisplayNowhere", "DISPLAY", ":59999", "无法连接到 X 显示服务器“:59999”"},
-                      Unready{"WaylandDisplay", "WAYLAND_DISPLAY", "wayland-0", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"},
-                      Unready{"WaylandSession", "XDG_SESSION_TYPE", "wayland", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"}),
+    ::testing::Values(
+        Unready{"NoDisplay", "DISPLAY", nullptr, "DISPLAY 未设置"},
+        Unready{"DisplayNowhere", "DISPLAY", ":59999", "无法连接到 X 显示服务器“:59999”"},
+        Unready{"WaylandDisplay", "WAYLAND_DISPLAY", "wayland-0", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"},
+        Unready{"WaylandSession", "XDG_SESSION_TYPE", "wayland", "在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序"}),
     [](const ::testing::TestParamInfo<Unready>& instance) { return std::string(instance.param.name); });
 
 TEST_F(X11ReadinessTest, ServerWithoutXtestIsRefused) {

@@ -18,8 +18,7 @@ void X11Test::SetUp() {
     unsetenv("XDG_SESSION_TYPE");
 }
 
-ProbeClient::ProbeClient(const std::string& display)
-    : process_({PAKTO_PROBE_WINDOW}, {{"DISPLAY", display}}) {
+ProbeClient::ProbeClient(const std::string& display) : process_({PAKTO_PROBE_WINDOW}, {{"DISPLAY", display}}) {
     std::istringstream ready(nextLine());
     std::string word;
     ready >> word >> main_ >> second_ >> child_;

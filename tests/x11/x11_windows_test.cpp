@@ -90,15 +90,14 @@ TEST_P(ActiveApplication, IsTheClientOwningTheFocusedWindow) {
     EXPECT_NE(probeId, desktop.ownApplication());
 }
 
-INSTANTIATE_TEST_SUITE_P(X11Windows, ActiveApplication,
-                         ::testing::Values(FocusCase{"ProbeMainWindow", Focused::ProbeMain},
-                                           FocusCase{"ProbeSecondWindow", Focused::ProbeSecond},
-                                           FocusCase{"ChildOfProbeWindow", Focused::ProbeChild},
-                                           FocusCase{"OwnWindow", Focused::OwnWindow},
-                                           FocusCase{"NoFocus", Focused::NoWindow},
-                                           FocusCase{"PointerRoot", Focused::PointerRootFocus},
-                                           FocusCase{"WindowManagerNamesProbe", Focused::ManagedProbe}),
-                         [](const ::testing::TestParamInfo<FocusCase>& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    X11Windows, ActiveApplication,
+    ::testing::Values(FocusCase{"ProbeMainWindow", Focused::ProbeMain},
+                      FocusCase{"ProbeSecondWindow", Focused::ProbeSecond},
+                      FocusCase{"ChildOfProbeWindow", Focused::ProbeChild}, FocusCase{"OwnWindow", Focused::OwnWindow},
+                      FocusCase{"NoFocus", Focused::NoWindow}, FocusCase{"PointerRoot", Focused::PointerRootFocus},
+                      FocusCase{"WindowManagerNamesProbe", Focused::ManagedProbe}),
+    [](const ::testing::TestParamInfo<FocusCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace pakto::test

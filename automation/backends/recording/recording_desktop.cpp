@@ -102,7 +102,8 @@ WindowDescription RecordingDesktop::describeWindow(WindowId window) {
     if (window == 0) return {};
     if (app == kShellApplication) return {app, "", "explorer.exe", true};
     if (app == kOwnApplication) return {app, "Pakto主界面", "pakto.exe", false};
-    if (app == kClientApplication) return {app, window == kClientWindow ? "微信" : "微信窗口 " + std::to_string(window), "WeChat.exe", false};
+    if (app == kClientApplication)
+        return {app, window == kClientWindow ? "微信" : "微信窗口 " + std::to_string(window), "WeChat.exe", false};
     return {app, "窗口 " + std::to_string(window), "程序" + std::to_string(app) + ".exe", false};
 }
 

@@ -53,8 +53,8 @@ bool PreciseClock::waitOnTimer(TimePoint until) {
     // A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the
     // same clock, so an absolute one could not be named.
     LARGE_INTEGER due;
-    due.QuadPart = -std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10000000>>>(
-                        until - now()).count();
+    due.QuadPart =
+        -std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10000000>>>(until - now()).count();
     if (due.QuadPart >= 0) return true;
     if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return false;
     return WaitForSingleObject(timer_, INFINITE) == WAIT_OBJECT_0;

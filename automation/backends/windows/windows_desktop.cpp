@@ -38,9 +38,7 @@ void WindowsDesktop::checkReady() {
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
-void WindowsDesktop::movePointer(Point to) {
-    sendPointerMove(to);
-}
+void WindowsDesktop::movePointer(Point to) { sendPointerMove(to); }
 
 // The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The
 // setting is read at every press, as the user may change it while the tool runs, and kept for the
@@ -75,9 +73,7 @@ bool WindowsDesktop::clipboardStillOurs() {
 }
 
 // Windows keeps a text once rendered and serves every later read itself: only the first read is seen.
-ClipboardReads WindowsDesktop::clipboardReads() {
-    return {owner_ ? owner_->renderedAt() : std::nullopt, false};
-}
+ClipboardReads WindowsDesktop::clipboardReads() { return {owner_ ? owner_->renderedAt() : std::nullopt, false}; }
 
 std::optional<std::string> WindowsDesktop::clipboardText() {
     const std::optional<std::wstring> text = clipboardUnicodeText(clipboardOwner());
@@ -87,9 +83,7 @@ std::optional<std::string> WindowsDesktop::clipboardText() {
 
 ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
 
-bool WindowsDesktop::windowAtIsMorePrivileged(Point p) {
-    return windowAtHasHigherIntegrity(p);
-}
+bool WindowsDesktop::windowAtIsMorePrivileged(Point p) { return windowAtHasHigherIntegrity(p); }
 
 // The first look installs the hook, so an Esc from before the batch does not count. Should Windows
 // refuse the hook, the key state's "pressed since" bit is the best there is; its first look only
@@ -110,9 +104,7 @@ Point WindowsDesktop::pointerPosition() {
     return {p.x, p.y};
 }
 
-std::vector<Rect> WindowsDesktop::monitors() {
-    return windowsMonitors();
-}
+std::vector<Rect> WindowsDesktop::monitors() { return windowsMonitors(); }
 
 // The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
 // secure desktop is up, or focus is changing hands) or only the shell's desktop or taskbar is.

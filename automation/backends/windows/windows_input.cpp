@@ -84,8 +84,10 @@ WORD virtualKeyFor(Key key) {
 }
 
 ModifierSet modifiersDown() {
-    const std::pair<int, ModifierSet> keys[] = {{VK_SHIFT, modifier::kShift}, {VK_CONTROL, modifier::kControl},
-                                                {VK_MENU, modifier::kAlt},    {VK_LWIN, modifier::kSuper},
+    const std::pair<int, ModifierSet> keys[] = {{VK_SHIFT, modifier::kShift},
+                                                {VK_CONTROL, modifier::kControl},
+                                                {VK_MENU, modifier::kAlt},
+                                                {VK_LWIN, modifier::kSuper},
                                                 {VK_RWIN, modifier::kSuper}};
     ModifierSet down = 0;
     for (const auto& [vk, bit] : keys)

@@ -27,8 +27,7 @@ std::size_t quarterOfMaxRequest(Display* display) {
 }
 
 [[noreturn]] void throwServiceStopped() {
-    throwPlatformFailure(PlatformReason::ClipboardServiceStopped,
-                         "the clipboard's connection to the X server is lost");
+    throwPlatformFailure(PlatformReason::ClipboardServiceStopped, "the clipboard's connection to the X server is lost");
 }
 
 }  // namespace
@@ -60,8 +59,8 @@ void X11Clipboard::setText(const std::string& utf8) {
     lock.unlock();
     wake();
     lock.lock();
-    bool settled = settledCondition_.wait_for(lock, kSettleLimit,
-                                              [&] { return offersSettled_ >= mine || serverGone_; });
+    bool settled =
+        settledCondition_.wait_for(lock, kSettleLimit, [&] { return offersSettled_ >= mine || serverGone_; });
     if (!settled)
         throwPlatformFailure(PlatformReason::ClipboardServiceSilent, "the clipboard's thread settled nothing");
     if (offersSettled_ < mine) throwServiceStopped();
@@ -124,8 +123,8 @@ void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
 void X11Clipboard::serve() {
     try {
         SelectionOwner owner(
-            connection_, incrChunkSize_, [this](bool owned) { settle(owned); },
-            [this] { lose(); }, [this] { noteRead(); });
+            connection_, incrChunkSize_, [this](bool owned) { settle(owned); }, [this] { lose(); },
+            [this] { noteRead(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ownerWindow_ = owner.window();
@@ -164,8 +163,7 @@ void X11Clipboard::serveUntilStopped(SelectionOwner& owner) {
         if (XQLength(display) > 0) continue;
         poll(watched, 2, kIdlePollMs);
         char drained[64];
-        while (read(wakePipe_[0], drained, sizeof drained) > 0) {
-        }
+        while (read(wakePipe_[0], drained, sizeof drained) > 0) {}
     }
 }
 

@@ -20,11 +20,8 @@ constexpr std::size_t kLargestText = std::size_t(256) << 20;
 }  // namespace
 
 X11ClipboardReader::X11ClipboardReader(X11Connection& connection)
-    : connection_(connection),
-      clipboard_(connection.atom("CLIPBOARD")),
-      utf8String_(connection.atom("UTF8_STRING")),
-      property_(connection.atom("_PAKTO_CLIPBOARD_READ")),
-      incr_(connection.atom("INCR")) {
+    : connection_(connection), clipboard_(connection.atom("CLIPBOARD")), utf8String_(connection.atom("UTF8_STRING")),
+      property_(connection.atom("_PAKTO_CLIPBOARD_READ")), incr_(connection.atom("INCR")) {
     openWindow();
 }
 
@@ -94,8 +91,8 @@ std::optional<XEvent> X11ClipboardReader::awaitEvent(const std::function<bool(co
                XCheckTypedWindowEvent(display, window_, SelectionNotify, &event)) {
             if (wanted(event)) return event;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                 std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || connection_.lost()) return std::nullopt;
         pollfd watched{ConnectionNumber(display), POLLIN, 0};
         poll(&watched, 1, static_cast<int>(left.count()));
@@ -106,8 +103,7 @@ std::optional<XEvent> X11ClipboardReader::awaitEvent(const std::function<bool(co
 void X11ClipboardReader::dropQueuedEvents() {
     XEvent event;
     while (XCheckWindowEvent(connection_.display(), window_, PropertyChangeMask, &event) ||
-           XCheckTypedWindowEvent(connection_.display(), window_, SelectionNotify, &event)) {
-    }
+           XCheckTypedWindowEvent(connection_.display(), window_, SelectionNotify, &event)) {}
 }
 
 }  // namespace pakto

@@ -159,8 +159,7 @@ std::vector<X11Error> X11Connection::takeErrors() {
     for (const auto& e : pendingErrors) {
         if (isMine(e)) mine.push_back(e.second);
     }
-    pendingErrors.erase(std::remove_if(pendingErrors.begin(), pendingErrors.end(), isMine),
-                        pendingErrors.end());
+    pendingErrors.erase(std::remove_if(pendingErrors.begin(), pendingErrors.end(), isMine), pendingErrors.end());
     return mine;
 }
 

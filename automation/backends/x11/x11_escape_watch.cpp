@@ -29,7 +29,8 @@ void selectRawKeyPresses(Display* display) {
 
 // By the keysym of the key's first level, so that a remapped keyboard is read as it is now.
 bool isEscape(Display* display, int keycode) {
-    return keycode > 0 && keycode < 256 && XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0) == XK_Escape;
+    return keycode > 0 && keycode < 256 &&
+           XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0) == XK_Escape;
 }
 
 }  // namespace

@@ -26,12 +26,9 @@ std::optional<std::string_view> IncrChunks::next() {
     return std::string_view();
 }
 
-IncrTransfer::IncrTransfer(Window requestor, Atom property, Atom type,
-                           std::shared_ptr<const std::string> data, std::size_t chunkSize)
-    : requestor_(requestor),
-      property_(property),
-      type_(type),
-      chunks_(std::move(data), chunkSize),
+IncrTransfer::IncrTransfer(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data,
+                           std::size_t chunkSize)
+    : requestor_(requestor), property_(property), type_(type), chunks_(std::move(data), chunkSize),
       lastProgress_(std::chrono::steady_clock::now()) {}
 
 void IncrTransfer::begin(Display* display, Atom incrAtom) {
@@ -99,17 +96,16 @@ void IncrTransfers::dropTransfersHitBy(const std::vector<X11Error>& errors) {
 
 void IncrTransfers::dropIdleTransfers() {
     auto limit = std::chrono::steady_clock::now() - kIdleTransferLimit;
-    underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(),
-                                   [&](const IncrTransfer& t) { return t.idleSince(limit); }),
-                    underWay_.end());
+    underWay_.erase(
+        std::remove_if(underWay_.begin(), underWay_.end(), [&](const IncrTransfer& t) { return t.idleSince(limit); }),
+        underWay_.end());
 }
 
 IncrReceipt::IncrReceipt(std::size_t largest) : largest_(largest) {}
 
 IncrReceipt::Step IncrReceipt::add(const PropertyValue& piece) {
     if (type_ == None) type_ = piece.type;
-    if (piece.type != type_ || piece.format != 8 || piece.bytes.size() > largest_ - text_.size())
-        return Step::Refused;
+    if (piece.type != type_ || piece.format != 8 || piece.bytes.size() > largest_ - text_.size()) return Step::Refused;
     if (piece.bytes.empty()) return Step::Done;
     text_ += piece.bytes;
     return Step::More;

@@ -51,9 +51,7 @@ public:
     // Writes the next piece. True once the empty last piece is out.
     bool onPropertyDeleted(Display* display);
 
-    bool isFor(Window requestor, Atom property) const {
-        return requestor == requestor_ && property == property_;
-    }
+    bool isFor(Window requestor, Atom property) const { return requestor == requestor_ && property == property_; }
     Window requestor() const { return requestor_; }
     // A requestor that stops deleting the property (it hung, or forgot) must not hold the text and
     // the serving loop's attention forever.

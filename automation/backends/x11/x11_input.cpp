@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-
 namespace pakto {
 
 namespace {
@@ -54,8 +53,7 @@ KeyCode X11Input::keycodeFor(Key key) {
 
 void X11Input::movePointer(Point to) {
     connection_.throwIfLost();
-    XTestFakeMotionEvent(connection_.display(), DefaultScreen(connection_.display()), to.x, to.y,
-                         CurrentTime);
+    XTestFakeMotionEvent(connection_.display(), DefaultScreen(connection_.display()), to.x, to.y, CurrentTime);
     connection_.sync(X11Action::MovePointer);
 }
 
@@ -80,8 +78,7 @@ Point X11Input::pointerPosition() {
     Window rootReturn, child;
     int rootX = 0, rootY = 0, winX, winY;
     unsigned int mask;
-    XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &winX,
-                  &winY, &mask);
+    XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
     // A pointer on another screen of the display reports False and (0,0); the tool works on the
     // default screen only, so that is as good as any answer. The reply is itself a round trip, so
     // any error of an earlier request has arrived by now and is checked without another one.

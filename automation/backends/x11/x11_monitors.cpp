@@ -23,8 +23,8 @@ std::vector<Rect> X11Monitors::current() {
     if (monitors.empty() && xinerama_) monitors = readXinerama();
     if (monitors.empty()) {
         Display* display = connection_.display();
-        monitors.push_back({0, 0, DisplayWidth(display, DefaultScreen(display)),
-                            DisplayHeight(display, DefaultScreen(display))});
+        monitors.push_back(
+            {0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))});
     }
     connection_.throwIfFailed(X11Action::ReadMonitors);
     return monitors;

@@ -13,8 +13,7 @@ std::optional<PropertyValue> readProperty(Display* display, Window window, Atom 
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, window, property, 0, 0x7fffffff, take ? True : False,
-                                          AnyPropertyType, &value.type, &value.format, &value.items,
-                                          &remaining, &data);
+                                          AnyPropertyType, &value.type, &value.format, &value.items, &remaining, &data);
     if (status != Success || value.type == None) {
         if (data) XFree(data);
         return std::nullopt;

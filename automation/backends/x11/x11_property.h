@@ -15,8 +15,8 @@ namespace pakto {
 
 struct PropertyValue {
     Atom type = None;
-    int format = 0;         // 8, 16 or 32
-    std::string bytes;      // as Xlib hands them: format 32 items are longs
+    int format = 0;     // 8, 16 or 32
+    std::string bytes;  // as Xlib hands them: format 32 items are longs
     unsigned long items = 0;
 
     // The items of a format-32 property (atoms, integers); empty for any other format.

@@ -36,12 +36,9 @@ std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
 
 }  // namespace
 
-SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled,
-                               Cleared cleared, Read read)
-    : connection_(connection),
-      settled_(std::move(settled)),
-      cleared_(std::move(cleared)),
-      read_(std::move(read)),
+SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared,
+                               Read read)
+    : connection_(connection), settled_(std::move(settled)), cleared_(std::move(cleared)), read_(std::move(read)),
       transfers_(connection.display(), connection.atom("INCR"), incrChunkSize) {
     Display* display = connection.display();
     // It exists to own the selection and to receive the time stamp.
@@ -67,8 +64,7 @@ void SelectionOwner::beginOwnership(std::shared_ptr<const std::string> text) {
     awaitingTimestamp_ = true;
     // Appending nothing changes nothing but still makes the server send a PropertyNotify, which
     // carries the server's time.
-    XChangeProperty(connection_.display(), window_, timestampProbe_, XA_INTEGER, 8, PropModeAppend,
-                    nullptr, 0);
+    XChangeProperty(connection_.display(), window_, timestampProbe_, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
 }
 
 void SelectionOwner::takeOwnership(Time now) {
@@ -106,9 +102,7 @@ void SelectionOwner::handle(XEvent& event) {
             if (event.xproperty.window == window_ && event.xproperty.atom == timestampProbe_ && awaitingTimestamp_)
                 takeOwnership(event.xproperty.time);
             break;
-        case SelectionRequest:
-            answer(event.xselectionrequest);
-            break;
+        case SelectionRequest: answer(event.xselectionrequest); break;
         case SelectionClear:
             // Another application copied something. Transfers under way keep their own share of the text.
             if (event.xselectionclear.selection == clipboard_) {
@@ -118,8 +112,7 @@ void SelectionOwner::handle(XEvent& event) {
                 cleared_();
             }
             break;
-        default:
-            break;
+        default: break;
     }
     transfers_.handle(event);
 }
@@ -135,8 +128,8 @@ void SelectionOwner::answer(const XSelectionRequestEvent& request) {
     reply.property = None;
 
     // A request stamped before we took the selection was meant for the previous owner.
-    bool forUs = owning_ && request.selection == clipboard_ &&
-                 (request.time == CurrentTime || request.time >= ownedSince_);
+    bool forUs =
+        owning_ && request.selection == clipboard_ && (request.time == CurrentTime || request.time >= ownedSince_);
     // Clients older than ICCCM 2.0 send no property; the target's name serves then.
     Atom property = request.property != None ? request.property : request.target;
     if (forUs) {
@@ -145,8 +138,7 @@ void SelectionOwner::answer(const XSelectionRequestEvent& request) {
                         : convert(request.requestor, request.target, property);
         if (done) reply.property = property;
     }
-    XSendEvent(connection_.display(), request.requestor, False, NoEventMask,
-               reinterpret_cast<XEvent*>(&reply));
+    XSendEvent(connection_.display(), request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
 }
 
 bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
@@ -170,8 +162,8 @@ bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
 }
 
 void SelectionOwner::putTargets(Window requestor, Atom property) {
-    std::vector<long> list = {static_cast<long>(targets_),    static_cast<long>(timestamp_),
-                              static_cast<long>(multiple_),   static_cast<long>(utf8String_),
+    std::vector<long> list = {static_cast<long>(targets_),       static_cast<long>(timestamp_),
+                              static_cast<long>(multiple_),      static_cast<long>(utf8String_),
                               static_cast<long>(textPlainUtf8_), static_cast<long>(textTarget_)};
     if (latin1_) list.push_back(static_cast<long>(XA_STRING));
     writeLongs(connection_.display(), requestor, property, XA_ATOM, list);

@@ -30,8 +30,7 @@ public:
     using Read = std::function<void()>;
 
     // Texts longer than `incrChunkSize` go over in pieces of that size.
-    SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared,
-                   Read read);
+    SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared, Read read);
     ~SelectionOwner();
     SelectionOwner(const SelectionOwner&) = delete;
     SelectionOwner& operator=(const SelectionOwner&) = delete;

@@ -31,11 +31,8 @@ std::optional<Children> queryTree(Display* display, Window window) {
 }  // namespace
 
 X11TopLevels::X11TopLevels(X11Connection& connection)
-    : connection_(connection),
-      wmState_(connection.atom("WM_STATE")),
-      netWmName_(connection.atom("_NET_WM_NAME")),
-      utf8String_(connection.atom("UTF8_STRING")),
-      netWmWindowType_(connection.atom("_NET_WM_WINDOW_TYPE")),
+    : connection_(connection), wmState_(connection.atom("WM_STATE")), netWmName_(connection.atom("_NET_WM_NAME")),
+      utf8String_(connection.atom("UTF8_STRING")), netWmWindowType_(connection.atom("_NET_WM_WINDOW_TYPE")),
       typeDesktop_(connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP")),
       typeDock_(connection.atom("_NET_WM_WINDOW_TYPE_DOCK")) {}
 
@@ -64,8 +61,7 @@ std::optional<Window> X11TopLevels::topLevelAt(Point p) {
     if (!tree) return std::nullopt;
     for (auto it = tree->bottomToTop.rbegin(); it != tree->bottomToTop.rend(); ++it) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(display, *it, &a) || a.map_state != IsViewable || a.c_class != InputOutput)
-            continue;
+        if (!XGetWindowAttributes(display, *it, &a) || a.map_state != IsViewable || a.c_class != InputOutput) continue;
         const int width = a.width + 2 * a.border_width, height = a.height + 2 * a.border_width;
         if (p.x < a.x || p.y < a.y || p.x >= a.x + width || p.y >= a.y + height) continue;
         if (hasWmState(*it)) return *it;
@@ -89,8 +85,10 @@ std::string X11TopLevels::programOf(Window window) {
     XClassHint hint{nullptr, nullptr};
     std::string program;
     if (XGetClassHint(connection_.display(), window, &hint)) {
-        if (hint.res_class && *hint.res_class) program = hint.res_class;
-        else if (hint.res_name) program = hint.res_name;
+        if (hint.res_class && *hint.res_class)
+            program = hint.res_class;
+        else if (hint.res_name)
+            program = hint.res_name;
     }
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);

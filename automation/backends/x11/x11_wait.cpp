@@ -17,8 +17,7 @@ void sleepPreciselyUntil(std::chrono::steady_clock::time_point deadline) {
     timespec until{};
     until.tv_sec = static_cast<time_t>(sinceBoot.count() / 1000000000);
     until.tv_nsec = static_cast<long>(sinceBoot.count() % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
 }
 
 }  // namespace pakto

@@ -23,13 +23,12 @@ ApplicationId applicationOfClientBase(XID resourceBase) {
 }
 
 X11Windows::X11Windows(X11Connection& connection)
-    : connection_(connection),
-      netActiveWindow_(connection.atom("_NET_ACTIVE_WINDOW")),
+    : connection_(connection), netActiveWindow_(connection.atom("_NET_ACTIVE_WINDOW")),
       netWmPid_(connection.atom("_NET_WM_PID")) {
     int eventBase, errorBase, major = 0, minor = 0;
     Display* display = connection.display();
-    hasClientIds_ = XResQueryExtension(display, &eventBase, &errorBase) &&
-                    XResQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 2));
+    hasClientIds_ = XResQueryExtension(display, &eventBase, &errorBase) && XResQueryVersion(display, &major, &minor) &&
+                    (major > 1 || (major == 1 && minor >= 2));
 }
 
 ApplicationId X11Windows::activeApplication() {
@@ -82,8 +81,7 @@ std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window) {
 }
 
 std::optional<pid_t> X11Windows::netWmPid(Window window) {
-    std::optional<unsigned long> value =
-        readFirstLong(connection_.display(), window, netWmPid_, XA_CARDINAL);
+    std::optional<unsigned long> value = readFirstLong(connection_.display(), window, netWmPid_, XA_CARDINAL);
     if (!value || *value == 0) return std::nullopt;
     return static_cast<pid_t>(*value);
 }

@@ -25,8 +25,8 @@ enum class FormWidget {
 inline const std::vector<FormWidget> kAllFourBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
                                                    FormWidget::SendHotkeyBox, FormWidget::NameBox};
 // The three settings confirmed, no name before the messages.
-inline const std::vector<FormWidget> kSettingsBoxes{FormWidget::ToolSnappedRightBox,
-                                                    FormWidget::ClientSnappedLeftBox, FormWidget::SendHotkeyBox};
+inline const std::vector<FormWidget> kSettingsBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
+                                                    FormWidget::SendHotkeyBox};
 
 // The tool's window as a user's hands reach it from the keyboard. It starts from a window just
 // shown, whose focus is in the contact editor, and keeps track of the focus from there: every key

@@ -14,8 +14,7 @@ std::vector<Reply> readTranscript(const std::string& path) {
     return replies;
 }
 
-std::vector<Reply> waitForReplies(const std::string& path,
-                                  const std::function<bool(const std::vector<Reply>&)>& done,
+std::vector<Reply> waitForReplies(const std::string& path, const std::function<bool(const std::vector<Reply>&)>& done,
                                   std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -26,15 +25,19 @@ std::vector<Reply> waitForReplies(const std::string& path,
 }
 
 std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count, std::chrono::milliseconds limit) {
-    return waitForReplies(path, [count](const std::vector<Reply>& r) { return r.size() >= count; }, limit);
+    return waitForReplies(
+        path, [count](const std::vector<Reply>& r) { return r.size() >= count; }, limit);
 }
 
 std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit) {
-    return waitForReplies(path, [&kind](const std::vector<Reply>& replies) {
-        for (const Reply& r : replies)
-            if (r.kind == kind) return true;
-        return false;
-    }, limit);
+    return waitForReplies(
+        path,
+        [&kind](const std::vector<Reply>& replies) {
+            for (const Reply& r : replies)
+                if (r.kind == kind) return true;
+            return false;
+        },
+        limit);
 }
 
 std::string describe(const Reply& reply) {

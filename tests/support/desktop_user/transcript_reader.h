@@ -24,8 +24,7 @@ struct Reply {
 std::vector<Reply> readTranscript(const std::string& path);
 
 // Reads until `done` holds for the replies so far, or `limit` passes; hands back the last read.
-std::vector<Reply> waitForReplies(const std::string& path,
-                                  const std::function<bool(const std::vector<Reply>&)>& done,
+std::vector<Reply> waitForReplies(const std::string& path, const std::function<bool(const std::vector<Reply>&)>& done,
                                   std::chrono::milliseconds limit);
 std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count, std::chrono::milliseconds limit);
 // Until the first reply of this kind has come.

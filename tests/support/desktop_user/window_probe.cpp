@@ -85,8 +85,8 @@ std::string bottomRowsPixels(unsigned long window, int rows) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(h.display, window, &attributes)) throw std::runtime_error("no such window");
     const int height = std::min(rows, attributes.height);
-    XImage* image = XGetImage(h.display, window, 0, attributes.height - height, attributes.width, height, AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(h.display, window, 0, attributes.height - height, attributes.width, height, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("cannot read the window's pixels");
     std::string pixels(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
     XDestroyImage(image);

@@ -70,13 +70,16 @@ void xdotool(const std::vector<std::string>& arguments) {
 
 unsigned long waitForVisibleWindow(const std::string& instance) {
     const std::optional<unsigned long> found = searchVisible("--classname", instance, kToolLimit);
-    if (!found) throw std::runtime_error("no window of class " + instance + " within " + std::to_string(kToolLimit.count()) + " ms");
+    if (!found)
+        throw std::runtime_error("no window of class " + instance + " within " + std::to_string(kToolLimit.count()) +
+                                 " ms");
     return *found;
 }
 
 unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::milliseconds limit) {
     const std::optional<unsigned long> found = searchVisible("--name", title, limit);
-    if (!found) throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
+    if (!found)
+        throw std::runtime_error("no window titled " + title + " within " + std::to_string(limit.count()) + " ms");
     return *found;
 }
 
@@ -102,7 +105,8 @@ std::vector<unsigned long> windowsTitled(const std::string& title) {
     // xdotool also fails when it finds none, so a failure is taken for "none" only when it repeats.
     for (int tries = 0; tries < 3; ++tries) {
         if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::optional<std::string> found = runForOutput({"xdotool", "search", "--name", "^" + title + "$"}, {}, kToolLimit);
+        const std::optional<std::string> found =
+            runForOutput({"xdotool", "search", "--name", "^" + title + "$"}, {}, kToolLimit);
         if (!found) continue;
         std::vector<unsigned long> windows;
         std::istringstream lines(*found);
@@ -116,7 +120,6 @@ WindowGeometry windowGeometry(unsigned long window) {
     const std::string shell = runTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
     return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};
 }
-
 
 void saveScreenshot(const std::string& path) { runTool({"import", "-window", "root", path}); }
 
@@ -133,8 +136,8 @@ ClipboardOffer::ClipboardOffer(const std::string& utf8) {
     // A paste before xclip owns the clipboard would get nothing, or what the owner before it held (a
     // program that copied, Wine's clipboard bridge).
     const Window before = clipboardOwner();
-    xclip_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file_});
+    xclip_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file_});
     const auto deadline = std::chrono::steady_clock::now() + kToolLimit;
     for (Window owner = clipboardOwner(); owner == None || owner == before; owner = clipboardOwner()) {
         if (std::chrono::steady_clock::now() >= deadline) throw std::runtime_error("xclip did not take the clipboard");

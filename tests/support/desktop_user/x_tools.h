@@ -22,8 +22,7 @@ void xdotool(const std::vector<std::string>& arguments);
 // The first visible window whose WM_CLASS instance is exactly `instance`, waiting for it to appear.
 unsigned long waitForVisibleWindow(const std::string& instance);
 // The same for a window titled exactly `title`, waiting up to `limit`.
-unsigned long waitForVisibleWindowTitled(const std::string& title,
-                                         std::chrono::milliseconds limit = kHangLimit);
+unsigned long waitForVisibleWindowTitled(const std::string& title, std::chrono::milliseconds limit = kHangLimit);
 
 // A user's own words left unsent in the client, which covers (16, 16): the client clicked there, the
 // chat `chat` opened through its search, `draft` pasted into its input, then the chat `then` opened,

@@ -28,8 +28,8 @@ std::optional<std::string> utf16ToUtf8(const std::wstring& utf16) {
         WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return std::nullopt;
     std::string out(static_cast<std::size_t>(bytes), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, out.data(), bytes, nullptr,
-                            nullptr) != bytes)
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), length, out.data(), bytes, nullptr, nullptr) !=
+        bytes)
         return std::nullopt;
     return out;
 }

@@ -2,15 +2,24 @@
 
 #include <chrono>
 
-#include "myfuction.h"
+#include "send_batch.h"
 
 namespace pakto::bench {
 
+namespace {
+
+QStringList toQt(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines) out << QString::fromStdString(line);
+    return out;
+}
+
+}  // namespace
+
+// As the window plans it; no name goes before the messages here.
 double plannedSeconds(const std::vector<std::string>& contacts, const std::vector<std::string>& messages) {
-    Duration total{0};
-    for (const std::string& contact : contacts)
-        total += plannedDuration(myfuction::steps::contact_turn(contact, messages).steps);
-    return std::chrono::duration<double>(total).count();
+    const Duration planned = plannedBatchDuration({toQt(contacts), toQt(messages), false});
+    return std::chrono::duration<double>(planned).count();
 }
 
 }  // namespace pakto::bench

@@ -1,5 +1,5 @@
 #pragma once
-// The sum of the fixed waits of a batch, read from the lists the tool runs for it: what each
+// The sum of the fixed waits of a batch, as the window plans it from the lists it runs: what each
 // benchmark's wall time is set against.
 
 #include <string>

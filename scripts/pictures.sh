@@ -30,17 +30,8 @@ for program in "$tool" "$standin"; do
   [ -x "$program" ] || { echo "$program was not built" >&2; exit 1; }
 done
 
-work=$(mktemp -d /tmp/pakto-pictures.XXXXXX)
-started=()
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/tests/support/script-session-lib.sh"
+script_session
 
 fail() {
   echo "pictures.sh: $*" >&2
@@ -67,10 +58,7 @@ unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCREEN_SCALE_FACTORS
 export LC_ALL=C.UTF-8
 
 width=1280 height=800
-coproc XVFB { exec "$here/tests/support/xvfb.sh" --screen ${width}x${height}x24 -dpi 96; }
-started+=("$XVFB_PID")
-read -r -t 20 DISPLAY <&"${XVFB[0]}" || fail "Xvfb did not start"
-export DISPLAY
+start_xvfb --screen ${width}x${height}x24 -dpi 96
 
 # Waits until the stand-in's transcript has COUNT lines holding TEXT.
 wait_for_transcript_count() {

@@ -99,6 +99,9 @@ public:
     // Blocks the calling thread until `deadline` has passed on this desktop's clock, at once if it has;
     // a sleep woken early or interrupted goes on toward the same deadline.
     virtual void sleepUntil(TimePoint deadline) = 0;
+    // Sleeps until about `until`, a moment inside a wait where the waiter looks up (for the user's stop)
+    // and sleeps on: it may wake a little late, so it spends nothing on precision.
+    virtual void napUntil(TimePoint until) { sleepUntil(until); }
 
     // What the safety checks read: where the pointer is, where the monitors are, which application
     // owns the active window, and which modifier keys are down.

@@ -40,6 +40,12 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkClipboard();
 }
 
+void SafetyGuard::whileHolding() {
+    checkFailSafe();
+    checkFocus();
+    checkModifiers();
+}
+
 // A click that brought the tool itself forward found the tool's window over the client's point: the
 // windows are not arranged as the user vouched, and that is no stop the user asked for.
 void SafetyGuard::lockFocusToActiveApplication() {

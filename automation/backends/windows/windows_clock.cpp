@@ -48,6 +48,10 @@ void PreciseClock::sleepUntil(TimePoint deadline) {
     while (now() < deadline) std::this_thread::yield();
 }
 
+void PreciseClock::napUntil(TimePoint until) {
+    if (now() < until && !waitOnTimer(until)) std::this_thread::sleep_until(until);
+}
+
 bool PreciseClock::waitOnTimer(TimePoint until) {
     if (!timer_) return false;
     // A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the

@@ -33,6 +33,7 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
+    void napUntil(TimePoint until) override { clock_.napUntil(until); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;

@@ -64,8 +64,8 @@ void SafetyGuard::endContactTurn() {
     watched_.reset();
 }
 
-// The monitors are read at every look, so a monitor plugged in or moved during a batch moves the
-// corners at once.
+// The monitors are asked for at every look, so a monitor plugged in or moved during a batch moves the
+// corners at once; the backend reads them again only when the desktop says they may have changed.
 bool SafetyGuard::pointerInCorner() { return isDesktopCorner(desktop_.pointerPosition(), desktop_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {

@@ -36,6 +36,18 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     connect(&runner_, &pakto::BatchRunner::served, this, &MainForm::addServed);
     connect(&runner_, &pakto::BatchRunner::finished, this, &MainForm::endBatch);
     keepNewestResultsInView();
+    // The press reaches the application before any widget, disabled or not.
+    qApp->installEventFilter(this);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !runner_.running() ||
+        runner_.stopRequested())
+        return false;
+    QWidget* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this || widget == btn_stop || btn_stop->isAncestorOf(widget)) return false;
+    requestStop(pakto::StopSource::OwnWindow);
+    return false;
 }
 
 void MainForm::keepNewestResultsInView() {

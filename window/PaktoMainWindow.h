@@ -37,6 +37,11 @@ protected:
     // client anyway); the window goes once the batch's box has said who was served, unless the user
     // chooses to stay.
     void closeEvent(QCloseEvent* event) override;
+    // A press of the mouse anywhere in the window during a batch, but on the stop button, which is a
+    // stop of its own: the user's click on the tool's window stops the batch at once, before the click
+    // has taken the focus from the client, and even before the batch's first step, when the window
+    // still holds the focus from the click on Send.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     pakto::SendRequest readRequest() const;

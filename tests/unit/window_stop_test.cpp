@@ -151,7 +151,8 @@ TEST_F(Window, AWindowAtTheClientsPointThatIsNoClientGetsAWarningBeforeAnyEvent)
 }
 
 // A click anywhere in the window stops the batch, even while it has not yet sent anything and the
-// window still holds the focus from the click on Send, on an editor closed to edits too.
+// window still holds the focus from the click on Send, on an editor closed to edits too; a click on
+// the closed Send starts no second batch.
 TEST_F(Window, AClickOnTheWindowBeforeTheFirstEventStopsTheBatch) {
     const struct {
         const char* name;
@@ -160,6 +161,7 @@ TEST_F(Window, AClickOnTheWindowBeforeTheFirstEventStopsTheBatch) {
         {"the result label", [](MainForm& f) -> QWidget* { return f.label_message; }},
         {"the disabled contact editor",
          [](MainForm& f) -> QWidget* { return f.textEdit_contact_person_need_to_send->viewport(); }},
+        {"the closed Send", [](MainForm& f) -> QWidget* { return f.btn_send; }},
     };
     for (const auto& c : cases) {
         std::atomic<bool> waiting{false};

@@ -105,6 +105,7 @@ run_x11() {
   check_transcript "$work/tool.jsonl" "$work/x11.out"
   "$benchmark" empty-window
   run_stops
+  run_sizes
 
   echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
   start_standin "$work/by_hand.jsonl"
@@ -147,10 +148,29 @@ run_stops() {
     "$benchmark" stop "$work/contacts.txt" "$work/messages.txt" "$at" | tee -a "$work/stops.out" || status=1
   done
   stop_standin
-  awk '/^stop: / { n++; for (i = 1; i <= NF; i++) if ($i == "press") { v = $(i + 1); if (v > w) w = v }
+  awk '/^stop: / { n++
+                   for (i = 1; i <= NF; i++) {
+                     if ($i == "press") { v = $(i + 1); if (v > w) w = v }
+                     if ($i == "release") { v = $(i + 1); if (v > r) r = v }
+                   }
                    if (/inside a chord/) c++ }
-       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord)\n", w, n, c }' \
+       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord); to the last release: worst %.1f ms\n", w, n, c, r }' \
     "$work/stops.out" | tee -a "$work/x11.out"
+}
+
+# Batches of every size, each stopped with the stop button once its first contact is served: the memory
+# before Send and while sending, and the time from the click on Send to the first event.
+size_shapes=(${SIZE_SHAPES:-10x3 1000x5 10000x10 100000x1})
+run_sizes() {
+  echo "== size: ${#size_shapes[@]} batches, each stopped after its first contact"
+  start_standin "$work/sizes.jsonl"
+  local shape
+  for shape in "${size_shapes[@]}"; do
+    park_pointer
+    # Not the two diagnostic lines of the batch's texts, which Send writes first.
+    "$benchmark" size "${shape%x*}" "${shape#*x}" | grep '^size: ' | tee -a "$work/x11.out" || status=1
+  done
+  stop_standin
 }
 
 # In a Wine prefix and on an Xvfb of its own, which the program makes itself.

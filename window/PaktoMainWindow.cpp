@@ -80,7 +80,7 @@ void MainForm::Call_send() {
         showWarning(*warning);
         return;
     }
-    batch_ = {pakto::splitLines(request.contactText), pakto::splitLines(request.messageText), request.addName};
+    batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
     contactTextAtSend_ = request.contactText;
     printLine(pakto::diagnosticLine(batch_.contacts));
     printLine(pakto::diagnosticLine(batch_.messages));

@@ -100,6 +100,35 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+TextLines::TextLines(const QString& text) : text_(text) {
+    forEachLine(text, [&](int start, int length, int) {
+        lines_.push_back({start, length});
+        return true;
+    });
+}
+
+TextLines::TextLines(std::initializer_list<QString> lines) : TextLines(QStringList(lines)) {}
+
+// One after the other in one text; the spans say where each ends, so no separator is needed.
+TextLines::TextLines(const QStringList& lines) {
+    lines_.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) {
+        lines_.push_back({static_cast<int>(text_.size()), static_cast<int>(line.size())});
+        text_ += line;
+    }
+}
+
+QString TextLines::at(int index) const {
+    const Span& line = lines_.at(static_cast<std::size_t>(index));
+    return text_.mid(line.start, line.length);
+}
+
+QStringList TextLines::mid(int from, int count) const {
+    QStringList out;
+    for (int i = from; i < from + count && i < size(); ++i) out << at(i);
+    return out;
+}
+
 int startOfLine(const QString& text, int index) {
     int found = 0, seen = 0;
     if (index <= 0) return 0;
@@ -154,7 +183,7 @@ QString successDisplay(const QStringList& log) {
     return text;
 }
 
-std::string diagnosticLine(const QStringList& items) {
+std::string diagnosticLine(const TextLines& items) {
     std::string line = "[";
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0) line += ", ";

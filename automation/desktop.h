@@ -124,6 +124,11 @@ public:
     // from the keyboard, wherever the focus is. The first call starts the watch and answers for
     // nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
+    // Whether the user may have touched the keyboard or the pointer since the last call (a key or a
+    // button pressed, the pointer moved; the tool's own input counts too): a look that costs no round
+    // trip, so that the checks made between a chord's keys skip theirs while nothing happened. True
+    // where the platform cannot tell.
+    virtual bool inputSinceLastAsked() { return true; }
 
     // Window identity, for the client lock. The top-level window that holds the keyboard focus now,
     // and the top-level window that lies at `p` on top of every other, read without clicking; 0 for

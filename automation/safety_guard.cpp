@@ -40,7 +40,10 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkClipboard();
 }
 
+// Only after input since the last look: the pointer cannot have reached a corner, nor a modifier gone
+// down, without it; a window that takes the focus by itself is found by the check before the next key.
 void SafetyGuard::whileHolding() {
+    if (!desktop_.inputSinceLastAsked()) return;
     checkFailSafe();
     checkFocus();
     checkModifiers();

@@ -79,6 +79,8 @@ public:
     // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.
     ClipboardReads clipboardReads() override { return inner_.clipboardReads(); }
     bool escapePressedSinceLastAsked() override;
+    // Read between a chord's keys; passed on unnoted, as it costs no round trip.
+    bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;

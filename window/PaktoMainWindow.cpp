@@ -18,8 +18,9 @@ namespace {
 
 // Written and flushed at once: a terminal or a pipe should see what is about to be sent before the
 // batch starts.
-void printLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+void printLine(const pakto::TextLines& items) {
+    pakto::writeDiagnosticLine(items,
+                               [](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -82,8 +83,8 @@ void MainForm::Call_send() {
     }
     batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
     contactTextAtSend_ = request.contactText;
-    printLine(pakto::diagnosticLine(batch_.contacts));
-    printLine(pakto::diagnosticLine(batch_.messages));
+    printLine(batch_.contacts);
+    printLine(batch_.messages);
 
     progress_ = {};
     setRequestEditable(false);

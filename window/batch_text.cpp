@@ -100,7 +100,11 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+// Counted first, so that the list is taken once, at its size.
 TextLines::TextLines(const QString& text) : text_(text) {
+    std::size_t count = 0;
+    forEachLine(text, [&](int, int, int) { return ++count, true; });
+    lines_.reserve(count);
     forEachLine(text, [&](int start, int length, int) {
         lines_.push_back({start, length});
         return true;
@@ -183,15 +187,22 @@ QString successDisplay(const QStringList& log) {
     return text;
 }
 
-std::string diagnosticLine(const TextLines& items) {
-    std::string line = "[";
+void writeDiagnosticLine(const TextLines& items, const std::function<void(const std::string&)>& write) {
+    std::string piece = "[";
     for (int i = 0; i < items.size(); ++i) {
-        if (i > 0) line += ", ";
-        line += '"';
-        appendEscaped(line, items.at(i));
-        line += '"';
+        if (i > 0) piece += ", ";
+        piece += '"';
+        appendEscaped(piece, items.at(i));
+        piece += '"';
+        write(piece);
+        piece.clear();
     }
-    line += "]";
+    write(piece + "]");
+}
+
+std::string diagnosticLine(const TextLines& items) {
+    std::string line;
+    writeDiagnosticLine(items, [&](const std::string& piece) { line += piece; });
     return line;
 }
 

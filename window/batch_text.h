@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -101,5 +102,8 @@ QString successDisplay(const QStringList& log);
 // backslashes and every character that could end or disturb a terminal line are escaped, so each item
 // reads back unambiguously and the line never breaks in two.
 std::string diagnosticLine(const TextLines& items);
+// The same line handed to `write` an item at a time, so that a list of any length goes out without
+// being held whole.
+void writeDiagnosticLine(const TextLines& items, const std::function<void(const std::string&)>& write);
 
 }  // namespace pakto

@@ -101,7 +101,7 @@ constexpr Duration kPasteWaitReport = std::chrono::milliseconds(250);
 // checks are read so often that the keys are let go of within milliseconds; with nothing held, often
 // enough that the box follows the stop at once, and seldom enough to cost nothing.
 constexpr Duration kHeldLook = std::chrono::milliseconds(5);
-constexpr Duration kFreeLook = std::chrono::milliseconds(20);
+constexpr Duration kFreeLook = std::chrono::milliseconds(50);
 
 // Step of a pointer move: fine enough to look like a hand, coarse enough to keep the wait error low.
 constexpr Duration kPointerStep = std::chrono::milliseconds(20);

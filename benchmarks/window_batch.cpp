@@ -73,15 +73,20 @@ void closeMessageBoxesInto(QString& text) {
     timer->start(100);
 }
 
+// The window where the user keeps it, filled in, with every box it shows taken into `failure`.
+void openFilledIn(MainForm& form, const QString& contactsText, const QString& messagesText, QString& failure) {
+    placeOnRightHalf(form);
+    showAndWaitUntilExposed(form);
+    fillIn(form, contactsText, messagesText);
+    closeMessageBoxesInto(failure);
+}
+
 }  // namespace
 
 std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
                                              const QString& messagesText, QString& failure) {
     MainForm form;
-    placeOnRightHalf(form);
-    showAndWaitUntilExposed(form);
-    fillIn(form, contactsText, messagesText);
-    closeMessageBoxesInto(failure);
+    openFilledIn(form, contactsText, messagesText, failure);
 
     BatchFigures f;
     f.contacts = splitLines(contactsText).size();
@@ -157,10 +162,7 @@ std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QStrin
                                              const QString& messagesText, std::chrono::milliseconds after,
                                              QString& failure) {
     MainForm form;
-    placeOnRightHalf(form);
-    showAndWaitUntilExposed(form);
-    fillIn(form, contactsText, messagesText);
-    closeMessageBoxesInto(failure);
+    openFilledIn(form, contactsText, messagesText, failure);
     desktop.clear();
     std::chrono::steady_clock::time_point start, tap;
     std::thread user;
@@ -226,10 +228,7 @@ double firstWaitMs() {
 std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
                                              const QString& messagesText, QString& failure) {
     MainForm form;
-    placeOnRightHalf(form);
-    showAndWaitUntilExposed(form);
-    fillIn(form, contactsText, messagesText);
-    closeMessageBoxesInto(failure);
+    openFilledIn(form, contactsText, messagesText, failure);
     settle(form);
     SizeFigures f;
     f.residentBeforeMiB = residentMiB();

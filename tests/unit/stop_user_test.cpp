@@ -112,17 +112,17 @@ struct WaitStopCase {
     int served;
 };
 
-// A stop ends the wait under way at its next look, 20 ms on, not when the wait was due to end; a contact
+// A stop ends the wait under way at its next look, 50 ms on, not when the wait was due to end; a contact
 // whose last send key went out before the pause that the stop cut counts as served.
 TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
     using namespace std::chrono_literals;
     const WaitStopCase cases[] = {
-        // The two opening waits run from 0 to 0.3 s, looking every 20 ms.
-        {"stop button in the opening waits", 40ms, 60ms, 0, 0},
+        // The two opening waits run from 0 to 0.3 s, looking every 50 ms.
+        {"stop button in the opening waits", 50ms, 100ms, 0, 0},
         // The search's Enter goes down at 2.0 s, the 42nd event, and its pause would end at 2.1 s.
-        {"stop button in the pause after the search's Enter", 2020ms, 2040ms, 42, 0},
+        {"stop button in the pause after the search's Enter", 2000ms, 2050ms, 42, 0},
         // The message's Ctrl+Enter goes down at 2.8 s, the last of 55 events, and its pause would end at 2.9 s.
-        {"stop button in the pause after the send key", 2840ms, 2860ms, 55, 1},
+        {"stop button in the pause after the send key", 2800ms, 2850ms, 55, 1},
     };
     for (const auto& c : cases) {
         test::BoundRecorder bound;

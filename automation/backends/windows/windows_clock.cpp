@@ -48,9 +48,9 @@ void PreciseClock::sleepUntil(TimePoint deadline) {
     while (now() < deadline) std::this_thread::yield();
 }
 
-void PreciseClock::napUntil(TimePoint until) {
-    if (now() < until && !waitOnTimer(until)) std::this_thread::sleep_until(until);
-}
+// A plain sleep: under Wine a wait on a timer is a request to wineserver each time, where a sleep
+// that no one can wake costs none, and a look may come late.
+void PreciseClock::napUntil(TimePoint until) { std::this_thread::sleep_until(until); }
 
 bool PreciseClock::waitOnTimer(TimePoint until) {
     if (!timer_) return false;

@@ -54,10 +54,9 @@ bool X11EscapeWatch::pressedSinceLastAsked() {
     return std::exchange(escapeSeen_, false);
 }
 
+// The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
 bool X11EscapeWatch::inputSinceLastAsked() {
-    connection_.throwIfLost();
     if (xinputOpcode_ < 0) return true;
-    drainRawEvents();
     return std::exchange(inputSeen_, false);
 }
 

@@ -18,8 +18,8 @@ public:
     X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
 
     bool pressedSinceLastAsked();
-    // Whether any key or button went down or the pointer moved since the last call; true on a server
-    // without raw events.
+    // Whether any key or button went down or the pointer moved since the last call, as far as the last
+    // look for Esc drained the queue; true on a server without raw events.
     bool inputSinceLastAsked();
 
 private:

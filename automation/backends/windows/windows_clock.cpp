@@ -48,9 +48,11 @@ void PreciseClock::sleepUntil(TimePoint deadline) {
     while (now() < deadline) std::this_thread::yield();
 }
 
-// A plain sleep: under Wine a wait on a timer is a request to wineserver each time, where a sleep
-// that no one can wake costs none, and a look may come late.
-void PreciseClock::napUntil(TimePoint until) { std::this_thread::sleep_until(until); }
+// The timer without the yielding: a look may come a little late. (A plain sleep cost the same under
+// Wine, and keeps only to the system's tick on Windows.)
+void PreciseClock::napUntil(TimePoint until) {
+    if (now() < until && !waitOnTimer(until)) std::this_thread::sleep_until(until);
+}
 
 bool PreciseClock::waitOnTimer(TimePoint until) {
     if (!timer_) return false;

@@ -19,7 +19,7 @@ public:
     // steady_clock is QueryPerformanceCounter on Windows: monotonic and fine-grained.
     TimePoint now() const;
     void sleepUntil(TimePoint deadline);
-    // A sleep without the timer's precision: a look inside a wait may come a little late.
+    // The timer alone, without the yielding that keeps a deadline: a look inside a wait may come late.
     void napUntil(TimePoint until);
 
 private:

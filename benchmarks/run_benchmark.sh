@@ -138,7 +138,7 @@ run_x11() {
 # The user's stop: a tap of Esc at moments spread over the first contact's turn, between steps and
 # inside chords (the Ctrl+F, the Ctrl+V of the name and of the message, Ctrl+Enter), each in a batch of
 # its own; the figure is the time from the tap to the tool's last key press, the worst of them.
-stop_offsets_ms=(300 1000 1100 1200 1500 1650 1750 1950 2300 2450 2550 2750)
+stop_offsets_ms=(${STOP_OFFSETS_MS:-300 1000 1100 1200 1500 1650 1750 1950 2300 2450 2550 2750})
 # The worst of the stop lines in a file: the tap to the tool's last key press and to its last release.
 worst_stop() {
   awk '/^stop: / { n++

@@ -99,6 +99,9 @@ public:
     // Blocks the calling thread until `deadline` has passed on this desktop's clock, at once if it has;
     // a sleep woken early or interrupted goes on toward the same deadline.
     virtual void sleepUntil(TimePoint deadline) = 0;
+    // Sleeps until about `until`, a moment inside a wait where the waiter looks up (for the user's stop)
+    // and sleeps on: it may wake a little late, so it spends nothing on precision.
+    virtual void napUntil(TimePoint until) { sleepUntil(until); }
 
     // What the safety checks read: where the pointer is, where the monitors are, which application
     // owns the active window, and which modifier keys are down.
@@ -121,6 +124,11 @@ public:
     // from the keyboard, wherever the focus is. The first call starts the watch and answers for
     // nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
+    // Whether the user may have touched the keyboard or the pointer since the last call (a key or a
+    // button pressed, the pointer moved; the tool's own input counts too): a look that costs no round
+    // trip, so that the checks made between a chord's keys skip theirs while nothing happened. True
+    // where the platform cannot tell.
+    virtual bool inputSinceLastAsked() { return true; }
 
     // Window identity, for the client lock. The top-level window that holds the keyboard focus now,
     // and the top-level window that lies at `p` on top of every other, read without clicking; 0 for

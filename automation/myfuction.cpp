@@ -54,6 +54,8 @@ BatchScope::BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* 
 
 BatchScope::~BatchScope() { context_.executor().detach(); }
 
+void listen_for_escape() { context().executor().listenForEscape(); }
+
 // The window at the client's point is read last, once the corner check let the batch start.
 void check_ready() {
     context().executor().checkReady();

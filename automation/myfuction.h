@@ -54,6 +54,10 @@ private:
     pakto::AutomationContext& context_;
 };
 
+// From the user's click that starts a batch: an Esc from then on stops it, however long it takes to
+// start. Called on the click's thread before the batch's own starts; without it, check_ready counts
+// only the Esc pressed after it.
+void listen_for_escape();
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
 // clipboard, (CornerAtStart) when the pointer already sits in a fail-safe corner, and (NoClientAtPoint)
 // when the window at (16, 16) is the tool itself, the desktop or a taskbar, or none. Otherwise that

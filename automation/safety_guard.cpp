@@ -40,6 +40,15 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
     checkClipboard();
 }
 
+// Only after input since the last look: the pointer cannot have reached a corner, nor a modifier gone
+// down, without it; a window that takes the focus by itself is found by the check before the next key.
+void SafetyGuard::whileHolding() {
+    if (!desktop_.inputSinceLastAsked()) return;
+    checkFailSafe();
+    checkFocus();
+    checkModifiers();
+}
+
 // A click that brought the tool itself forward found the tool's window over the client's point: the
 // windows are not arranged as the user vouched, and that is no stop the user asked for.
 void SafetyGuard::lockFocusToActiveApplication() {
@@ -58,8 +67,8 @@ void SafetyGuard::endContactTurn() {
     watched_.reset();
 }
 
-// The monitors are read at every look, so a monitor plugged in or moved during a batch moves the
-// corners at once.
+// The monitors are asked for at every look, so a monitor plugged in or moved during a batch moves the
+// corners at once; the backend reads them again only when the desktop says they may have changed.
 bool SafetyGuard::pointerInCorner() { return isDesktopCorner(desktop_.pointerPosition(), desktop_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {

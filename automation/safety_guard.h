@@ -34,6 +34,10 @@ public:
     void beforePointer();
     // Before every key press, the first of a chord and each one after it.
     void beforeKeys(const std::vector<Key>& keys);
+    // Now and then while a chord holds keys, between the presses: the checks that only a look can tell
+    // (the corner, the focus, the user's modifiers), so that a key held meanwhile is let go of at once;
+    // made when the desktop saw input since the last look, or cannot tell.
+    void whileHolding();
 
     // After beforeStart, before the first click: the top-level window at `p` is read without clicking
     // and becomes the batch's client window, the one the user arranged there. The tool's own window,

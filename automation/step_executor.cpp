@@ -36,6 +36,16 @@ bool reachesTheDesktop(const Step& step) {
 
 }  // namespace
 
+// A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
+void StepExecutor::listenForEscape() noexcept {
+    try {
+        desktop_.escapePressedSinceLastAsked();
+        listeningForEscape_ = true;
+    } catch (const std::exception&) {
+        listeningForEscape_ = false;
+    }
+}
+
 void StepExecutor::checkReady() {
     try {
         desktop_.checkReady();
@@ -45,7 +55,7 @@ void StepExecutor::checkReady() {
         throw error.asKind(FailureKind::NotReady);
     }
     guard_.beforeStart();
-    desktop_.escapePressedSinceLastAsked();
+    if (!std::exchange(listeningForEscape_, false)) desktop_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
     pasteKeyDownAt_.reset();
     stopHeardWhileWaiting_.reset();
@@ -80,17 +90,52 @@ void StepExecutor::endContactTurn() { guard_.endContactTurn(); }
 // The window's request first: when the user both pressed the button and the button's click moved the
 // focus, the box names what the user did, not what followed from it.
 void StepExecutor::checkStopRequest() {
-    if (stopHeardWhileWaiting_) throw *std::exchange(stopHeardWhileWaiting_, std::nullopt);
+    throwStopHeard();
     if (stop_) {
         if (const auto source = stop_->requested()) throw AutomationError::userStop(*source);
     }
     if (desktop_.escapePressedSinceLastAsked()) throw AutomationError::userStop(StopSource::Escape);
 }
 
+void StepExecutor::throwStopHeard() {
+    if (stopHeardWhileWaiting_) throw *std::exchange(stopHeardWhileWaiting_, std::nullopt);
+}
+
+// A wait with nothing held ends at the stop and keeps it for the next look: a pause ends the step that
+// went out before it, so the operation still counts that step as done.
+void StepExecutor::wait(Duration d) {
+    timeline_.wait(d, [this](TimePoint deadline) { sleepListening(deadline, false); });
+}
+
+// A wait inside a chord: a stop, or a polled check that fails, ends the chord at once, and its scope
+// lets go of the keys.
+void StepExecutor::waitHolding(Duration d) {
+    timeline_.wait(d, [this](TimePoint deadline) { sleepListening(deadline, true); });
+    throwStopHeard();
+}
+
+// Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline.
+void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
+    const Duration look = holding ? kHeldLook : kFreeLook;
+    for (;;) {
+        const TimePoint now = desktop_.now();
+        if (deadline - now <= look) {
+            desktop_.sleepUntil(deadline);
+            return;
+        }
+        desktop_.napUntil(now + look);
+        if (stopHeard()) return;
+        if (holding) guard_.whileHolding();
+    }
+}
+
 void StepExecutor::runStep(const Step& step) {
     std::visit(Overloaded{
-                   [&](const Wait& s) { timeline_.wait(s.duration); },
-                   [&](const Pause& s) { timeline_.wait(s.duration); },
+                   [&](const Wait& s) {
+                       wait(s.duration);
+                       throwStopHeard();
+                   },
+                   [&](const Pause& s) { wait(s.duration); },
                    [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
                    [&](const Chord& s) { chord(s.keys, s.interval); },
                    [&](const PressKey& s) { chord({s.key}, Duration{0}); },
@@ -118,13 +163,13 @@ void StepExecutor::glideTo(Point to, Duration over) {
     for (long long i = 1; i < moves; ++i) {
         desktop_.movePointer(
             nearestPointOnMonitors(between(from, to, static_cast<double>(i) / static_cast<double>(moves)), monitors));
-        timeline_.wait(moveWait);
+        wait(moveWait);
         checkStopRequest();
         guard_.beforePointer();
     }
     // The last move lands exactly on the point, whatever the rounding of the moves before it.
     desktop_.movePointer(to);
-    timeline_.wait(over - moveWait * (moves - 1));
+    wait(over - moveWait * (moves - 1));
 }
 
 void StepExecutor::clickAt(Point to, Duration over) {
@@ -140,15 +185,16 @@ void StepExecutor::clickAt(Point to, Duration over) {
     }
 }
 
-// The stop and the guard are read before every press: a stop that comes between the Ctrl and the V
-// of a paste keeps the V from going out, and the scope lets go of the Ctrl. Once the acting key (the
-// last) is down the chord has done its work, and only its releases follow.
+// The stop and the guard are read before every press and all through the intervals: a stop that comes
+// between the Ctrl and the V of a paste keeps the V from going out, and the scope lets go of the Ctrl
+// at once, not when the V was due. Once the acting key (the last) is down the chord has done its work;
+// a stop during its releases lets go of the rest at once.
 void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
     {
         HeldInput::Scope scope(held_);
         bool first = true;
         auto gap = [&] {
-            if (!first) timeline_.wait(interval);
+            if (!first) waitHolding(interval);
             first = false;
         };
         for (size_t i = 0; i < keys.size(); ++i) {

@@ -1,9 +1,10 @@
 #pragma once
 // The one place where steps become input. Before each step that reaches the desktop or takes time, and
 // before every key press inside a chord, it reads the user's request to stop (the window's button, Esc
-// anywhere) and asks the safety guard; between the moves of a glide too. A chord cut short lets go of
-// what it holds, last pressed first, and presses nothing more; one whose acting key is down only
-// releases its keys. What is held belongs to HeldInput, when a wait ends to the timeline.
+// anywhere) and asks the safety guard; between the moves of a glide too. Every wait listens for the
+// stop while it lasts and ends as soon as one is asked for; while a chord holds keys it asks the guard's
+// polled checks too. A chord cut short lets go of what it holds at once, last pressed first, and presses
+// nothing more. What is held belongs to HeldInput, when a wait ends to the timeline.
 
 #include <optional>
 #include <string>
@@ -37,8 +38,12 @@ public:
     StepExecutor(Desktop& desktop, WaitTimeline& timeline, HeldInput& held, SafetyGuard& guard)
         : desktop_(desktop), timeline_(timeline), held_(held), guard_(guard) {}
 
+    // From the user's click on Send: an Esc pressed from now on stops the batch, however long it takes
+    // to start; one pressed before does not count.
+    void listenForEscape() noexcept;
     // Before a batch's first step: throws NotReady when the desktop cannot take input, CornerAtStart
-    // when the pointer already sits in a corner. An Esc pressed before now does not count.
+    // when the pointer already sits in a corner. An Esc pressed before now does not count, unless the
+    // batch listened for it since the click that started it.
     void checkReady();
     // Whom to tell of each step, and which request to stop to read, until detach; the batch's time
     // is counted from now.
@@ -58,6 +63,10 @@ public:
 private:
     void runStep(const Step& step);
     void checkStopRequest();
+    void throwStopHeard();
+    void wait(Duration d);
+    void waitHolding(Duration d);
+    void sleepListening(TimePoint deadline, bool holding);
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
     void chord(const std::vector<Key>& keys, Duration interval);
@@ -75,6 +84,7 @@ private:
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
+    bool listeningForEscape_ = false;
     // When the V of the last Ctrl+V under a clipboard watch went down, until the client read its text.
     std::optional<TimePoint> pasteKeyDownAt_;
     std::optional<AutomationError> stopHeardWhileWaiting_;
@@ -86,6 +96,12 @@ constexpr Duration kPasteReadLimit = std::chrono::seconds(10);
 // How often the executor looks for the read while it waits, and tells the window it still waits.
 constexpr Duration kPasteReadPoll = std::chrono::milliseconds(5);
 constexpr Duration kPasteWaitReport = std::chrono::milliseconds(250);
+
+// How often a wait looks for the user's stop. While a chord holds keys, the stop and the guard's polled
+// checks are read so often that the keys are let go of within milliseconds; with nothing held, often
+// enough that the box follows the stop at once, and seldom enough to cost nothing.
+constexpr Duration kHeldLook = std::chrono::milliseconds(5);
+constexpr Duration kFreeLook = std::chrono::milliseconds(50);
 
 // Step of a pointer move: fine enough to look like a hand, coarse enough to keep the wait error low.
 constexpr Duration kPointerStep = std::chrono::milliseconds(20);

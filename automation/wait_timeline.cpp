@@ -4,10 +4,14 @@ namespace pakto {
 
 // A zero wait neither sleeps nor moves the chain.
 void WaitTimeline::wait(Duration d) {
+    wait(d, [this](TimePoint deadline) { desktop_.sleepUntil(deadline); });
+}
+
+void WaitTimeline::wait(Duration d, const std::function<void(TimePoint)>& sleep) {
     if (d.count() <= 0) return;
     lastDeadline_ = deadlineFor(d, desktop_.now());
     running_ = true;
-    desktop_.sleepUntil(lastDeadline_);
+    sleep(lastDeadline_);
     lastWake_ = desktop_.now();
 }
 

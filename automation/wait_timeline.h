@@ -12,6 +12,8 @@
 // by the next wait only within kLateness: beyond it, making up would cut the next gap short of what
 // the client needs, so the chain goes on from the moment the sleep ended.
 
+#include <functional>
+
 #include "desktop.h"
 
 namespace pakto {
@@ -25,6 +27,9 @@ public:
 
     // Sleeps until the deadline this wait gets on the timeline.
     void wait(Duration d);
+    // The same, with `sleep` sleeping toward the deadline; it may end the wait early (a stop heard), and
+    // the chain goes on from the moment it returned.
+    void wait(Duration d, const std::function<void(TimePoint deadline)>& sleep);
     // The chain goes on from `moment`, a sign from the client that the batch waited for: every later
     // wait keeps its whole length, counted from there.
     void restartFrom(TimePoint moment);

@@ -5,6 +5,7 @@
 //
 //   pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE
 //   pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS
+//   pakto-benchmark size CONTACTS MESSAGES
 //   pakto-benchmark empty-window
 //   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE
 //   pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE
@@ -83,6 +84,39 @@ int stopMode(int argc, char* argv[]) {
     });
 }
 
+// The texts of a batch of the given size, in the runner's form: 联系人000001..., one message line each.
+QString numberedLines(int count, const char* pattern) {
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 1; i <= count; ++i) lines << QString::fromUtf8(pattern).arg(i, 6, 10, QLatin1Char('0'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A batch of CONTACTS x MESSAGES, stopped once its first contact is served: its memory and its start.
+int sizeMode(int argc, char* argv[]) {
+    const int contacts = std::atoi(argv[2]), messages = std::atoi(argv[3]);
+    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+        QString failure;
+        const auto size =
+            pakto::bench::sizeBatchInWindow(timed, numberedLines(contacts, "联系人%1"),
+                                            numberedLines(messages, "第%1条：明天上午十点开会，请准时参加。"), failure);
+        if (!size) {
+            std::fprintf(stderr, "size failed: %s\n", failure.toUtf8().constData());
+            return 1;
+        }
+        std::printf(
+            "size: %d x %d: resident %.1f MiB before Send, at most %.1f MiB while sending (%+.1f MiB); of which "
+            "private %.1f and %.1f MiB (%+.1f MiB); first event %.1f ms after Send, %.1f ms beyond the "
+            "choreography's %.0f ms\n",
+            contacts, messages, size->residentBeforeMiB, size->residentWhileSendingMiB,
+            size->residentWhileSendingMiB - size->residentBeforeMiB, size->privateBeforeMiB,
+            size->privateWhileSendingMiB, size->privateWhileSendingMiB - size->privateBeforeMiB,
+            size->firstEventAfterMs, size->firstEventAfterMs - size->choreographyFirstWaitMs,
+            size->choreographyFirstWaitMs);
+        return 0;
+    });
+}
+
 int emptyWindowMode(int argc, char* argv[]) {
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
@@ -133,12 +167,14 @@ int checkMode(char* argv[]) {
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "batch") == 0) return batchMode(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "stop") == 0) return stopMode(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "size") == 0) return sizeMode(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "check") == 0) return checkMode(argv);
     if (argc == 4 && std::strcmp(argv[1], "planned") == 0) return plannedMode(argv);
     std::fprintf(stderr,
                  "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
                  "       pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS\n"
+                 "       pakto-benchmark size CONTACTS MESSAGES\n"
                  "       pakto-benchmark empty-window\n"
                  "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n"
                  "       pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE\n");

@@ -94,7 +94,7 @@ std::vector<Operation> operationsOf(const std::vector<CallRecord>& calls) {
 std::map<std::string, CallCost> costsByCall(const std::vector<CallRecord>& calls) {
     std::map<std::string, CallCost> costs;
     for (const CallRecord& c : calls) {
-        if (c.kind == CallKind::Sleep) continue;
+        if (c.kind == CallKind::Sleep || c.kind == CallKind::Nap) continue;
         CallCost& cost = costs[callName(c.kind)];
         ++cost.count;
         cost.totalMs += ms(c.elapsed());
@@ -118,7 +118,7 @@ std::vector<LateWait> lateWaits(const std::vector<CallRecord>& calls, std::size_
 double requestedWaitMs(const std::vector<CallRecord>& calls) {
     double total = 0;
     for (const CallRecord& c : calls)
-        if (c.kind == CallKind::Sleep) total += ms(c.requested);
+        if (c.kind == CallKind::Sleep || c.kind == CallKind::Nap) total += ms(c.requested);
     return total;
 }
 

@@ -88,6 +88,7 @@ run_x11() {
   check_transcript "$work/tool.jsonl" "$work/x11.out"
   "$benchmark" empty-window
   run_stops
+  run_sizes
 
   echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
   start_standin "$work/by_hand.jsonl"
@@ -120,7 +121,19 @@ run_x11() {
 # The user's stop: a tap of Esc at moments spread over the first contact's turn, between steps and
 # inside chords (the Ctrl+F, the Ctrl+V of the name and of the message, Ctrl+Enter), each in a batch of
 # its own; the figure is the time from the tap to the tool's last key press, the worst of them.
-stop_offsets_ms=(300 1000 1100 1200 1500 1650 1750 1950 2300 2450 2550 2750)
+stop_offsets_ms=(${STOP_OFFSETS_MS:-300 1000 1100 1200 1500 1650 1750 1950 2300 2450 2550 2750})
+# The worst of the stop lines in a file: the tap to the tool's last key press and to its last release.
+worst_stop() {
+  awk '/^stop: / { n++
+                   for (i = 1; i <= NF; i++) {
+                     if ($i == "press") { v = $(i + 1); if (v > w) w = v }
+                     if ($i == "release") { v = $(i + 1); if (v > r) r = v }
+                   }
+                   if (/inside a chord/) c++ }
+       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord); to the last release: worst %.1f ms\n", w, n, c, r }' \
+    "$1"
+}
+
 run_stops() {
   echo "== stop latency: a tap of Esc during ${#stop_offsets_ms[@]} batches"
   start_standin "$work/stops.jsonl"
@@ -130,16 +143,31 @@ run_stops() {
     "$benchmark" stop "$work/contacts.txt" "$work/messages.txt" "$at" | tee -a "$work/stops.out" || status=1
   done
   stop_standin
-  awk '/^stop: / { n++; for (i = 1; i <= NF; i++) if ($i == "press") { v = $(i + 1); if (v > w) w = v }
-                   if (/inside a chord/) c++ }
-       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord)\n", w, n, c }' \
-    "$work/stops.out" | tee -a "$work/x11.out"
+  worst_stop "$work/stops.out" | tee -a "$work/x11.out"
+}
+
+# Batches of every size, each stopped with the stop button once its first contact is served: the memory
+# before Send and while sending, and the time from the click on Send to the first event.
+size_shapes=(${SIZE_SHAPES:-10x3 1000x5 10000x10 100000x1})
+run_sizes() {
+  echo "== size: ${#size_shapes[@]} batches, each stopped after its first contact"
+  start_standin "$work/sizes.jsonl"
+  local shape
+  for shape in "${size_shapes[@]}"; do
+    park_pointer
+    # Not the two diagnostic lines of the batch's texts, which Send writes first.
+    "$benchmark" size "${shape%x*}" "${shape#*x}" | grep '^size: ' | tee -a "$work/x11.out" || status=1
+  done
+  stop_standin
 }
 
 # In a Wine prefix and on an Xvfb of its own, which the program makes itself.
 run_windows() {
   "$windows_benchmark" "$zip" "$windows_build" "$work/contacts.txt" "$work/messages.txt" 2>>"$work/windows.log" |
     tee "$work/windows.out" || status=1
+  "$windows_benchmark" --stops "$zip" "$windows_build" "$work/contacts.txt" "$work/messages.txt" \
+    "${stop_offsets_ms[@]}" 2>>"$work/windows.log" | tee "$work/windows-stops.out" || status=1
+  worst_stop "$work/windows-stops.out" | tee -a "$work/windows.out"
 }
 
 # One table of both runs, read from the lines each printed.
@@ -157,6 +185,8 @@ print_table() {
     "$(awk '$1 == "all" && $2 == "waits" { print $3, $4, $5, $6, $7, $8, $9; exit }' "$x")"
   printf '| CPU of the tool during the batch | %s | %s |\n' "$(field cpu "$x")" "$(field cpu "$w")"
   printf '| CPU of wineserver during the batch | – | %s |\n' "$(field "wineserver cpu" "$w")"
+  printf '| stops by a tap of Esc | %s | %s |\n' "$(grep -m1 '^stop latency' "$x" | cut -d, -f2-)" \
+    "$(grep -m1 '^stop latency' "$w" | cut -d, -f2-)"
   printf '| peak memory | %s | %s; Windows peak working set %s |\n' \
     "VmHWM $(grep -m1 '^resident memory: ' "$x" | sed 's/.*peak //')" \
     "VmHWM $(field "peak resident memory (VmHWM of pakto.exe's Linux process)" "$w")" \

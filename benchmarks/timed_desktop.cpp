@@ -15,6 +15,7 @@ const char* callName(CallKind kind) {
         case CallKind::ReleaseKey: return "releaseKey";
         case CallKind::SetClipboardText: return "setClipboardText";
         case CallKind::Sleep: return "sleepUntil";
+        case CallKind::Nap: return "napUntil";
         case CallKind::PointerPosition: return "pointerPosition";
         case CallKind::Monitors: return "monitors";
         case CallKind::ActiveApplication: return "activeApplication";
@@ -73,6 +74,11 @@ void TimedDesktop::sleepUntil(TimePoint deadline) {
     CallRecord& sleep = calls_.back();
     sleep.deadline = deadline;
     sleep.requested = std::max(std::chrono::duration_cast<Duration>(deadline - sleep.start), Duration{0});
+}
+void TimedDesktop::napUntil(TimePoint until) {
+    timed(CallKind::Nap, [&] { inner_.napUntil(until); });
+    CallRecord& nap = calls_.back();
+    nap.requested = std::max(std::chrono::duration_cast<Duration>(until - nap.start), Duration{0});
 }
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });

@@ -19,6 +19,7 @@ enum class CallKind {
     ReleaseKey,
     SetClipboardText,
     Sleep,
+    Nap,
     PointerPosition,
     Monitors,
     ActiveApplication,
@@ -39,7 +40,8 @@ struct CallRecord {
     CallKind kind;
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point end;
-    // Only for Sleep: the deadline it was given, and the time from its start to that deadline.
+    // Only for Sleep: the deadline it was given; for Sleep and Nap, the time from its start to where it
+    // was to end.
     std::chrono::steady_clock::time_point deadline{};
     Duration requested{0};
 
@@ -64,6 +66,8 @@ public:
     // Read by the timeline before every wait; passed on unnoted, as it costs no round trip.
     TimePoint now() override { return inner_.now(); }
     void sleepUntil(TimePoint deadline) override;
+    // Noted apart from the sleeps: a look for the stop inside a wait, with no deadline to keep.
+    void napUntil(TimePoint until) override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
@@ -75,6 +79,8 @@ public:
     // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.
     ClipboardReads clipboardReads() override { return inner_.clipboardReads(); }
     bool escapePressedSinceLastAsked() override;
+    // Read between a chord's keys; passed on unnoted, as it costs no round trip.
+    bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;

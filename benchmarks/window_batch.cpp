@@ -6,16 +6,22 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <thread>
+#include <variant>
 
 #include "PaktoMainWindow.h"
 #include "batch_text.h"
 #include "escape_tap.h"
+#include "myfuction.h"
 #include "process_usage.h"
 #include "send_batch.h"
 
@@ -67,15 +73,20 @@ void closeMessageBoxesInto(QString& text) {
     timer->start(100);
 }
 
+// The window where the user keeps it, filled in, with every box it shows taken into `failure`.
+void openFilledIn(MainForm& form, const QString& contactsText, const QString& messagesText, QString& failure) {
+    placeOnRightHalf(form);
+    showAndWaitUntilExposed(form);
+    fillIn(form, contactsText, messagesText);
+    closeMessageBoxesInto(failure);
+}
+
 }  // namespace
 
 std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
                                              const QString& messagesText, QString& failure) {
     MainForm form;
-    placeOnRightHalf(form);
-    showAndWaitUntilExposed(form);
-    fillIn(form, contactsText, messagesText);
-    closeMessageBoxesInto(failure);
+    openFilledIn(form, contactsText, messagesText, failure);
 
     BatchFigures f;
     f.contacts = splitLines(contactsText).size();
@@ -151,10 +162,7 @@ std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QStrin
                                              const QString& messagesText, std::chrono::milliseconds after,
                                              QString& failure) {
     MainForm form;
-    placeOnRightHalf(form);
-    showAndWaitUntilExposed(form);
-    fillIn(form, contactsText, messagesText);
-    closeMessageBoxesInto(failure);
+    openFilledIn(form, contactsText, messagesText, failure);
     desktop.clear();
     std::chrono::steady_clock::time_point start, tap;
     std::thread user;
@@ -177,6 +185,89 @@ std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QStrin
     StopFigures f;
     f.stopAtMs = msBetween(start, tap);
     readStop(desktop.calls(), tap, f);
+    return f;
+}
+
+namespace {
+
+// The editors lay a long text out in the background, a piece at a time, for seconds after it was pasted:
+// the user clicks Send once the window has settled, and the layout's memory is the editors', not the
+// batch's.
+void settle(MainForm& form) {
+    for (QTextEdit* editor : {form.textEdit_contact_person_need_to_send, form.textEdit_message_need_to_send})
+        editor->document()->documentLayout()->documentSize();  // lays the whole text out now
+    QElapsedTimer timer;
+    timer.start();
+    double before = residentMiB();
+    for (qint64 still = 0; timer.elapsed() < 60000;) {
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+        const double now = residentMiB();
+        still = now - before < 0.05 ? still + 1 : 0;
+        before = now;
+        if (still >= 5) return;
+    }
+}
+
+bool reachesTheClient(CallKind kind) {
+    return kind == CallKind::MovePointer || kind == CallKind::PressLeftButton || kind == CallKind::PressKey ||
+           kind == CallKind::SetClipboardText;
+}
+
+// The choreography's own waits before its first event: the opening waits before the glide.
+double firstWaitMs() {
+    Duration before{0};
+    for (const Step& step : myfuction::steps::return_wechat_window()) {
+        if (!std::holds_alternative<Wait>(step)) break;
+        before += plannedDuration(step);
+    }
+    return std::chrono::duration<double, std::milli>(before).count();
+}
+
+}  // namespace
+
+std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
+                                             const QString& messagesText, QString& failure) {
+    MainForm form;
+    openFilledIn(form, contactsText, messagesText, failure);
+    settle(form);
+    SizeFigures f;
+    f.residentBeforeMiB = residentMiB();
+    f.privateBeforeMiB = privateResidentMiB();
+    f.choreographyFirstWaitMs = firstWaitMs();
+    desktop.clear();
+    std::chrono::steady_clock::time_point start;
+    QObject::connect(&form, &MainForm::batchEnded, &form, [] { QApplication::quit(); });
+    // The memory is sampled on the window's thread, every few milliseconds, while the batch runs; the
+    // batch is stopped as its first contact is served.
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &form, [&] {
+        // Not the box that tells of the stop: it comes once the batch has ended.
+        if (!form.batchRunning()) return sampler.stop();
+        f.residentWhileSendingMiB = std::max(f.residentWhileSendingMiB, residentMiB());
+        f.privateWhileSendingMiB = std::max(f.privateWhileSendingMiB, privateResidentMiB());
+        if (!form.message_box.isEmpty() && form.btn_stop->isEnabled()) form.btn_stop->click();
+    });
+    QTimer::singleShot(0, &form, [&] {
+        start = std::chrono::steady_clock::now();
+        form.Call_send();
+        f.residentWhileSendingMiB = residentMiB();
+        f.privateWhileSendingMiB = privateResidentMiB();
+        if (!form.batchRunning()) QApplication::quit();
+        sampler.start(5);
+    });
+    QApplication::exec();
+    const std::vector<CallRecord>& calls = desktop.calls();
+    const auto first =
+        std::find_if(calls.begin(), calls.end(), [](const CallRecord& c) { return reachesTheClient(c.kind); });
+    if (first == calls.end()) {
+        if (failure.isEmpty()) failure = QStringLiteral("nothing reached the client");
+        return std::nullopt;
+    }
+    f.firstEventAfterMs = msBetween(start, first->start);
+    if (!failure.contains(QStringLiteral("停止发送"))) {
+        if (failure.isEmpty()) failure = QStringLiteral("the batch was not stopped by the button");
+        return std::nullopt;
+    }
     return f;
 }
 

@@ -27,6 +27,21 @@ std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QStrin
                                              const QString& messagesText, std::chrono::milliseconds after,
                                              QString& failure);
 
+// A batch of any size, stopped with the stop button once its first contact is served: the memory before
+// Send and while sending, and how soon after the click on Send the first event reached the desktop.
+struct SizeFigures {
+    double residentBeforeMiB = 0;        // VmRSS with the texts in the editors, before Send
+    double residentWhileSendingMiB = 0;  // the largest VmRSS from the click on Send to the batch's end
+    // The same for the anonymous part (RssAnon): what the process holds of its own, without the pages of
+    // the libraries and fonts that a first batch reads in and every process mapping them shares.
+    double privateBeforeMiB = 0;
+    double privateWhileSendingMiB = 0;
+    double firstEventAfterMs = 0;        // from the click on Send to the first pointer move
+    double choreographyFirstWaitMs = 0;  // the fixed waits before that move
+};
+std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
+                                             const QString& messagesText, QString& failure);
+
 // Resident memory of an empty main window of the same toolkit on the same display, for comparison.
 struct EmptyWindowMemory {
     double peakMiB = 0;

@@ -5,6 +5,13 @@
 // what wineserver, through which Wine passes every input event and window message, cost beside it.
 //
 //   pakto-windows-benchmark ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE
+//   pakto-windows-benchmark --stops ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE AFTER_MS...
+//
+// With --stops, one pakto.exe runs a batch for each AFTER_MS, one after the other as a user does: Send,
+// a tap of Esc on the X server AFTER_MS later, Enter on the box. A key probe under Wine
+// (benchmarks/windows/key_probe.cpp) reads the keys' state meanwhile, and each stop prints the time
+// from the Esc to the tool's last key press and to its last release after it, on the Windows clock,
+// and how long after Send the stand-in saw the batch's first click.
 //
 // WINDOWS_BUILD is the folder scripts/build-windows.sh built the zip in: the Win32 stand-in and the
 // process probe come from there. Exits 1 when the batch did not send exactly what it meant to.
@@ -12,6 +19,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -217,11 +225,113 @@ int benchmark(const std::string& zip, const fs::path& windowsBuild, const std::s
     return 0;
 }
 
+struct KeyStop {
+    double lastPressAfterMs = 0;  // 0: none
+    double lastReleaseAfterMs = 0;
+    bool escSeen = false;
+    bool heldAfter = false;
+};
+
+// The probe's lines: "MICROSECONDS KEY down|up". Everything after the first Esc going down.
+KeyStop readKeyStop(const std::string& lines) {
+    std::istringstream in(lines);
+    KeyStop stop;
+    long long esc = 0;
+    int held = 0;
+    long long at = 0;
+    std::string key, how;
+    while (in >> at >> key >> how) {
+        if (key == "Esc") {
+            if (how == "down" && !stop.escSeen) esc = at, stop.escSeen = true;
+            continue;
+        }
+        held += how == "down" ? 1 : -1;
+        if (!stop.escSeen) continue;
+        double& last = how == "down" ? stop.lastPressAfterMs : stop.lastReleaseAfterMs;
+        last = std::max(last, static_cast<double>(at - esc) / 1000.0);
+    }
+    stop.heldAfter = held > 0;
+    return stop;
+}
+
+// The first entry of the transcript from `since` on (its wall clock), after `seen` entries.
+double firstReplyAfterMs(const std::string& transcript, std::size_t seen, std::chrono::system_clock::time_point since) {
+    const auto entries = pakto::standin::readTranscriptFile(transcript);
+    if (entries.size() <= seen) return -1;
+    const long long sinceMs = std::chrono::duration_cast<std::chrono::milliseconds>(since.time_since_epoch()).count();
+    return static_cast<double>(entries[seen].wallMillis - sinceMs);
+}
+
+int stops(const std::string& zip, const fs::path& windowsBuild, const std::string& contactsFile,
+          const std::string& messagesFile, const std::vector<int>& offsets) {
+    const std::vector<std::string> contacts = linesOf(contactsFile), messages = linesOf(messagesFile);
+    pakto::test::WineSession session(zip);
+    const std::string standin = copiedIntoPrefix((windowsBuild / "standin" / "pakto-win32-standin.exe").string());
+    const std::string probe = copiedIntoPrefix((windowsBuild / "benchmarks" / "pakto-key-probe.exe").string());
+    const std::string transcript = (fs::path(std::getenv("WINEPREFIX")) / "drive_c" / "transcript.jsonl").string();
+    pakto::test::ChildProcess client({"wine", standin, pakto::test::WineSession::windowsPath(transcript)});
+    pakto::test::waitForVisibleWindowTitled("替身客户端", kStartLimit);
+    pakto::test::ChildProcess tool({"wine", session.programFolder() + "/pakto.exe"});
+    const unsigned long window = placeToolWindow();
+    pakto::test::ToolForm form(window);
+    form.focusWindow();
+    form.pasteInto(FormWidget::ContactEditor, joinedLines(contacts));
+    form.pasteInto(FormWidget::MessageEditor, joinedLines(messages));
+    for (FormWidget box : pakto::test::kSettingsBoxes) form.press(box);
+    std::printf("== stop latency of pakto.exe under Wine: a tap of Esc during %zu batches in a row\n", offsets.size());
+    int failures = 0;
+    for (const int offset : offsets) {
+        // Wine takes a moment to start it; it watches on well past the stop.
+        const double probeSeconds = 2.0 + offset / 1000.0 + 2.0;
+        std::string keys;
+        std::thread watch([&] {
+            keys = pakto::test::runForOutput({"wine", probe, std::to_string(probeSeconds)}, {}, 60s).value_or("");
+        });
+        std::this_thread::sleep_for(2s);  // the probe polls by now
+        const std::size_t seen = pakto::standin::readTranscriptFile(transcript).size();
+        form.focusWindow();
+        const auto sentAt = std::chrono::system_clock::now();
+        const Clock::time_point pressed = Clock::now();
+        form.press(FormWidget::SendButton);
+        std::this_thread::sleep_until(pressed + std::chrono::milliseconds(offset));
+        pakto::test::xdotool({"keydown", "Escape", "sleep", "0.02", "keyup", "Escape"});
+        watch.join();
+        const KeyStop stop = readKeyStop(keys);
+        const double firstReply = firstReplyAfterMs(transcript, seen, sentAt);
+        const unsigned long box = pakto::test::waitForVisibleWindowTitled("发送中断", 20s);
+        pakto::test::xdotool({"windowfocus", "--sync", std::to_string(box)});
+        pakto::test::xdotool({"key", "Return"});
+        std::this_thread::sleep_for(1s);  // the window takes the request again
+        if (!stop.escSeen) ++failures;
+        std::printf(
+            "stop: Esc at %d ms; last press %.1f ms after it, last release %.1f ms after it%s%s; first reply "
+            "%.0f ms after Send\n",
+            offset, stop.lastPressAfterMs, stop.lastReleaseAfterMs, stop.escSeen ? "" : "; ESC NOT SEEN",
+            stop.heldAfter ? "; SOMETHING LEFT HELD" : "", firstReply);
+        std::fflush(stdout);
+    }
+    pakto::test::closeWindow(window);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc >= 7 && std::string(argv[1]) == "--stops") {
+        std::vector<int> offsets;
+        for (int i = 6; i < argc; ++i) offsets.push_back(std::atoi(argv[i]));
+        try {
+            return stops(fs::absolute(argv[2]).string(), fs::absolute(argv[3]), argv[4], argv[5], offsets);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "windows stops failed: %s\n", e.what());
+            return 1;
+        }
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: pakto-windows-benchmark ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: pakto-windows-benchmark ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE\n"
+            "       pakto-windows-benchmark --stops ZIP WINDOWS_BUILD CONTACTS_FILE MESSAGES_FILE AFTER_MS...\n");
         return 2;
     }
     try {

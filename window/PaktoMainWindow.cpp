@@ -19,8 +19,9 @@ namespace {
 
 // Written and flushed at once: a terminal or a pipe should see what is about to be sent before the
 // batch starts.
-void printLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+void printLine(const pakto::TextLines& items) {
+    pakto::writeDiagnosticLine(items,
+                               [](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -39,6 +40,18 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     keepNewestResultsInView();
     makeResultsCopyable();
     previewWhileEditing();
+    // The press reaches the application before any widget, disabled or not.
+    qApp->installEventFilter(this);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !runner_.running() ||
+        runner_.stopRequested())
+        return false;
+    QWidget* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this || widget == btn_stop || btn_stop->isAncestorOf(widget)) return false;
+    requestStop(pakto::StopSource::OwnWindow);
+    return false;
 }
 
 void MainForm::keepNewestResultsInView() {
@@ -103,10 +116,10 @@ void MainForm::Call_send() {
         showWarning(*warning);
         return;
     }
-    batch_ = {pakto::splitLines(request.contactText), pakto::splitLines(request.messageText), request.addName};
+    batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
     contactTextAtSend_ = request.contactText;
-    printLine(pakto::diagnosticLine(batch_.contacts));
-    printLine(pakto::diagnosticLine(batch_.messages));
+    printLine(batch_.contacts);
+    printLine(batch_.messages);
 
     progress_ = {};
     previewTimer_.stop();

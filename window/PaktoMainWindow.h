@@ -44,6 +44,11 @@ protected:
     // The window has no status tips, yet a menu's entries send empty ones as the pointer passes, which
     // would wipe the bar's preview or progress; they are dropped.
     bool event(QEvent* event) override;
+    // A press of the mouse anywhere in the window during a batch, but on the stop button, which is a
+    // stop of its own: the user's click on the tool's window stops the batch at once, before the click
+    // has taken the focus from the client, and even before the batch's first step, when the window
+    // still holds the focus from the click on Send.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     pakto::SendRequest readRequest() const;

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "myfuction.h"
+
 namespace pakto {
 
 // The listener on the worker's side: it only fills the mailbox.
@@ -33,6 +35,9 @@ void BatchRunner::start(const Batch& batch) {
     if (running()) return;
     stop_.clear();
     end_.reset();
+    // The last batch's thread has been joined and the next one is not yet made, so the automation is
+    // free to be used from here, once.
+    myfuction::listen_for_escape();
     worker_ = std::thread([this, batch] { work(batch); });
 }
 

@@ -100,6 +100,39 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+// Counted first, so that the list is taken once, at its size.
+TextLines::TextLines(const QString& text) : text_(text) {
+    std::size_t count = 0;
+    forEachLine(text, [&](int, int, int) { return ++count, true; });
+    lines_.reserve(count);
+    forEachLine(text, [&](int start, int length, int) {
+        lines_.push_back({start, length});
+        return true;
+    });
+}
+
+TextLines::TextLines(std::initializer_list<QString> lines) : TextLines(QStringList(lines)) {}
+
+// One after the other in one text; the spans say where each ends, so no separator is needed.
+TextLines::TextLines(const QStringList& lines) {
+    lines_.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) {
+        lines_.push_back({static_cast<int>(text_.size()), static_cast<int>(line.size())});
+        text_ += line;
+    }
+}
+
+QString TextLines::at(int index) const {
+    const Span& line = lines_.at(static_cast<std::size_t>(index));
+    return text_.mid(line.start, line.length);
+}
+
+QStringList TextLines::mid(int from, int count) const {
+    QStringList out;
+    for (int i = from; i < from + count && i < size(); ++i) out << at(i);
+    return out;
+}
+
 int startOfLine(const QString& text, int index) {
     int found = 0, seen = 0;
     if (index <= 0) return 0;
@@ -154,15 +187,22 @@ QString successDisplay(const QStringList& log) {
     return text;
 }
 
-std::string diagnosticLine(const QStringList& items) {
-    std::string line = "[";
+void writeDiagnosticLine(const TextLines& items, const std::function<void(const std::string&)>& write) {
+    std::string piece = "[";
     for (int i = 0; i < items.size(); ++i) {
-        if (i > 0) line += ", ";
-        line += '"';
-        appendEscaped(line, items.at(i));
-        line += '"';
+        if (i > 0) piece += ", ";
+        piece += '"';
+        appendEscaped(piece, items.at(i));
+        piece += '"';
+        write(piece);
+        piece.clear();
     }
-    line += "]";
+    write(piece + "]");
+}
+
+std::string diagnosticLine(const TextLines& items) {
+    std::string line;
+    writeDiagnosticLine(items, [&](const std::string& piece) { line += piece; });
     return line;
 }
 

@@ -4,8 +4,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pakto {
 
@@ -13,6 +17,57 @@ namespace pakto {
 // NEL, LS and PS. Lines are kept exactly as cut: no trimming, no dropping of empty or repeated lines;
 // a boundary at the very end adds no empty line.
 QStringList splitLines(const QString& text);
+
+// The same lines, kept as the text they were cut from and where each lies in it: a batch of 100,000
+// contacts holds its text and 8 bytes a line, not a string of its own for every line. A line is made
+// into a string only when it is read.
+class TextLines {
+public:
+    TextLines() = default;
+    // Cut as splitLines cuts them; the text is shared, not copied.
+    explicit TextLines(const QString& text);
+    // Lines given one by one, each kept whole whatever it holds.
+    TextLines(std::initializer_list<QString> lines);
+    TextLines(const QStringList& lines);
+
+    int size() const { return static_cast<int>(lines_.size()); }
+    bool isEmpty() const { return lines_.empty(); }
+    QString at(int index) const;
+    QString first() const { return at(0); }
+    // `count` lines from `from` on, as strings of their own.
+    QStringList mid(int from, int count) const;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = int;
+        using pointer = void;
+        using reference = QString;
+        const_iterator(const TextLines& lines, int index) : lines_(&lines), index_(index) {}
+        QString operator*() const { return lines_->at(index_); }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return index_ == o.index_; }
+        bool operator!=(const const_iterator& o) const { return index_ != o.index_; }
+
+    private:
+        const TextLines* lines_;
+        int index_;
+    };
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+private:
+    struct Span {
+        int start;
+        int length;
+    };
+    QString text_;
+    std::vector<Span> lines_;
+};
 // Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
 // boundary that ends line `index - 1`; the text's length when it has no more lines.
 int startOfLine(const QString& text, int index);
@@ -46,6 +101,9 @@ QString successDisplay(const QStringList& log);
 // A list as one line of UTF-8: items in double quotes, comma-separated inside square brackets. Quotes,
 // backslashes and every character that could end or disturb a terminal line are escaped, so each item
 // reads back unambiguously and the line never breaks in two.
-std::string diagnosticLine(const QStringList& items);
+std::string diagnosticLine(const TextLines& items);
+// The same line handed to `write` an item at a time, so that a list of any length goes out without
+// being held whole.
+void writeDiagnosticLine(const TextLines& items, const std::function<void(const std::string&)>& write);
 
 }  // namespace pakto

@@ -28,7 +28,7 @@ QString lineNumbers(const QList<int>& numbers) {
     return text;
 }
 
-std::optional<QString> blankContactLines(const QStringList& contacts) {
+std::optional<QString> blankContactLines(const TextLines& contacts) {
     QList<int> blank;
     for (int i = 0; i < contacts.size(); ++i)
         if (isBlankLine(contacts.at(i))) blank << i + 1;
@@ -42,7 +42,7 @@ QString characterName(char16_t unit) {
     return QStringLiteral("残缺的字符（%1）").arg(code);
 }
 
-std::optional<QString> unsendableLine(const QString& editor, const QStringList& lines) {
+std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines) {
     for (int i = 0; i < lines.size(); ++i) {
         const auto found = firstUnsendableCharacter(lines.at(i));
         if (!found) continue;
@@ -60,7 +60,7 @@ QString controlCharacterName(char16_t unit) {
     return QStringLiteral("控制字符（%1）").arg(code);
 }
 
-std::optional<QString> contactWithControlCharacter(const QStringList& contacts) {
+std::optional<QString> contactWithControlCharacter(const TextLines& contacts) {
     for (int i = 0; i < contacts.size(); ++i) {
         const QString& line = contacts.at(i);
         for (int at = 0; at < line.size(); ++at) {
@@ -78,11 +78,11 @@ std::optional<QString> contactWithControlCharacter(const QStringList& contacts) 
 // that cut never parts a surrogate pair, so the outgoing texts are whole exactly when the contact and
 // message lines are, and each fault is named where the user can mend it.
 std::optional<QString> lineCheck(const SendRequest& r) {
-    const QStringList contacts = splitLines(r.contactText);
+    const TextLines contacts(r.contactText);
     if (auto warning = blankContactLines(contacts)) return warning;
     if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
-    return unsendableLine(messageEditorName(), splitLines(r.messageText));
+    return unsendableLine(messageEditorName(), TextLines(r.messageText));
 }
 
 }  // namespace

@@ -12,33 +12,23 @@ namespace pakto {
 
 namespace {
 
-// Every contact's turn, in the batch's order: what the batch runs, and what its time is planned from.
-std::vector<myfuction::Turn> turnsOf(const Batch& batch) {
-    std::vector<myfuction::Turn> turns;
-    turns.reserve(static_cast<std::size_t>(batch.contacts.size()));
-    for (const QString& contact : batch.contacts) {
-        std::vector<std::string> texts;
-        for (const QString& message : batch.messages)
-            texts.push_back(outgoingText(contact, message, batch.addName).toStdString());
-        turns.push_back(myfuction::steps::contact_turn(contact.toStdString(), texts));
-    }
-    return turns;
-}
-
-Duration plannedDuration(const std::vector<myfuction::Turn>& turns) {
-    Duration total{0};
-    for (const myfuction::Turn& turn : turns) total += plannedDuration(turn.steps);
-    return total;
+// One contact's turn, built when its contact comes: a batch keeps no more than the turn under way,
+// whatever its size, and its first step goes out without waiting for the turns after it.
+myfuction::Turn turnOf(const Batch& batch, const QString& contact) {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(batch.messages.size()));
+    for (const QString& message : batch.messages)
+        texts.push_back(outgoingText(contact, message, batch.addName).toStdString());
+    return myfuction::steps::contact_turn(contact.toStdString(), texts);
 }
 
 // Counts the time left down by each step's fixed time as the executor finishes it.
 class ProgressCounter : public StepObserver {
 public:
-    ProgressCounter(const Batch& batch, const std::vector<myfuction::Turn>& turns, BatchListener& listener)
-        : listener_(listener) {
+    ProgressCounter(const Batch& batch, Duration total, BatchListener& listener) : listener_(listener) {
         now_.contacts = batch.contacts.size();
         now_.messages = batch.messages.size();
-        now_.total = now_.left = plannedDuration(turns);
+        now_.total = now_.left = total;
     }
 
     void stepDone(Duration planned, Duration elapsed) override {
@@ -85,7 +75,13 @@ StopPoint stopPoint(int served, const std::optional<QString>& turn, const std::o
 
 }  // namespace
 
-Duration plannedBatchDuration(const Batch& batch) { return plannedDuration(turnsOf(batch)); }
+// A turn's time is made of the choreography's fixed waits alone; its texts only go to the clipboard and
+// take none. So every contact's turn plans the time of the first one's list, and the whole batch that
+// many times over, without a list built for each contact.
+Duration plannedBatchDuration(const Batch& batch) {
+    if (batch.contacts.isEmpty()) return Duration{0};
+    return plannedDuration(turnOf(batch, batch.contacts.first()).steps) * batch.contacts.size();
+}
 
 void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop) {
     int served = 0;
@@ -93,14 +89,13 @@ void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* st
     std::optional<ProgressCounter> progress;
     try {
         myfuction::check_ready();
-        const std::vector<myfuction::Turn> turns = turnsOf(batch);
-        progress.emplace(batch, turns, listener);
+        progress.emplace(batch, plannedBatchDuration(batch), listener);
         progress->nameClient(windowName(myfuction::client_window()));
         const myfuction::BatchScope scope(&*progress, stop);
         for (const QString& contact : batch.contacts) {
             turn = contact;
             progress->startContact(served);
-            myfuction::contact_turn(turns[static_cast<std::size_t>(served)], [&] { progress->messageSent(); });
+            myfuction::contact_turn(turnOf(batch, contact), [&] { progress->messageSent(); });
             listener.served(successLine(contact));
             ++served;
             turn.reset();

@@ -8,14 +8,15 @@
 #include <optional>
 
 #include "automation_error.h"
+#include "batch_text.h"
 #include "desktop.h"
 #include "stop_request.h"
 
 namespace pakto {
 
 struct Batch {
-    QStringList contacts;
-    QStringList messages;
+    TextLines contacts;
+    TextLines messages;
     bool addName = false;
 };
 

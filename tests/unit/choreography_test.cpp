@@ -197,13 +197,34 @@ TEST(Steps, AContactsTurnIsItsOperationsInOneList) {
     EXPECT_EQ(myfuction::steps::contact_turn("A", {}).steps, opened);
 }
 
-TEST(Steps, ABatchIsPlannedAtTwoPointOneSecondsAContactAndPointEightAMessage) {
-    test::BoundRecorder bound;
-    const Batch batch{{u("A"), u("B"), u("C")}, {u("m1"), u("m2")}, true};
-    EXPECT_EQ(plannedBatchDuration(batch), 3 * (2100ms + 2 * 800ms));
-    QStringList log;
-    runBatch(batch, log);
-    EXPECT_EQ(bound.desktop.elapsed(), plannedBatchDuration(batch)) << "the plan is what the batch takes";
+struct PlanCase {
+    const char* name;
+    Batch batch;
+    Duration planned;
+};
+
+// The whole batch is planned before its turns are built, from the first contact's list: whatever the
+// lines hold (empty, long, outside the Basic Multilingual Plane, with or without the name), every
+// contact plans 2.1 s and every message 0.8 s, and the batch takes exactly that.
+TEST(Steps, ABatchOfAnyShapeIsPlannedAtTwoPointOneSecondsAContactAndPointEightAMessage) {
+    const QString longText = QString(3000, QChar(u'长'));
+    const PlanCase cases[] = {
+        {"one contact, one message", {{u("A")}, {u("m1")}, false}, 2900ms},
+        {"three contacts, two messages, with the name", {{u("A"), u("B"), u("C")}, {u("m1"), u("m2")}, true}, 11100ms},
+        {"an empty first contact, an empty and a long message",
+         {{u(""), u("张小明"), u("A 😀")}, {u(""), longText, u("你好")}, true},
+         13500ms},
+        {"a long first contact and one-character ones", {{longText, u("A"), u("B"), u("C")}, {u("m")}, false}, 11600ms},
+        {"no message lines", {{u("A"), u("B")}, {}, false}, 4200ms},
+        {"no contacts", {{}, {u("m1")}, false}, 0ms},
+    };
+    for (const PlanCase& c : cases) {
+        test::BoundRecorder bound;
+        EXPECT_EQ(plannedBatchDuration(c.batch), c.planned) << c.name;
+        QStringList log;
+        runBatch(c.batch, log);
+        EXPECT_EQ(bound.desktop.elapsed(), c.planned) << c.name << ": the plan is what the batch takes";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every check is read before every key press inside a chord too, so a stop or a guard's finding
-// between the Ctrl and the V of a paste keeps the V from going out.
+// between the Ctrl and the V of a paste keeps the V from going out; the stop and the polled checks are
+// read all through the chord's interval too, so the Ctrl is let go of long before the V was due.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,16 @@
 namespace pakto::test {
 namespace {
 
+using namespace std::chrono_literals;
+
 struct ChordCheckCase {
     const char* name;
     int ctrl;  // the user acts as the n-th Ctrl goes down: 1 Ctrl+F, 2 and 4 Ctrl+A, 3 and 5 Ctrl+V, 6 Ctrl+Enter
     std::function<void(RecordingDesktop&, StopRequest&)> act;
     FailureKind kind;
+    // From the Ctrl going down to its release: at the first look of the interval (5 ms), at once where the
+    // chord has no interval, and when the next key was due for what only that key's own checks read.
+    std::chrono::milliseconds releasedAfter;
 };
 
 // Every check is read before every key press, inside a chord too: what comes between the Ctrl and the
@@ -26,29 +32,29 @@ struct ChordCheckCase {
 TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOnes) {
     const ChordCheckCase cases[] = {
         {"stop button before the V of the message's paste", 5,
-         [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, FailureKind::UserStop},
+         [](RecordingDesktop&, StopRequest& r) { r.request(StopSource::StopButton); }, FailureKind::UserStop, 5ms},
         {"Esc before the V of the name's paste", 3, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
-         FailureKind::UserStop},
+         FailureKind::UserStop, 5ms},
         {"Esc before the F of Ctrl+F", 1, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
-         FailureKind::UserStop},
+         FailureKind::UserStop, 5ms},
         {"Esc before the A of the Ctrl+A before the message's paste", 4,
-         [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, FailureKind::UserStop},
+         [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); }, FailureKind::UserStop, 0ms},
         {"Esc before the Enter of Ctrl+Enter", 6, [](RecordingDesktop& d, StopRequest&) { d.tapEscape(); },
-         FailureKind::UserStop},
+         FailureKind::UserStop, 0ms},
         {"pointer in a corner before the V", 5,
          [](RecordingDesktop& d, StopRequest&) {
              d.placePointer({0, 0});
          },
-         FailureKind::FailSafe},
+         FailureKind::FailSafe, 5ms},
         {"another program takes the focus before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.activate(77); },
-         FailureKind::FocusLost},
+         FailureKind::FocusLost, 5ms},
         {"the tool's window clicked before the Enter", 6,
          [](RecordingDesktop& d, StopRequest&) { d.activate(RecordingDesktop::kOwnApplication); },
-         FailureKind::UserStop},
+         FailureKind::UserStop, 0ms},
         {"Shift held before the V", 5, [](RecordingDesktop& d, StopRequest&) { d.holdModifiers(modifier::kShift); },
-         FailureKind::ModifierHeld},
+         FailureKind::ModifierHeld, 5ms},
         {"another program copies before the V", 5,
-         [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged},
+         [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged, 100ms},
     };
     for (const auto& c : cases) {
         test::BoundRecorder bound;
@@ -69,10 +75,7 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
         ASSERT_EQ(events.size(), actedAt + 2) << c.name << ": the Ctrl and its release, nothing else";
         EXPECT_EQ(events[actedAt].what, "down Ctrl") << c.name;
         EXPECT_EQ(events[actedAt + 1].what, "up Ctrl") << c.name;
-        // Let go of at once, not after the chord's interval.
-        const bool noInterval = c.ctrl == 2 || c.ctrl == 4 || c.ctrl == 6;  // Ctrl+A and Ctrl+Enter
-        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, std::chrono::milliseconds(noInterval ? 0 : 100))
-            << c.name;
+        EXPECT_EQ(events[actedAt + 1].at - events[actedAt].at, c.releasedAfter) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
     }
 }

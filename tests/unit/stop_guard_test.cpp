@@ -49,7 +49,7 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     }
 }
 
-TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
+TEST(Stop, FailSafeOnceAChordsActingKeyIsDownLetsItsKeysGoAtTheNextLook) {
     test::BoundRecorder bound;
     RecordingDesktop& desktop = bound.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
@@ -61,9 +61,11 @@ TEST(Stop, FailSafeOnceAChordsActingKeyIsDownOnlyLetsItsKeysGo) {
     EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = test::render(desktop.events());
     const auto reference = test::forwardAndSearch(0, "A");
-    // F was on its way: the chord only releases its keys, and the next chord (the Ctrl+A before the
-    // paste) is never started.
-    EXPECT_EQ(timeline, test::Timeline(reference.begin(), reference.begin() + 7));
+    // F was on its way: the chord lets go of its keys at the first look of its interval, 5 ms on, not
+    // when the release was due, and the next chord (the Ctrl+A before the paste) is never started.
+    test::Timeline expected(reference.begin(), reference.begin() + 5);
+    expected.insert(expected.end(), {"1.155 up F", "1.155 up Ctrl"});
+    EXPECT_EQ(timeline, expected);
 }
 
 struct FocusCase {

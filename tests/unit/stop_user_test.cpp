@@ -9,6 +9,7 @@
 
 #include "automation_error.h"
 #include "choreography.h"
+#include "myfuction.h"
 #include "recording_desktop.h"
 #include "stop_fixture.h"
 
@@ -80,6 +81,64 @@ TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
     QStringList log;
     EXPECT_FALSE(stopOf(kBatch, log));
     EXPECT_EQ(log.size(), 2);
+}
+
+// The click on Send starts the listening: an Esc before it is the user's own business, one after it
+// stops the batch however long the batch took to start, before anything reaches the client.
+TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
+    for (const bool afterTheClick : {false, true}) {
+        test::BoundRecorder bound;
+        if (!afterTheClick) bound.desktop.tapEscape();
+        myfuction::listen_for_escape();
+        if (afterTheClick) bound.desktop.tapEscape();
+        QStringList log;
+        const auto stop = stopOf(kBatch, log);
+        if (!afterTheClick) {
+            EXPECT_FALSE(stop) << "an Esc before the click";
+            continue;
+        }
+        ASSERT_TRUE(stop) << "batch ran through";
+        EXPECT_EQ(stop->stopSource(), StopSource::Escape);
+        EXPECT_TRUE(bound.desktop.events().empty());
+        EXPECT_EQ(bound.desktop.elapsed(), Duration{0});
+    }
+}
+
+struct WaitStopCase {
+    const char* name;
+    Duration at;  // virtual time of the user's stop, inside a wait with nothing held
+    Duration stoppedAt;
+    std::size_t events;  // what reached the client before it
+    int served;
+};
+
+// A stop ends the wait under way at its next look, 50 ms on, not when the wait was due to end; a contact
+// whose last send key went out before the pause that the stop cut counts as served.
+TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
+    using namespace std::chrono_literals;
+    const WaitStopCase cases[] = {
+        // The two opening waits run from 0 to 0.3 s, looking every 50 ms.
+        {"stop button in the opening waits", 50ms, 100ms, 0, 0},
+        // The search's Enter goes down at 2.0 s, the 42nd event, and its pause would end at 2.1 s.
+        {"stop button in the pause after the search's Enter", 2000ms, 2050ms, 42, 0},
+        // The message's Ctrl+Enter goes down at 2.8 s, the last of 55 events, and its pause would end at 2.9 s.
+        {"stop button in the pause after the send key", 2800ms, 2850ms, 55, 1},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        StopRequest request;
+        desktop.duringWait = [&] {
+            if (desktop.elapsed() >= c.at) request.request(StopSource::StopButton);
+        };
+        const auto stop = stopOf(kBatch, request);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->stopSource(), StopSource::StopButton) << c.name;
+        EXPECT_EQ(desktop.elapsed(), c.stoppedAt) << c.name;
+        EXPECT_EQ(desktop.events().size(), c.events) << c.name;
+        EXPECT_EQ(stop->served(), c.served) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
 }
 
 }  // namespace

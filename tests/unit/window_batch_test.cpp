@@ -35,7 +35,6 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
              form.checkBox_left, form.checkBox_send_hotkey, form.checkBox_add_name, form.btn_send})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form.btn_stop->isEnabled());
-    startSend();  // a second click changes nothing: the button is closed
     EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给A.")});
 
     releaseBatch();

@@ -150,5 +150,38 @@ TEST_F(Window, AWindowAtTheClientsPointThatIsNoClientGetsAWarningBeforeAnyEvent)
     }
 }
 
+// A click anywhere in the window stops the batch, even while it has not yet sent anything and the
+// window still holds the focus from the click on Send, on an editor closed to edits too; a click on
+// the closed Send starts no second batch.
+TEST_F(Window, AClickOnTheWindowBeforeTheFirstEventStopsTheBatch) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(MainForm&)> where;
+    } cases[] = {
+        {"the result label", [](MainForm& f) -> QWidget* { return f.label_message; }},
+        {"the disabled contact editor",
+         [](MainForm& f) -> QWidget* { return f.textEdit_contact_person_need_to_send->viewport(); }},
+        {"the closed Send", [](MainForm& f) -> QWidget* { return f.btn_send; }},
+    };
+    for (const auto& c : cases) {
+        std::atomic<bool> waiting{false};
+        desktop.duringWait = [&] {
+            waiting = true;
+            while (!form.stopRequested()) std::this_thread::yield();
+        };
+        fill("A", "m");
+        ModalBoxCatcher catcher;
+        startSend();
+        waitUntil([&] { return waiting.load(); });
+        QTest::mouseClick(c.where(form), Qt::LeftButton);
+        waitUntil([&] { return !form.batchRunning(); });
+        QApplication::processEvents();
+        desktop.duringWait = nullptr;
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        EXPECT_TRUE(catcher.seen().text.contains(u("您点击了本工具的窗口"))) << c.name;
+        EXPECT_TRUE(desktop.events().empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pakto

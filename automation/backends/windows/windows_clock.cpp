@@ -48,6 +48,12 @@ void PreciseClock::sleepUntil(TimePoint deadline) {
     while (now() < deadline) std::this_thread::yield();
 }
 
+// The timer without the yielding: a look may come a little late. (A plain sleep cost the same under
+// Wine, and keeps only to the system's tick on Windows.)
+void PreciseClock::napUntil(TimePoint until) {
+    if (now() < until && !waitOnTimer(until)) std::this_thread::sleep_until(until);
+}
+
 bool PreciseClock::waitOnTimer(TimePoint until) {
     if (!timer_) return false;
     // A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the

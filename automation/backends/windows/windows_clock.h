@@ -19,6 +19,8 @@ public:
     // steady_clock is QueryPerformanceCounter on Windows: monotonic and fine-grained.
     TimePoint now() const;
     void sleepUntil(TimePoint deadline);
+    // The timer alone, without the yielding that keeps a deadline: a look inside a wait may come late.
+    void napUntil(TimePoint until);
 
 private:
     // False when the timer could not be set; the caller then sleeps another way.

@@ -98,6 +98,16 @@ bool WindowsDesktop::escapePressedSinceLastAsked() {
     return std::exchange(escapeWatched_, true) && pressed;
 }
 
+// The system's moment of the last input, the tool's own included: one call, where the checks it spares
+// are three.
+bool WindowsDesktop::inputSinceLastAsked() {
+    LASTINPUTINFO last{sizeof(LASTINPUTINFO), 0};
+    if (!GetLastInputInfo(&last)) return true;
+    const bool changed = !lastInputSeen_ || last.dwTime != *lastInputSeen_;
+    lastInputSeen_ = last.dwTime;
+    return changed;
+}
+
 Point WindowsDesktop::pointerPosition() {
     POINT p;
     if (!GetCursorPos(&p)) throwWindowsFailure(PlatformReason::PointerUnreadable, "GetCursorPos failed");

@@ -33,6 +33,7 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
+    void napUntil(TimePoint until) override { clock_.napUntil(until); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
@@ -40,6 +41,7 @@ public:
     ModifierSet modifiersDown() override;
     bool windowAtIsMorePrivileged(Point p) override;
     bool escapePressedSinceLastAsked() override;
+    bool inputSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
@@ -53,6 +55,7 @@ private:
     // GetClipboardSequenceNumber right after the tool's last write.
     DWORD writtenSequence_ = 0;
     bool escapeWatched_ = false;
+    std::optional<DWORD> lastInputSeen_;  // GetLastInputInfo at the last look
     // Made on the first look at Esc; without it (Windows refused the hook), the key state is asked.
     std::unique_ptr<EscapeHook> escapeHook_;
     // SM_SWAPBUTTON as it was at the last press.

@@ -104,6 +104,12 @@ bool X11Desktop::escapePressedSinceLastAsked() {
     return escape_->pressedSinceLastAsked();
 }
 
+// The Esc watch's raw events show every key, button and motion of every device.
+bool X11Desktop::inputSinceLastAsked() {
+    if (!escape_) return true;
+    return escape_->inputSinceLastAsked();
+}
+
 TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }

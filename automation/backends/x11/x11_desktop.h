@@ -48,6 +48,7 @@ public:
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    bool inputSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;

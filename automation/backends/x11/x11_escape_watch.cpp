@@ -4,6 +4,8 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <utility>
+
 #include "x11_modifiers.h"
 
 namespace pakto {
@@ -20,9 +22,11 @@ int rawEventsOpcode(Display* display) {
     return opcode;
 }
 
-void selectRawKeyPresses(Display* display) {
+void selectRawInput(Display* display) {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawMotion);
     XIEventMask mask{XIAllDevices, sizeof bits, bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
 }
@@ -38,7 +42,7 @@ bool isEscape(Display* display, int keycode) {
 X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
     Display* display = connection_.display();
     xinputOpcode_ = rawEventsOpcode(display);
-    if (xinputOpcode_ >= 0) selectRawKeyPresses(display);
+    if (xinputOpcode_ >= 0) selectRawInput(display);
     // Presses from here on are queued; nothing before counts.
     connection_.sync(X11Action::WatchEscape);
 }
@@ -46,24 +50,29 @@ X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
 bool X11EscapeWatch::pressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();
-    return drainRawPresses();
+    drainRawEvents();
+    return std::exchange(escapeSeen_, false);
+}
+
+// The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
+bool X11EscapeWatch::inputSinceLastAsked() {
+    if (xinputOpcode_ < 0) return true;
+    return std::exchange(inputSeen_, false);
 }
 
 // Reads only what the server has already sent: no round trip, so a look costs next to nothing.
-bool X11EscapeWatch::drainRawPresses() {
+void X11EscapeWatch::drainRawEvents() {
     Display* display = connection_.display();
-    bool pressed = false;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_) continue;
-        if (!XGetEventData(display, cookie)) continue;
-        if (cookie->evtype == XI_RawKeyPress)
-            pressed = pressed || isEscape(display, static_cast<XIRawEvent*>(cookie->data)->detail);
+        inputSeen_ = true;
+        if (cookie->evtype != XI_RawKeyPress || !XGetEventData(display, cookie)) continue;
+        escapeSeen_ = escapeSeen_ || isEscape(display, static_cast<XIRawEvent*>(cookie->data)->detail);
         XFreeEventData(display, cookie);
     }
-    return pressed;
 }
 
 bool X11EscapeWatch::heldNow() {

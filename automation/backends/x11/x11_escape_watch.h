@@ -3,7 +3,8 @@
 // Reading the key state at each look would miss a tap that began and ended between two looks (a step
 // can last half a second), so the watch asks the server for XInput2's raw key events: every key press
 // of every device is queued on a connection of the watch's own, and a look drains that queue. A
-// server without XInput2 2.1 only gives the key state at the look.
+// server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
+// button presses and motions, so that it also tells whether the user did anything at all since a look.
 
 #include "x11_connection.h"
 
@@ -17,13 +18,19 @@ public:
     X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
 
     bool pressedSinceLastAsked();
+    // Whether any key or button went down or the pointer moved since the last call, as far as the last
+    // look for Esc drained the queue; true on a server without raw events.
+    bool inputSinceLastAsked();
 
 private:
-    bool drainRawPresses();
+    void drainRawEvents();
     bool heldNow();
 
     X11Connection connection_;
     int xinputOpcode_ = -1;  // -1: no raw events from this server
+    // Seen in the queue and not yet asked for.
+    bool escapeSeen_ = false;
+    bool inputSeen_ = true;
 };
 
 }  // namespace pakto

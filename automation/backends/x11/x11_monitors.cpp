@@ -8,17 +8,41 @@
 
 namespace pakto {
 
-X11Monitors::X11Monitors(X11Connection& connection) : connection_(connection) {
+X11Monitors::X11Monitors(X11Connection& connection) : connection_(connection), watch_(X11Connection::open()) {
     Display* display = connection_.display();
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     // XRRGetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
     randr_ = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
              (major > 1 || (major == 1 && minor >= 5));
     xinerama_ = XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
+    // Changes from here on are queued; the first look reads the layout anyway.
+    XSelectInput(watch_.display(), watch_.root(), StructureNotifyMask);
+    if (randr_)
+        XRRSelectInput(watch_.display(), watch_.root(),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    watch_.sync(X11Action::ReadMonitors);
 }
 
+// The queue is drained before the layout is read, so a change during the read is announced again.
 std::vector<Rect> X11Monitors::current() {
     connection_.throwIfLost();
+    if (changeAnnounced() || !known_) known_ = read();
+    return *known_;
+}
+
+bool X11Monitors::changeAnnounced() {
+    watch_.throwIfLost();
+    Display* display = watch_.display();
+    bool announced = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        announced = true;
+    }
+    return announced;
+}
+
+std::vector<Rect> X11Monitors::read() {
     std::vector<Rect> monitors = randr_ ? readRandr() : std::vector<Rect>{};
     if (monitors.empty() && xinerama_) monitors = readXinerama();
     if (monitors.empty()) {

@@ -1,14 +1,18 @@
 #pragma once
 // Where the monitors of an X display are. RandR 1.5 names them (a desktop with RandR has them all on
 // one screen); where Xinerama joins several screens into one, RandR is switched off and Xinerama's
-// heads say the same; a server with neither has one monitor, its screen. The layout is asked for at
-// every look, one round trip like the pointer's position beside it: RandR reports a change of
-// outputs and CRTCs, but not a monitor that a client defines (xrandr --setmonitor), so waiting for
-// its events would miss that.
+// heads say the same; a server with neither has one monitor, its screen. Reading the layout costs a
+// round trip of a few hundred microseconds, and the safety checks look at it every few milliseconds
+// while keys are held, so it is read again only when the server says it may have changed: RandR
+// reports a change of outputs and CRTCs, and a monitor that a client defines or deletes (xrandr
+// --setmonitor) comes as a ConfigureNotify of the root window. Those events are queued on a connection
+// of the watch's own, and a look drains that queue without a round trip.
 
+#include <optional>
 #include <vector>
 
 #include "desktop.h"
+#include "x11_connection.h"
 
 namespace pakto {
 
@@ -23,12 +27,16 @@ public:
     std::vector<Rect> current();
 
 private:
+    std::vector<Rect> read();
+    bool changeAnnounced();
     std::vector<Rect> readRandr();
     std::vector<Rect> readXinerama();
 
     X11Connection& connection_;
     bool randr_ = false;
     bool xinerama_ = false;
+    X11Connection watch_;
+    std::optional<std::vector<Rect>> known_;
 };
 
 }  // namespace pakto

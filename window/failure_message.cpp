@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "batch_text.h"
 #include "step_executor.h"
 #include "window_name.h"
 
@@ -21,12 +22,6 @@ QString userStopCause(StopSource source) {
         case StopSource::Closing: return QStringLiteral("您关闭了本工具的窗口，发送已按您的要求立即停止。");
     }
     return QStringLiteral("发送已按您的要求停止。");
-}
-
-// A long text would make the box wider than the screen; its start tells which one it was.
-QString shortened(const QString& text) {
-    constexpr int kShown = 40;
-    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
 }
 
 QString pasteNotReadCause(const AutomationError& error, const std::optional<QString>& contact) {

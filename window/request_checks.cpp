@@ -1,5 +1,6 @@
 #include "request_checks.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include "batch_text.h"
@@ -73,6 +74,23 @@ std::optional<QString> contactWithControlCharacter(const QStringList& contacts) 
     return std::nullopt;
 }
 
+// Every line is a search, so a line the same as an earlier one opens the same chat again, and that person
+// gets every message twice. Only the same text is the same line: what WeChat's search makes of two
+// different texts is its own.
+std::optional<QString> repeatedContact(const QStringList& contacts) {
+    QHash<QString, int> firstLine;
+    for (int i = 0; i < contacts.size(); ++i) {
+        const auto earlier = firstLine.constFind(contacts.at(i));
+        if (earlier == firstLine.cend()) {
+            firstLine.insert(contacts.at(i), i + 1);
+            continue;
+        }
+        return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
+            .arg(contactEditorName(), QString::number(*earlier), QString::number(i + 1), shortened(contacts.at(i)));
+    }
+    return std::nullopt;
+}
+
 // Every text that goes out is a contact line (the search) or an outgoing text. An outgoing text is a
 // message line, with the name box the last two characters of a contact line and a space before it;
 // that cut never parts a surrogate pair, so the outgoing texts are whole exactly when the contact and
@@ -82,6 +100,7 @@ std::optional<QString> lineCheck(const SendRequest& r) {
     if (auto warning = blankContactLines(contacts)) return warning;
     if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
+    if (auto warning = repeatedContact(contacts)) return warning;
     return unsendableLine(messageEditorName(), splitLines(r.messageText));
 }
 

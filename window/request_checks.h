@@ -20,7 +20,8 @@ struct SendRequest {
 // settings, so every request that one of the first five refuses is told what it always was: blank
 // contact lines (they open no chat, and their messages would be typed into the search field), then
 // any line that cannot reach the client whole, then contact lines that hold a tab or another control
-// character, which no WeChat name holds.
+// character, which no WeChat name holds, then a contact line the same as an earlier one, whose chat
+// would get every message twice.
 std::optional<QString> firstFailedCheck(const SendRequest& request);
 
 }  // namespace pakto

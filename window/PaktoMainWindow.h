@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "batch_runner.h"
+#include "desktop_ending.h"
 #include "request_checks.h"
 #include "send_batch.h"
 #include "taskbar_progress.h"
@@ -24,6 +25,17 @@ public:
     bool batchRunning() const { return runner_.running(); }
     // Safe from any thread.
     bool stopRequested() const { return runner_.stopRequested(); }
+
+    // The desktop is ending: a running batch stops before its next key and lets go of everything it
+    // holds before this returns, and the terminal is told where it stopped and who was served. When
+    // the process does not end with it (the session only asks), the box follows once the question is
+    // answered.
+    void stopForDesktopEnd(const pakto::DesktopEnd& end);
+
+    // Pakto was started again on this desktop. Idle, the window (or its open box) comes forward and
+    // takes the focus; while a batch sends, taking the focus from the client would stop it, so the
+    // taskbar asks for attention instead.
+    void answerSecondStart();
 
     // One line per contact served since start-up, oldest first; never cleared.
     QStringList message_box;
@@ -47,6 +59,7 @@ private:
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
+    void tellEndInBox(const std::optional<pakto::BatchStopped>& stop);
     // Whether the user chose to leave: only asked when the stop came from closing the window.
     bool showFailure(const pakto::BatchStopped& stop);
     std::uintptr_t nativeWindow() const;
@@ -64,4 +77,6 @@ private:
     bool closeAfterBatch_ = false;
     // A batch's end is being told (its box is up).
     bool tellingEnd_ = false;
+    // The desktop's end that is stopping the batch.
+    std::optional<pakto::DesktopEnd> desktopEnd_;
 };

@@ -71,11 +71,26 @@ void MainForm::showWarning(const QString& text) {
     box.exec();
 }
 
+// The removal is one step of the editor's undo: Ctrl+Z brings the copies back.
+void MainForm::refuse(const pakto::SendRequest& request, const QString& warning) {
+    const QStringList contacts = pakto::splitLines(request.contactText);
+    if (warning != pakto::repeatedContactWarning(contacts)) {
+        showWarning(warning);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), warning, QMessageBox::Ok);
+    QPushButton* remove = box.addButton(QStringLiteral("删除重复的行"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == remove)
+        pakto::removeLines(*textEdit_contact_person_need_to_send, request.contactText, pakto::laterCopies(contacts));
+}
+
 void MainForm::Call_send() {
     if (runner_.running()) return;
     const pakto::SendRequest request = readRequest();
     if (const auto warning = pakto::firstFailedCheck(request)) {
-        showWarning(*warning);
+        refuse(request, *warning);
         return;
     }
     batch_ = {pakto::splitLines(request.contactText), pakto::splitLines(request.messageText), request.addName};

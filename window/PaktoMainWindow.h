@@ -53,6 +53,8 @@ protected:
 private:
     pakto::SendRequest readRequest() const;
     void showWarning(const QString& text);
+    // The request's warning; a contact listed twice may have its later copies removed from there.
+    void refuse(const pakto::SendRequest& request, const QString& warning);
     void setRequestEditable(bool editable);
     void requestStop(pakto::StopSource source);
     void showProgress(const pakto::BatchProgress& progress);

@@ -1,6 +1,6 @@
 #include "request_checks.h"
 
-#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include "batch_text.h"
@@ -74,23 +74,6 @@ std::optional<QString> contactWithControlCharacter(const QStringList& contacts) 
     return std::nullopt;
 }
 
-// Every line is a search, so a line the same as an earlier one opens the same chat again, and that person
-// gets every message twice. Only the same text is the same line: what WeChat's search makes of two
-// different texts is its own.
-std::optional<QString> repeatedContact(const QStringList& contacts) {
-    QHash<QString, int> firstLine;
-    for (int i = 0; i < contacts.size(); ++i) {
-        const auto earlier = firstLine.constFind(contacts.at(i));
-        if (earlier == firstLine.cend()) {
-            firstLine.insert(contacts.at(i), i + 1);
-            continue;
-        }
-        return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
-            .arg(contactEditorName(), QString::number(*earlier), QString::number(i + 1), shortened(contacts.at(i)));
-    }
-    return std::nullopt;
-}
-
 // Every text that goes out is a contact line (the search) or an outgoing text. An outgoing text is a
 // message line, with the name box the last two characters of a contact line and a space before it;
 // that cut never parts a surrogate pair, so the outgoing texts are whole exactly when the contact and
@@ -100,7 +83,7 @@ std::optional<QString> lineCheck(const SendRequest& r) {
     if (auto warning = blankContactLines(contacts)) return warning;
     if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
-    if (auto warning = repeatedContact(contacts)) return warning;
+    if (auto warning = repeatedContactWarning(contacts)) return warning;
     return unsendableLine(messageEditorName(), splitLines(r.messageText));
 }
 
@@ -113,6 +96,30 @@ std::optional<QString> firstFailedCheck(const SendRequest& r) {
     if (!r.toolSnappedRight) return QStringLiteral("Pakto程序未吸附到右屏幕");
     if (!r.sendHotkeyConfirmed) return QStringLiteral("微信发送快捷键未设置为Ctrl+Enter");
     return lineCheck(r);
+}
+
+// Every line is a search, so a line the same as an earlier one opens the same chat again, and that person
+// gets every message twice. Only the same text is the same line: what WeChat's search makes of two
+// different texts is its own.
+QList<int> laterCopies(const QStringList& contacts) {
+    QSet<QString> seen;
+    QList<int> copies;
+    for (int i = 0; i < contacts.size(); ++i) {
+        if (seen.contains(contacts.at(i)))
+            copies << i;
+        else
+            seen.insert(contacts.at(i));
+    }
+    return copies;
+}
+
+std::optional<QString> repeatedContactWarning(const QStringList& contacts) {
+    const QList<int> copies = laterCopies(contacts);
+    if (copies.isEmpty()) return std::nullopt;
+    const int copy = copies.first();
+    const int first = contacts.indexOf(contacts.at(copy));
+    return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
+        .arg(contactEditorName(), QString::number(first + 1), QString::number(copy + 1), shortened(contacts.at(copy)));
 }
 
 }  // namespace pakto

@@ -1,7 +1,9 @@
 #pragma once
 // The checks a request must pass before anything is typed, in the order the user is told about them.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pakto {
@@ -23,5 +25,10 @@ struct SendRequest {
 // character, which no WeChat name holds, then a contact line the same as an earlier one, whose chat
 // would get every message twice.
 std::optional<QString> firstFailedCheck(const SendRequest& request);
+
+// The contact lines (numbered from 0) that are the same as an earlier line: the later copies.
+QList<int> laterCopies(const QStringList& contacts);
+// The warning for the first later copy, or nothing when no line repeats another.
+std::optional<QString> repeatedContactWarning(const QStringList& contacts);
 
 }  // namespace pakto

@@ -146,6 +146,36 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
     EXPECT_EQ(form.label_message->text(), "");
 }
 
+// The box of a contact listed twice offers to remove the later copies: one step of the editor's undo,
+// so Ctrl+Z brings them back. Nothing is sent either way.
+TEST_F(Window, AContactListedTwiceMayHaveItsLaterCopiesRemovedAsOneUndoStep) {
+    const struct {
+        const char* contacts;
+        const char* kept;
+    } cases[] = {
+        {"张小明\n李雷\n张小明\n王五\n李雷", "张小明\n李雷\n王五"},
+        {"张小明\n张小明\n李雷\n", "张小明\n李雷\n"},
+        {"A\nA\nA", "A"},
+    };
+    for (const auto& c : cases) {
+        fill(c.contacts, "你好");
+        ModalBoxCatcher catcher({u("删除重复的行")});
+        const std::string out = test::captureStdout([&] { clickSend(); });
+        ASSERT_EQ(catcher.count(), 1) << c.contacts;
+        EXPECT_EQ(catcher.seen().title, u("警告"));
+        EXPECT_TRUE(catcher.seen().buttons.contains(u("删除重复的行")));
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u(c.kept)) << c.contacts;
+        form.textEdit_contact_person_need_to_send->undo();
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u(c.contacts)) << "one undo step";
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    ModalBoxCatcher dismissed;
+    fill("A\nA", "你好");
+    clickSend();
+    EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u("A\nA")) << "OK keeps the text";
+    EXPECT_TRUE(desktop.events().empty());
+}
+
 TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {
     // Six lines are taller than the label's minimum height, so its size hint shows whether they fold.
     fill("<b>A\nB\nC\nD\nE\nF", "m");

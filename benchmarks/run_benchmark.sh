@@ -22,31 +22,14 @@ esac
 contacts=${1:-5} messages=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-started=()
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../tests/support/script-session-lib.sh"
+script_session
 
 write_texts() {
   local i
   for ((i = 1; i <= contacts; i++)); do printf '联系人%02d\n' "$i"; done >"$work/contacts.txt"
   for ((i = 1; i <= messages; i++)); do printf '第%d条：明天上午十点开会，请准时参加。\n' "$i"; done \
     >"$work/messages.txt"
-}
-
-# The X server of every test and script, through its one helper.
-start_xvfb() {
-  coproc XVFB { exec "$here/../tests/support/xvfb.sh"; }
-  started+=("$XVFB_PID")
-  read -r -t 20 DISPLAY <&"${XVFB[0]}" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY
 }
 
 standin_pid=

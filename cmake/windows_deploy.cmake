@@ -1,8 +1,7 @@
 # What a Windows user gets beside pakto.exe, so that the install folder (and the zip made of it) runs
 # on a bare Windows: the Qt libraries and the one platform plugin the programs load, the C++ runtime
 # they were linked against, Pakto's own licence, Qt's licence and where that Qt comes from, and the
-# usage notes. The
-# widgets use the Fusion style, which is built into Qt5Widgets, so no style plugin is shipped.
+# user's guide. The widgets use the Fusion style, which is built into Qt5Widgets, so no style plugin is shipped.
 if(NOT WIN32)
   return()
 endif()
@@ -57,8 +56,8 @@ function(pakto_install_windows_text name text)
   install(FILES "${CMAKE_BINARY_DIR}/${name}" DESTINATION ${PAKTO_INSTALL_BINDIR})
 endfunction()
 
-file(READ "${PROJECT_SOURCE_DIR}/packaging/windows/使用说明.txt" pakto_notes)
-pakto_install_windows_text(使用说明.txt "${pakto_notes}")
+# The user's guide, a page that opens with a double-click (cmake/user_guide.cmake).
+install(FILES "${PAKTO_USER_GUIDE_PAGE}" DESTINATION ${PAKTO_INSTALL_BINDIR})
 
 # Where the shipped Qt comes from, as its licence asks: only known for the Qt that
 # scripts/windows/build-qt.sh builds from Debian's source, whose prefix names its version.

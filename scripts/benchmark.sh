@@ -5,11 +5,18 @@
 #   ./scripts/benchmark.sh [N M]            the X11 tool, and the same choreography scripted with xdotool
 #   ./scripts/benchmark.sh --windows [N M]  pakto.exe from the Windows zip, in a fresh Wine prefix
 #   ./scripts/benchmark.sh --all [N M]      both, and one table of the two
+#   ./scripts/benchmark.sh --typing [LINES] a key in the contact editor at LINES contact lines (10000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PAKTO_BENCH_BUILD:-$here/build-bench}
 mode=x11
 case ${1:-} in
+--typing)
+  "$here/scripts/deps.sh" >&2
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target pakto-typing-benchmark >/dev/null
+  QT_QPA_PLATFORM=offscreen exec "$build/benchmarks/pakto-typing-benchmark" "${2:-10000}"
+  ;;
 --windows) mode=windows; shift ;;
 --all) mode=all; shift ;;
 esac

@@ -23,8 +23,9 @@ test_packages=(
 # What packaging needs: dpkg-dev works out a .deb's dependencies, and fetches Debian's Qt source to
 # build Qt for Windows from; lintian checks the .deb against Debian's policy; Python's zipfile packs
 # the Windows folder with fixed dates and order, and with UTF-8 names flagged (Info-ZIP's zip leaves
-# the flag out, and Windows then garbles the Chinese file names).
-package_packages=(dpkg-dev lintian python3)
+# the flag out, and Windows then garbles the Chinese file names); python3-markdown makes the user's
+# guide into the zip's 使用说明.html.
+package_packages=(dpkg-dev lintian python3 python3-markdown)
 
 # What building the Windows programs needs on top: the mingw-w64 cross compilers.
 windows_packages=(

@@ -14,6 +14,7 @@
 #include "failure_message.h"
 #include "progress_text.h"
 #include "own_window_focus.h"
+#include "send_preview.h"
 #include "served_lines.h"
 #include "shutdown_reason.h"
 
@@ -46,6 +47,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     connect(&runner_, &pakto::BatchRunner::served, this, &MainForm::addServed);
     connect(&runner_, &pakto::BatchRunner::finished, this, &MainForm::endBatch);
     keepNewestResultsInView();
+    makeResultsCopyable();
+    previewWhileEditing();
 }
 
 void MainForm::keepNewestResultsInView() {
@@ -53,6 +56,38 @@ void MainForm::keepNewestResultsInView() {
     // the log grows, the newest lines are scrolled into view.
     QScrollBar* bar = scrollArea_message->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) { bar->setValue(max); });
+}
+
+// A user who wants to keep who got the messages selects the lines and copies them, with the mouse or,
+// once the label is clicked, with the keyboard (Shift and the arrows, Ctrl+A, Ctrl+C), and has the
+// editors' Chinese context menu. A click gives it the focus, Tab does not: the form's Tab order stays
+// the same before and after a batch.
+void MainForm::makeResultsCopyable() {
+    label_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label_message->setFocusPolicy(Qt::ClickFocus);
+}
+
+void MainForm::previewWhileEditing() {
+    previewTimer_.setSingleShot(true);
+    previewTimer_.setInterval(0);
+    connect(&previewTimer_, &QTimer::timeout, this, &MainForm::showPreview);
+    const auto edited = [this] { previewTimer_.start(); };
+    for (QTextEdit* editor : {textEdit_contact_person_need_to_send, textEdit_message_need_to_send})
+        connect(editor, &QTextEdit::textChanged, this, edited);
+    for (QCheckBox* box : {checkBox_right, checkBox_left, checkBox_send_hotkey, checkBox_add_name})
+        connect(box, &QCheckBox::toggled, this, edited);
+    // During a batch the bar is the batch's; the request is closed to edits then anyway.
+    connect(&preview_, &pakto::PreviewRunner::ready, this, [this](const QString& text) {
+        if (!runner_.running()) statusBar()->showMessage(text);
+    });
+    showPreview();
+}
+
+void MainForm::showPreview() { preview_.preview(readRequest()); }
+
+bool MainForm::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
 }
 
 pakto::SendRequest MainForm::readRequest() const {
@@ -99,6 +134,8 @@ void MainForm::Call_send() {
     printLine(pakto::diagnosticLine(batch_.messages));
 
     progress_ = {};
+    previewTimer_.stop();
+    preview_.discard();
     setRequestEditable(false);
     runner_.start(batch_);
 }

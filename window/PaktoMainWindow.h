@@ -4,10 +4,12 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 
 #include "batch_runner.h"
 #include "desktop_ending.h"
+#include "preview_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
 #include "taskbar_progress.h"
@@ -23,6 +25,8 @@ public:
     // alive meanwhile, with the request's inputs disabled until the batch has ended.
     void Call_send();
     bool batchRunning() const { return runner_.running(); }
+    // An edit's preview has not reached the status bar yet.
+    bool previewPending() const { return previewTimer_.isActive() || preview_.busy(); }
     // Safe from any thread.
     bool stopRequested() const { return runner_.stopRequested(); }
 
@@ -49,6 +53,9 @@ protected:
     // client anyway); the window goes once the batch's box has said who was served, unless the user
     // chooses to stay.
     void closeEvent(QCloseEvent* event) override;
+    // The window has no status tips, yet a menu's entries send empty ones as the pointer passes, which
+    // would wipe the bar's preview or progress; they are dropped.
+    bool event(QEvent* event) override;
 
 private:
     pakto::SendRequest readRequest() const;
@@ -66,6 +73,10 @@ private:
     bool showFailure(const pakto::BatchStopped& stop);
     std::uintptr_t nativeWindow() const;
     void keepNewestResultsInView();
+    void makeResultsCopyable();
+    // The status bar says what Send would do, kept current as the request is edited.
+    void previewWhileEditing();
+    void showPreview();
     void showResults(const QString& text);
 
     pakto::BatchRunner runner_;
@@ -75,6 +86,9 @@ private:
     pakto::Batch batch_;
     QString contactTextAtSend_;
     pakto::BatchProgress progress_;
+    // Edits that come in one burst (a paste, keys queued while the window was busy) are previewed once.
+    QTimer previewTimer_;
+    pakto::PreviewRunner preview_;
     // The user closed the window during the batch: it goes once the batch has ended and been told.
     bool closeAfterBatch_ = false;
     // A batch's end is being told (its box is up).

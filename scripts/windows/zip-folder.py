@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs a folder into a zip, byte for byte the same for the same files: the entries in byte order of
 their names, every one dated SOURCE_DATE_EPOCH (in UTC), with fixed permissions and no extra fields
-(owners, exact times). Names are UTF-8 and flagged as such, so Windows shows 使用说明.txt right.
+(owners, exact times). Names are UTF-8 and flagged as such, so Windows shows 使用说明.html right.
 
 Usage: zip-folder.py FOLDER ZIP   (FOLDER becomes the zip's top-level folder)
 """

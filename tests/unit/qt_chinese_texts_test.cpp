@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <memory>
@@ -40,6 +42,22 @@ TEST_F(QtChineseTexts, TheEditorsContextMenuIsInChinese) {
         if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
     EXPECT_EQ(texts, QStringList({u("撤消(&U)"), u("重做(&R)"), u("剪切(&T)"), u("复制(&C)"), u("粘贴(&P)"), u("删除"),
                                   u("全选")}));
+}
+
+// The served contacts' lines are there to be copied: a right click on them offers 复制 and 全选.
+TEST_F(QtChineseTexts, TheResultLabelsContextMenuIsInChinese) {
+    MainForm form;
+    form.show();
+    form.label_message->setText(u("成功发送消息给张小明.\n"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), form.label_message->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(form.label_message, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu opened";
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    EXPECT_EQ(texts, QStringList({u("复制(&C)"), u("全选")}));
 }
 
 TEST_F(QtChineseTexts, TheFormsOwnTextsAreNotLookedUpInQtsCatalogue) {

@@ -172,7 +172,7 @@ protected:
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session().programFolder();
     for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE", "LICENSE.LGPLv3",
-                             "LICENSE.GPL3", "使用说明.txt", "Qt来源说明.txt"})
+                             "LICENSE.GPL3", "使用说明.html", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 
     std::set<std::string> shipped;  // the DLLs beside the programs, which Windows finds by name
@@ -197,6 +197,21 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
         }
     }
     for (const std::string& dll : shipped) EXPECT_TRUE(used.count(dll)) << dll << " is shipped but loaded by nothing";
+}
+
+// The guide is one page that opens with a double-click and needs nothing beside it: the four pictures
+// of the set-up, the filled form, a batch and a stop are inside it, and the old plain-text notes are gone.
+TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
+    const fs::path folder = session().programFolder();
+    EXPECT_FALSE(fs::exists(folder / fs::u8path("使用说明.txt")));
+    std::ifstream file(folder / fs::u8path("使用说明.html"), std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> sources;
+    for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
+        sources.push_back(page.substr(at + 5, 22));
+    EXPECT_THAT(sources, ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,",
+                                                "data:image/png;base64,", "data:image/png;base64,"));
+    EXPECT_EQ(page.find("href=\""), std::string::npos) << "a link out of the page";
 }
 
 TEST_F(WindowsAppTest, ProgramsOpenNoConsoleAndNameThemselvesPakto) {

@@ -57,10 +57,11 @@ constexpr bool userAskedFor(FailureKind kind) {
 
 // How the user asked a batch to stop.
 enum class StopSource {
-    StopButton,  // the window's stop button
-    Escape,      // the Esc key, pressed anywhere on the desktop
-    OwnWindow,   // a click on the tool's own window, which took the keyboard focus from the client
-    Closing,     // the user closed the window
+    StopButton,     // the window's stop button
+    Escape,         // the Esc key, pressed anywhere on the desktop
+    OwnWindow,      // a click on the tool's own window, which took the keyboard focus from the client
+    Closing,        // the user closed the window
+    DesktopEnding,  // the desktop is ending under the tool: log-off, shutdown, the console or terminal closed, a signal
 };
 
 class AutomationError : public std::runtime_error {

@@ -6,14 +6,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
 #include "batch_text.h"
 #include "failure_message.h"
 #include "progress_text.h"
+#include "own_window_focus.h"
 #include "send_preview.h"
 #include "served_lines.h"
+#include "shutdown_reason.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ void printLine(const pakto::TextLines& items) {
                                [](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void printError(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -109,11 +119,26 @@ void MainForm::showWarning(const QString& text) {
     box.exec();
 }
 
+// The removal is one step of the editor's undo: Ctrl+Z brings the copies back.
+void MainForm::refuse(const pakto::SendRequest& request, const QString& warning) {
+    const pakto::TextLines contacts(request.contactText);
+    if (warning != pakto::repeatedContactWarning(contacts)) {
+        showWarning(warning);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), warning, QMessageBox::Ok);
+    QPushButton* remove = box.addButton(QStringLiteral("删除重复的行"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == remove)
+        pakto::removeLines(*textEdit_contact_person_need_to_send, request.contactText, pakto::laterCopies(contacts));
+}
+
 void MainForm::Call_send() {
     if (runner_.running()) return;
     const pakto::SendRequest request = readRequest();
     if (const auto warning = pakto::firstFailedCheck(request)) {
-        showWarning(*warning);
+        refuse(request, *warning);
         return;
     }
     batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
@@ -165,16 +190,21 @@ void MainForm::showProgress(const pakto::BatchProgress& progress) {
     if (progress.contact < 1 || runner_.stopRequested()) return;
     statusBar()->showMessage(pakto::progressLine(progress, batch_.contacts.at(progress.contact - 1)));
     setWindowTitle(pakto::titleWithProgress(title_, progress));
-    if (const std::uintptr_t window = nativeWindow())
+    if (const std::uintptr_t window = nativeWindow()) {
         taskbar_.show(window, static_cast<std::uint64_t>((progress.total - progress.left).count()),
                       static_cast<std::uint64_t>(progress.total.count()));
+        pakto::showShutdownReason(window, pakto::shutdownReason(progress));
+    }
 }
 
 void MainForm::addServed(const QStringList& lines) { message_box << lines; }
 
 void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
     setWindowTitle(title_);
-    if (const std::uintptr_t window = nativeWindow()) taskbar_.clear(window);
+    if (const std::uintptr_t window = nativeWindow()) {
+        taskbar_.clear(window);
+        pakto::clearShutdownReason(window);
+    }
     if (progress_.contact > 0)
         statusBar()->showMessage(pakto::endLine(progress_, stop.has_value()));
     else
@@ -184,7 +214,42 @@ void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
     tellEnd(stop);
 }
 
+void MainForm::answerSecondStart() {
+    if (runner_.running()) {
+        QApplication::alert(this);
+        return;
+    }
+    if (isMinimized()) showNormal();
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    front->raise();
+    front->activateWindow();
+    pakto::focusOwnWindowWithoutWindowManager(static_cast<std::uintptr_t>(front->effectiveWinId()));
+}
+
+void MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
+    const bool ran = runner_.running();
+    desktopEnd_ = end;
+    if (ran) {
+        statusBar()->showMessage(QStringLiteral("正在停止发送……"));
+        runner_.stopAndReport(pakto::StopSource::DesktopEnding);
+    } else if (end.processEnds) {
+        printError(pakto::desktopEndReport(end.name, false, std::nullopt, batch_));
+    }
+    desktopEnd_.reset();
+}
+
+// Ended by the desktop, the batch's end goes to the terminal, as no box may be read any more. A session
+// that only asks may still be called off: then the box follows once the question has been answered.
 void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
+    if (!desktopEnd_) {
+        tellEndInBox(stop);
+        return;
+    }
+    printError(pakto::desktopEndReport(desktopEnd_->name, true, stop, batch_));
+    if (!desktopEnd_->processEnds) QTimer::singleShot(0, this, [this, stop] { tellEndInBox(stop); });
+}
+
+void MainForm::tellEndInBox(const std::optional<pakto::BatchStopped>& stop) {
     tellingEnd_ = true;
     const bool told = stop ? showFailure(*stop) : true;
     tellingEnd_ = false;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "batch_runner.h"
+#include "desktop_ending.h"
 #include "preview_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
@@ -28,6 +29,17 @@ public:
     bool previewPending() const { return previewTimer_.isActive() || preview_.busy(); }
     // Safe from any thread.
     bool stopRequested() const { return runner_.stopRequested(); }
+
+    // The desktop is ending: a running batch stops before its next key and lets go of everything it
+    // holds before this returns, and the terminal is told where it stopped and who was served. When
+    // the process does not end with it (the session only asks), the box follows once the question is
+    // answered.
+    void stopForDesktopEnd(const pakto::DesktopEnd& end);
+
+    // Pakto was started again on this desktop. Idle, the window (or its open box) comes forward and
+    // takes the focus; while a batch sends, taking the focus from the client would stop it, so the
+    // taskbar asks for attention instead.
+    void answerSecondStart();
 
     // One line per contact served since start-up, oldest first; never cleared.
     QStringList message_box;
@@ -53,12 +65,15 @@ protected:
 private:
     pakto::SendRequest readRequest() const;
     void showWarning(const QString& text);
+    // The request's warning; a contact listed twice may have its later copies removed from there.
+    void refuse(const pakto::SendRequest& request, const QString& warning);
     void setRequestEditable(bool editable);
     void requestStop(pakto::StopSource source);
     void showProgress(const pakto::BatchProgress& progress);
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
+    void tellEndInBox(const std::optional<pakto::BatchStopped>& stop);
     // Whether the user chose to leave: only asked when the stop came from closing the window.
     bool showFailure(const pakto::BatchStopped& stop);
     std::uintptr_t nativeWindow() const;
@@ -83,4 +98,6 @@ private:
     bool closeAfterBatch_ = false;
     // A batch's end is being told (its box is up).
     bool tellingEnd_ = false;
+    // The desktop's end that is stopping the batch.
+    std::optional<pakto::DesktopEnd> desktopEnd_;
 };

@@ -47,6 +47,13 @@ void BatchRunner::stopAndWait(StopSource source) {
     worker_.join();
 }
 
+void BatchRunner::stopAndReport(StopSource source) {
+    if (!running()) return;
+    stop_.request(source);
+    worker_.join();
+    report(true);
+}
+
 void BatchRunner::work(const Batch& batch) {
     Mailbox mailbox(*this);
     std::optional<BatchStopped> stop;
@@ -74,7 +81,11 @@ void BatchRunner::post(bool last) {
         this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-void BatchRunner::deliver() {
+void BatchRunner::deliver() { report(worker_.joinable()); }
+
+// The end is taken with `takeEnd`: not after stopAndWait, which waited for the worker to keep its end
+// unreported.
+void BatchRunner::report(bool takeEnd) {
     std::optional<BatchProgress> progress;
     QStringList lines;
     std::optional<std::optional<BatchStopped>> end;
@@ -83,12 +94,12 @@ void BatchRunner::deliver() {
         deliveryPosted_ = false;
         progress.swap(progress_);
         lines.swap(served_);
-        if (end_ && worker_.joinable()) end.swap(end_);
+        if (end_ && takeEnd) end.swap(end_);
     }
     if (progress) emit progressed(*progress);
     if (!lines.isEmpty()) emit served(lines);
     if (!end) return;
-    worker_.join();  // it has posted its end: nothing is left for it to do
+    if (worker_.joinable()) worker_.join();  // it has posted its end: nothing is left for it to do
     emit finished(*end);
 }
 

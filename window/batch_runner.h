@@ -34,6 +34,9 @@ public:
     // Stops the running batch and waits for its thread, for a window about to close. Its end is then
     // never reported.
     void stopAndWait(StopSource source);
+    // Stops the running batch, waits for its thread and reports its end before it returns, for a
+    // desktop that is ending and may not wait for the event loop.
+    void stopAndReport(StopSource source);
 
 signals:
     // On this object's thread, in order: the latest progress, the contacts served since the last report,
@@ -47,6 +50,7 @@ private:
     void work(const Batch& batch);
     void post(bool last);
     void deliver();
+    void report(bool takeEnd);
 
     std::thread worker_;
     StopRequest stop_;

@@ -157,6 +157,11 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
     return lastTwoCharacters(contact) + QLatin1Char(' ') + message;
 }
 
+QString shortened(const QString& text) {
+    constexpr int kShown = 40;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
+}
+
 bool isBlankLine(const QString& line) {
     for (const QChar c : line) {
         const QChar::Category category = c.category();

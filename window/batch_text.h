@@ -93,6 +93,9 @@ struct UnsendableCharacter {
 };
 std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line);
 
+// A long text would make a box wider than the screen; its start tells which one it was.
+QString shortened(const QString& text);
+
 QString successLine(const QString& contact);
 
 // Every line of the log followed by a line feed, oldest first.

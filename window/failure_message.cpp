@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "batch_text.h"
 #include "step_executor.h"
 #include "window_name.h"
 
@@ -19,14 +20,11 @@ QString userStopCause(StopSource source) {
         case StopSource::OwnWindow:
             return QStringLiteral("您点击了本工具的窗口（键盘焦点离开了微信），发送已按您的要求停止。");
         case StopSource::Closing: return QStringLiteral("您关闭了本工具的窗口，发送已按您的要求立即停止。");
+        case StopSource::DesktopEnding:
+            return QStringLiteral(
+                "桌面正在结束（退出登录、关机、关闭了启动本工具的终端或收到了结束信号），发送已立即停止。");
     }
     return QStringLiteral("发送已按您的要求停止。");
-}
-
-// A long text would make the box wider than the screen; its start tells which one it was.
-QString shortened(const QString& text) {
-    constexpr int kShown = 40;
-    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
 }
 
 QString pasteNotReadCause(const AutomationError& error, const std::optional<QString>& contact) {
@@ -234,6 +232,29 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
             "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
             "把它替换掉，不会和新的文字连在一起发出。");
     return text;
+}
+
+namespace {
+
+bool connectionLost(const AutomationError& error) {
+    return error.kind() == FailureKind::Platform && error.platformFailure().reason == PlatformReason::ConnectionLost;
+}
+
+}  // namespace
+
+QString desktopEndReport(const QString& what, bool ran, const std::optional<BatchStopped>& stop, const Batch& batch) {
+    const QString head = QStringLiteral("Pakto：收到 %1，").arg(what);
+    if (!ran) return head + QStringLiteral("没有正在进行的发送，已退出。");
+    if (!stop)
+        return head + QStringLiteral("这时发送已全部完成。\n") +
+               servedPart(batch.contacts.mid(0, batch.contacts.size()));
+    // A connection that broke cannot carry the releases: whatever the tool held stays down until the
+    // user presses it once.
+    const QString keys = connectionLost(*stop) ? QStringLiteral(
+                                                     "与 X 显示服务器的连接已断开，本工具已无法松开它按下的键："
+                                                     "若 Ctrl 等键仍像被按住，请在键盘上按一下该键。")
+                                               : QStringLiteral("本工具按下的键都已松开。");
+    return head + QStringLiteral("发送已停止，%1\n\n").arg(keys) + failureMessage(*stop, batch);
 }
 
 QString modifierNames(ModifierSet keys) {

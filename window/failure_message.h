@@ -5,6 +5,7 @@
 // each kind and each platform reason has its sentence here.
 
 #include <QString>
+#include <optional>
 
 #include "send_batch.h"
 
@@ -17,6 +18,10 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch);
 // The 「警告」 for a batch refused before its first click (NoClientAtPoint): what lies at (16, 16) and
 // what to do.
 QString clientPointWarning(const AutomationError& error);
+// What the terminal is told when the desktop ended under the tool (`what` names how: "SIGTERM"), where
+// no box can be read any more: whether a batch ran, where it stopped and who was served. `stop` is
+// empty when no batch ran or when it had just run through; `ran` says which.
+QString desktopEndReport(const QString& what, bool ran, const std::optional<BatchStopped>& stop, const Batch& batch);
 // "Shift、Alt": modifier keys as their caps name them.
 QString modifierNames(ModifierSet keys);
 

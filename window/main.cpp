@@ -1,12 +1,30 @@
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include "PaktoMainWindow.h"
 #include "console_output.h"
+#include "crash_release.h"
+#include "desktop_ending.h"
 #include "myfuction.h"
+#include "one_per_desktop.h"
 #include "platform_desktop.h"
 #include "qt_chinese_texts.h"
 #include "qt_platform_settings.h"
+
+namespace {
+
+// A Pakto that runs but does not answer may still be sending: a second window could start a second
+// batch into the same client, so this one does not open.
+int refuseSecondWindow() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
+                    QStringLiteral("Pakto 已经在这个桌面上运行，但它没有回应。为免两个发送同时进行，"
+                                   "不会再打开第二个窗口。请切换到已打开的 Pakto 窗口。"));
+    box.exec();
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     pakto::attachStandardOutputToParentConsole();
@@ -14,13 +32,27 @@ int main(int argc, char* argv[]) {
     // before the desktop it works, and lets go of anything still held as it goes.
     const std::unique_ptr<pakto::Desktop> desktop = pakto::makePlatformDesktop();
     pakto::AutomationContext automation(*desktop);
+    pakto::releaseHeldInputOnCrash(automation.held());
     const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
     pakto::installQtChineseTexts(app);
+    switch (pakto::OnePerDesktop::handOver()) {
+        case pakto::OnePerDesktop::Start::HandedOver: return 0;
+        case pakto::OnePerDesktop::Start::NoAnswer: return refuseSecondWindow();
+        case pakto::OnePerDesktop::Start::First: break;
+    }
+    pakto::OnePerDesktop channel;
+    channel.listen();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));
     MainForm window;
+    QObject::connect(&channel, &pakto::OnePerDesktop::startedAgain, &window, &MainForm::answerSecondStart);
+    pakto::DesktopEnding ending;
+    QObject::connect(&ending, &pakto::DesktopEnding::ending, &window, [&window](const pakto::DesktopEnd& end) {
+        window.stopForDesktopEnd(end);
+        if (end.processEnds) pakto::DesktopEnding::endProcess(end);
+    });
     window.show();
     return app.exec();
 }

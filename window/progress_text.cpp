@@ -28,6 +28,10 @@ QString progressLine(const BatchProgress& p, const QString& contact) {
              QString::number(p.messages), clockText(p.elapsed, false), clockText(p.left, true));
 }
 
+QString shutdownReason(const BatchProgress& p) {
+    return QStringLiteral("正在发送 %1/%2").arg(p.contact).arg(p.contacts);
+}
+
 QString titleWithProgress(const QString& title, const BatchProgress& p) {
     return QStringLiteral("%1 – %2/%3").arg(title).arg(p.contact).arg(p.contacts);
 }

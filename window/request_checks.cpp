@@ -1,5 +1,7 @@
 #include "request_checks.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include "batch_text.h"
@@ -82,6 +84,7 @@ std::optional<QString> lineCheck(const SendRequest& r) {
     if (auto warning = blankContactLines(contacts)) return warning;
     if (auto warning = unsendableLine(contactEditorName(), contacts)) return warning;
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
+    if (auto warning = repeatedContactWarning(contacts)) return warning;
     return unsendableLine(messageEditorName(), TextLines(r.messageText));
 }
 
@@ -94,6 +97,37 @@ std::optional<QString> firstFailedCheck(const SendRequest& r) {
     if (!r.toolSnappedRight) return QStringLiteral("Pakto程序未吸附到右屏幕");
     if (!r.sendHotkeyConfirmed) return QStringLiteral("微信发送快捷键未设置为Ctrl+Enter");
     return lineCheck(r);
+}
+
+// Every line is a search, so a line the same as an earlier one opens the same chat again, and that person
+// gets every message twice. Only the same text is the same line: what WeChat's search makes of two
+// different texts is its own.
+QList<int> laterCopies(const TextLines& contacts) {
+    QSet<QString> seen;
+    QList<int> copies;
+    for (int i = 0; i < contacts.size(); ++i) {
+        const QString line = contacts.at(i);
+        if (seen.contains(line))
+            copies << i;
+        else
+            seen.insert(line);
+    }
+    return copies;
+}
+
+std::optional<QString> repeatedContactWarning(const TextLines& contacts) {
+    QHash<QString, int> firstAt;
+    for (int i = 0; i < contacts.size(); ++i) {
+        const QString line = contacts.at(i);
+        const auto earlier = firstAt.constFind(line);
+        if (earlier == firstAt.constEnd()) {
+            firstAt.insert(line, i);
+            continue;
+        }
+        return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
+            .arg(contactEditorName(), QString::number(*earlier + 1), QString::number(i + 1), shortened(line));
+    }
+    return std::nullopt;
 }
 
 }  // namespace pakto

@@ -1,6 +1,8 @@
 #include "served_lines.h"
 
 #include <QTextCursor>
+#include <algorithm>
+#include <functional>
 
 #include "batch_text.h"
 
@@ -8,15 +10,38 @@ namespace pakto {
 
 // The editor's positions are those of its plain text: every line break, of whatever kind, is one
 // character in both.
-bool removeServedLines(QTextEdit& editor, const QString& textAtSend, int served) {
-    if (served <= 0 || editor.toPlainText() != textAtSend) return false;
+namespace {
+
+bool endsWithLineBreak(const QString& text) {
+    return splitLines(text + QLatin1Char('x')).size() > splitLines(text).size();
+}
+
+}  // namespace
+
+// Last line first, so that the positions of the lines still to go stay as they were in `textAtSend`.
+// A last line that goes leaves the break before it at the end, which the text did not have.
+bool removeLines(QTextEdit& editor, const QString& textAtSend, QList<int> lines) {
+    if (lines.isEmpty() || editor.toPlainText() != textAtSend) return false;
+    std::sort(lines.begin(), lines.end(), std::greater<int>());
     QTextCursor cursor(editor.document());
     cursor.beginEditBlock();
-    cursor.setPosition(0);
-    cursor.setPosition(startOfLine(textAtSend, served), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    for (const int line : lines) {
+        cursor.setPosition(startOfLine(textAtSend, line));
+        cursor.setPosition(startOfLine(textAtSend, line + 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    if (!endsWithLineBreak(textAtSend) && endsWithLineBreak(editor.toPlainText())) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.deletePreviousChar();
+    }
     cursor.endEditBlock();
     return true;
+}
+
+bool removeServedLines(QTextEdit& editor, const QString& textAtSend, int served) {
+    QList<int> lines;
+    for (int line = 0; line < served; ++line) lines << line;
+    return removeLines(editor, textAtSend, lines);
 }
 
 }  // namespace pakto

@@ -52,5 +52,19 @@ TEST_F(ToolBinaryTest, BatchFilledInAndSentFromTheKeyboardReachesEachChatInOrder
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends the tool normally";
 }
 
+// A list merged from two spreadsheets names 张小明 twice: his chat would get every message twice. The
+// request is refused with a 「警告」 box before anything is typed.
+TEST_F(ToolBinaryTest, AContactListedTwiceIsRefusedWithAWarningAndNothingIsTyped) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    ToolForm(window_).send("张小明\n李雷\n张小明", "你好", kAllFourBoxes);
+    waitForVisibleWindowTitled("警告");
+    saveScreenshot(testArtefact("warning.png"));
+    pressOnBox("警告", {"Return"});
+    std::this_thread::sleep_for(1500ms);  // longer than the first step of a batch would take
+    EXPECT_THAT(describe(readTranscript(transcriptPath())), ::testing::IsEmpty());
+    closeWindow(window_);
+    EXPECT_EQ(tool_->readAll(kReplyLimit).value_or("(did not end)"), "") << "no diagnostic line: nothing was sent";
+}
+
 }  // namespace
 }  // namespace pakto::test

@@ -2,6 +2,7 @@
 // The real tool started beside the stand-in, its window moved to the right half and made as wide,
 // where a user snaps it.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,9 +20,11 @@ namespace pakto::test {
 
 class ToolTest : public E2eTest {
 protected:
-    void startTool() {
+    // The tool's standard error goes to the file `errorsTo` when one is named.
+    void startTool(const std::string& errorsTo = {}) {
         using namespace std::chrono_literals;
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{PAKTO_TOOL_EXE});
+        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{PAKTO_TOOL_EXE},
+                                               std::map<std::string, std::string>{}, errorsTo);
         window_ = waitForVisibleWindow("pakto");
         const int halfWidth = std::stoi(runTool({"xdotool", "getdisplaygeometry"})) / 2;
         // Snapped as a user snaps it: the right half's width, so the status bar shows its whole line.

@@ -14,8 +14,9 @@ namespace pakto::test {
 namespace {
 
 [[noreturn]] void runInChild(const std::vector<std::string>& argv,
-                             const std::map<std::string, std::string>& environment, int output) {
+                             const std::map<std::string, std::string>& environment, int output, int errors) {
     dup2(output, STDOUT_FILENO);
+    if (errors >= 0) dup2(errors, STDERR_FILENO);
     for (const auto& [name, value] : environment) {
         if (value.empty()) {
             unsetenv(name.c_str());
@@ -32,14 +33,17 @@ namespace {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& environment) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+                           const std::string& errorsTo) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const int errors = errorsTo.empty() ? -1 : open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!errorsTo.empty() && errors < 0) throw std::runtime_error("cannot write " + errorsTo);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) runInChild(argv, environment, fds[1]);
+    if (pid_ == 0) runInChild(argv, environment, fds[1], errors);
     close(fds[1]);
+    if (errors >= 0) close(errors);
     output_ = fds[0];
 }
 

@@ -14,8 +14,11 @@ namespace pakto::test {
 
 class ChildProcess {
 public:
-    // `environment` entries are set (or, with an empty value, unset) on top of this process's own.
-    ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {});
+    // `environment` entries are set (or, with an empty value, unset) on top of this process's own. The
+    // program's standard error goes to the file `errorsTo` when one is named, else where this
+    // process's goes.
+    ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {},
+                 const std::string& errorsTo = {});
     ~ChildProcess();  // kills the program if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -189,6 +189,17 @@ TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
          "联系人列表第 2 行第 2 个字符是控制字符（U+001B），微信的联系人名称中没有这样的字符，请删除该字符"},
         {"a C1 control character in a contact", u("A\u009b"), u("m"), false,
          "联系人列表第 1 行第 2 个字符是控制字符（U+009B），微信的联系人名称中没有这样的字符，请删除该字符"},
+        {"a contact twice, as two merged lists give it", u("王芳\n张小明\n李雷\nA\nB\nC\n张小明\n李雷"), u("m"), false,
+         "联系人列表第 2 行和第 7 行都是“张小明”，同一个聊天会收到两遍消息，请删除重复的行"},
+        {"three copies: the first repeat is named", u("A\nB\nA\nA"), u("m"), false,
+         "联系人列表第 1 行和第 3 行都是“A”，同一个聊天会收到两遍消息，请删除重复的行"},
+        {"a long name is shortened in the box", u("x").repeated(50) + "\n" + u("x").repeated(50), u("m"), false,
+         "联系人列表第 1 行和第 2 "
+         "行都是“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx……”，同一个聊天会收到两遍消息，请删除重复的行"},
+        {"a repeat after a line that cannot be sent", u("A\nB") + nul + "\nA", u("m"), false,
+         "联系人列表第 2 行第 2 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {"repeated messages are the user's own", u("A\nB\nB"), u("m\nm"), false,
+         "联系人列表第 2 行和第 3 行都是“B”，同一个聊天会收到两遍消息，请删除重复的行"},
         {"NUL is named as the character it is", u("A\t") + nul, u("m"), false,
          "联系人列表第 1 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
     };
@@ -196,6 +207,13 @@ TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
         const SendRequest request{c.contacts, c.messages, true, true, true, c.addName};
         EXPECT_EQ(firstFailedCheck(request), u(c.warning)) << c.name;
     }
+}
+
+// Only the same text is the same contact: lines that differ in a space or in case are searched as the
+// user wrote them, and a message line may well be sent twice.
+TEST(RequestChecks, LinesThatOnlyLookAlikeAreNotRepeats) {
+    const SendRequest request{u("张小明\n张小明 \n Tom\ntom\nTom"), u("好\n好"), true, true, true, true};
+    EXPECT_EQ(firstFailedCheck(request), std::nullopt);
 }
 
 // A message may hold a tab: it is text the user meant to send, and the client's input takes it.

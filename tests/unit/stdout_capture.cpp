@@ -8,15 +8,17 @@
 
 namespace pakto::test {
 
-std::string captureStdout(const std::function<void()>& run) {
-    char path[] = "/tmp/pakto-stdout-XXXXXX";
+namespace {
+
+std::string capture(FILE* stream, int descriptor, const std::function<void()>& run) {
+    char path[] = "/tmp/pakto-output-XXXXXX";
     const int file = mkstemp(path);
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(file, STDOUT_FILENO);
+    std::fflush(stream);
+    const int saved = dup(descriptor);
+    dup2(file, descriptor);
     run();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
+    std::fflush(stream);
+    dup2(saved, descriptor);
     close(saved);
     close(file);
     std::ifstream in(path, std::ios::binary);
@@ -25,5 +27,10 @@ std::string captureStdout(const std::function<void()>& run) {
     unlink(path);
     return text.str();
 }
+
+}  // namespace
+
+std::string captureStdout(const std::function<void()>& run) { return capture(stdout, STDOUT_FILENO, run); }
+std::string captureStderr(const std::function<void()>& run) { return capture(stderr, STDERR_FILENO, run); }
 
 }  // namespace pakto::test

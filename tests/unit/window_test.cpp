@@ -110,6 +110,8 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
         {u("张小明\n \n李雷\n"), u("你好"), true, "联系人列表第 2 行为空白，请删除空白行或填入联系人"},
         {u("张小明"), u("你好\n明天") + QChar(0) + u("见"), true,
          "消息内容第 2 行第 3 个字符是空字符（U+0000），无法完整发送，请删除该字符"},
+        {u("张小明\n李雷\n张小明"), u("你好"), true,
+         "联系人列表第 1 行和第 3 行都是“张小明”，同一个聊天会收到两遍消息，请删除重复的行"},
         {u("张小") + QChar(0xD83D), u("你好"), true,
          "联系人列表第 1 行第 3 个字符是残缺的字符（U+D83D），无法完整发送，请删除该字符"},
     };
@@ -142,6 +144,36 @@ TEST_F(Window, EachWarningInOrderAndNothingSent) {
     EXPECT_TRUE(desktop.events().empty());
     EXPECT_TRUE(form.message_box.isEmpty());
     EXPECT_EQ(form.label_message->text(), "");
+}
+
+// The box of a contact listed twice offers to remove the later copies: one step of the editor's undo,
+// so Ctrl+Z brings them back. Nothing is sent either way.
+TEST_F(Window, AContactListedTwiceMayHaveItsLaterCopiesRemovedAsOneUndoStep) {
+    const struct {
+        const char* contacts;
+        const char* kept;
+    } cases[] = {
+        {"张小明\n李雷\n张小明\n王五\n李雷", "张小明\n李雷\n王五"},
+        {"张小明\n张小明\n李雷\n", "张小明\n李雷\n"},
+        {"A\nA\nA", "A"},
+    };
+    for (const auto& c : cases) {
+        fill(c.contacts, "你好");
+        ModalBoxCatcher catcher({u("删除重复的行")});
+        const std::string out = test::captureStdout([&] { clickSend(); });
+        ASSERT_EQ(catcher.count(), 1) << c.contacts;
+        EXPECT_EQ(catcher.seen().title, u("警告"));
+        EXPECT_TRUE(catcher.seen().buttons.contains(u("删除重复的行")));
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u(c.kept)) << c.contacts;
+        form.textEdit_contact_person_need_to_send->undo();
+        EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u(c.contacts)) << "one undo step";
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    ModalBoxCatcher dismissed;
+    fill("A\nA", "你好");
+    clickSend();
+    EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), u("A\nA")) << "OK keeps the text";
+    EXPECT_TRUE(desktop.events().empty());
 }
 
 TEST_F(Window, AContactThatLooksLikeMarkupKeepsTheLogOneLinePerContact) {

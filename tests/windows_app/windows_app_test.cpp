@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -97,9 +98,11 @@ protected:
         ASSERT_TRUE(fs::exists(transcript_)) << "the stand-in wrote no transcript";
     }
 
-    // Started the way a user starts it from a console: through cmd, whose output the test reads.
-    void startTool() {
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")});
+    // Started the way a user starts it from a console: through cmd, whose output the test reads; its
+    // standard error goes to the file `errorsTo` when one is named.
+    void startTool(const std::string& errorsTo = {}) {
+        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{"wine", "cmd", "/c", program("pakto.exe")},
+                                               std::map<std::string, std::string>{}, errorsTo);
         window_ = waitForVisibleWindowTitled("Pakto主界面", kStartLimit);
         std::istringstream screen(runTool({"xdotool", "getdisplaygeometry"}));
         int width = 0, height = 0;
@@ -327,6 +330,42 @@ TEST_F(WindowsAppTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "「退出」 ends pakto.exe normally";
     EXPECT_LE(readTranscript(transcript_).size(), 5u) << "at most the paste under way, nothing of 李雷's turn";
     EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+}
+
+// Started again while its window is open, as a double-click that seemed to do nothing is repeated:
+// the second pakto.exe hands over to the first and ends with 0, and one window stays.
+TEST_F(WindowsAppTest, ASecondStartWhileIdleHandsOverAndLeavesOneWindow) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    xdotool({"windowfocus", "--sync", std::to_string(waitForVisibleWindowTitled(kStandinTitle))});
+
+    EXPECT_EQ(ChildProcess({"wine", program("pakto.exe")}).wait(kStartLimit), 0);
+    const auto shown = runForOutput({"xdotool", "search", "--onlyvisible", "--name", "^Pakto主界面$"}, {}, kHangLimit);
+    EXPECT_EQ(shown.value_or(""), std::to_string(window_) + "\n") << "one window, the first one's";
+    saveScreenshot(artefactPath(name_ + "-after.png"));
+}
+
+// Wine's end of the session sends WM_QUERYENDSESSION to every window, as Windows does at log-off: the
+// batch stops before its next key, nothing is left held down, and the console is told who was served.
+// The Win32 stand-in stays through the session's end, as a program whose user has not answered yet.
+TEST_F(WindowsAppTest, TheSessionsEndStopsTheBatchWithNothingHeldAndTellsTheConsole) {
+    const std::string errors = artefactPath(name_ + "-stderr.txt");
+    ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+    ASSERT_NO_FATAL_FAILURE(startTool(errors));
+    form().send("甲一\n乙二\n丙三", "一", kSettingsBoxes);
+    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "甲一", {"一"});
+    waitForReplyCount(transcript_, firstContact.size(), kReplyLimit);
+    runForOutput({"wine", "wineboot", "--end-session"}, {}, kHangLimit);
+
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_THAT(sendsOf(describe(readTranscript(transcript_))), ::testing::ElementsAreArray(sendsOf(firstContact)))
+        << "nobody after 甲一";
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+    std::ifstream said(errors);
+    const std::string report((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_QUERYENDSESSION，发送已停止，本工具按下的键都已松开。"));
+    EXPECT_THAT(report, ::testing::HasSubstr("本次已发送完毕的联系人（1 个）："));
+    EXPECT_THAT(report, ::testing::HasSubstr("“甲一”"));
 }
 
 struct StopCase {

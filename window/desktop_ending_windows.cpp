@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <atomic>
+#include <cstdio>
+
+#include "desktop_ending.h"
+
+namespace pakto {
+
+namespace {
+
+// Read on the console's own thread, which Windows starts for each event.
+std::atomic<DesktopEnding*> installed{nullptr};
+
+QString consoleEventName(DWORD type) {
+    switch (type) {
+        case CTRL_C_EVENT: return QStringLiteral("Ctrl+C");
+        case CTRL_BREAK_EVENT: return QStringLiteral("Ctrl+Break");
+        case CTRL_CLOSE_EVENT: return QStringLiteral("the console closed");
+        case CTRL_LOGOFF_EVENT: return QStringLiteral("log-off");
+        case CTRL_SHUTDOWN_EVENT: return QStringLiteral("shutdown");
+        default: return QString();
+    }
+}
+
+// Windows calls this on a thread of its own. The batch is the window's business, so the event goes to
+// the window's thread, which stops the batch and ends the process; this thread waits for that, as
+// Windows ends the process once it returns (for a closing console, after a few seconds anyway).
+BOOL WINAPI onConsoleEvent(DWORD type) {
+    DesktopEnding* ending = installed.load();
+    const QString name = consoleEventName(type);
+    if (!ending || name.isEmpty()) return FALSE;
+    const DesktopEnd end{true, static_cast<int>(STATUS_CONTROL_C_EXIT), name};
+    QMetaObject::invokeMethod(
+        ending, [ending, end] { emit ending->ending(end); }, Qt::QueuedConnection);
+    Sleep(INFINITE);
+    return TRUE;
+}
+
+// WM_QUERYENDSESSION is sent to every top-level window and answered at once; the batch stops inside
+// it, and Qt answers the query as it always does.
+class SessionEndFilter : public QAbstractNativeEventFilter {
+public:
+    explicit SessionEndFilter(DesktopEnding& ending) : ending_(ending) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
+        if (type != "windows_generic_MSG") return false;
+        if (static_cast<const MSG*>(message)->message != WM_QUERYENDSESSION) return false;
+        emit ending_.ending({false, 0, QStringLiteral("WM_QUERYENDSESSION")});
+        return false;
+    }
+
+private:
+    DesktopEnding& ending_;
+};
+
+}  // namespace
+
+struct DesktopEnding::Platform {
+    explicit Platform(DesktopEnding& ending) : filter(ending) {}
+    SessionEndFilter filter;
+};
+
+DesktopEnding::DesktopEnding(QObject* parent) : QObject(parent), platform_(std::make_unique<Platform>(*this)) {
+    QCoreApplication::instance()->installNativeEventFilter(&platform_->filter);
+    installed.store(this);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+DesktopEnding::~DesktopEnding() {
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    installed.store(nullptr);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(&platform_->filter);
+}
+
+// Terminated rather than exited: the console's thread still waits in the handler, and nothing that
+// runs at exit may keep the process from ending.
+void DesktopEnding::endProcess(const DesktopEnd& end) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(end.code));
+    ExitProcess(static_cast<UINT>(end.code));
+}
+
+}  // namespace pakto

@@ -60,12 +60,21 @@ private:
     void checkStopRequest();
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
-    void chord(const std::vector<Key>& keys, Duration interval);
-    void notePasteKey();
-    void awaitPasteRead(const std::string& text);
+    // The last Paste, from its chord until the step that awaits its read.
+    struct PasteInFlight {
+        std::string text;
+        std::optional<TimePoint> keyDown;  // when its V went down
+        std::optional<TimePoint> keyUp;    // when its V was let go
+    };
+
+    // `paste` (may be null) hears when the chord's acting key went down and was let go.
+    void chord(const std::vector<Key>& keys, Duration interval, PasteInFlight* paste = nullptr);
+    void paste(const Paste& step);
+    void awaitPasteRead(Duration untilNextKey);
+    std::optional<TimePoint> clientReadOf(const PasteInFlight& paste);
+    void checkStopAwaitingRead(const std::string& text);
     void reportDone(Duration planned);
     void reportWaiting();
-    bool stopHeard();
 
     Desktop& desktop_;
     WaitTimeline& timeline_;
@@ -75,9 +84,7 @@ private:
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
-    // When the V of the last Ctrl+V under a clipboard watch went down, until the client read its text.
-    std::optional<TimePoint> pasteKeyDownAt_;
-    std::optional<AutomationError> stopHeardWhileWaiting_;
+    std::optional<PasteInFlight> paste_;
 };
 
 // How long the client may take to read a pasted text after its Ctrl+V before the batch stops: far

@@ -120,6 +120,33 @@ TEST_F(Window, AStopThatLeftAPasteInTheClientAsksToClearIt) {
     desktop.beforeEvent = nullptr;
 }
 
+// The client, busy, had not read the message's paste when the user stopped: the box says that text does
+// not count as sent, since the key that sends it never went out, and that it shows up unsent once the
+// client gets to the paste.
+TEST_F(Window, AStopBeforeTheClientReadThePasteSaysTheTextIsNotSent) {
+    using namespace std::chrono_literals;
+    fill("A", "m");
+    desktop.pasteReadDelay = 1500ms;
+    desktop.duringWait = [this] {
+        if (desktop.elapsed() == 4500ms) desktop.tapEscape();  // m's V went up at 4.0 s, its read comes at 5.4 s
+    };
+    ModalBoxCatcher catcher;
+    test::captureStdout([&] {
+        startSend();
+        waitUntil([&] { return !form.batchRunning(); });
+        QApplication::processEvents();
+    });
+    ASSERT_EQ(catcher.count(), 1);
+    const QString text = catcher.seen().text;
+    for (const char* part : {"您按下了 Esc 键", "“A”已发出 0/1 条消息",
+                             "停止时微信还没有读取刚粘贴的文字“m”，它之后的 Enter 或 Ctrl+Enter 没有按下，"
+                             "所以这段文字不算已发出。",
+                             "已粘贴到微信搜索框或输入框中的文字没有发出"})
+        EXPECT_TRUE(text.contains(u(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "no Ctrl+Enter after the paste";
+    desktop.duringWait = nullptr;
+}
+
 struct DeleteServedCase {
     const char* name;
     QString contacts;

@@ -51,12 +51,15 @@ double millisecondsBetween(const standin::TranscriptEntry& from, const standin::
 std::optional<Spread> lateReadCosts(const std::vector<standin::TranscriptEntry>& transcript, int busyMs,
                                     std::string& problem) {
     std::vector<double> costs;
+    // The send whose busy time the next paste may have waited out; only the first paste after it did.
     const standin::TranscriptEntry* lastSend = nullptr;
     for (std::size_t i = 0; i < transcript.size(); ++i) {
         const standin::TranscriptEntry& reply = transcript[i];
         if (reply.kind == standin::ReplyKind::Send) lastSend = &reply;
-        if (reply.kind != standin::ReplyKind::Paste || !lastSend || millisecondsBetween(*lastSend, reply) < busyMs)
-            continue;
+        if (reply.kind != standin::ReplyKind::Paste || !lastSend) continue;
+        const bool late = millisecondsBetween(*lastSend, reply) >= busyMs;
+        lastSend = nullptr;
+        if (!late) continue;
         if (i + 1 == transcript.size()) {
             problem = "no reply after the late read of reply " + std::to_string(i + 1);
             return std::nullopt;

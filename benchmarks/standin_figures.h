@@ -29,7 +29,7 @@ std::optional<StandinFigures> standinFigures(const std::vector<standin::Transcri
 void printStandinFigures(const StandinFigures& figures);
 
 // A client busy `busyMs` after each send handles the paste that follows only when it wakes: a late
-// read, recognised by the paste's reply coming at least that long after the send before it. The tool
+// read, recognised by the first paste's reply after a send coming at least that long after it. The tool
 // holds the key after each late read for its gap after a late read (reply_gaps.h); how much later than
 // that gap the key's reply comes is what the batch costs beyond the client's own busy time, per read.
 // Nothing, and `problem` says why, when a late read has no reply after it.

@@ -4,6 +4,7 @@
 // not do), and the detail is for developers. What the user reads is worded from the kind and the data
 // in one place, by the window; no sentence for the user is written here or in a backend.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -116,6 +117,14 @@ public:
         return error;
     }
 
+    // The same stop, heard while the batch waited for the client to read the pasted `text`: the key
+    // that acts on that paste did not go out.
+    AutomationError heardAwaitingRead(std::string text) const {
+        AutomationError error(*this);
+        error.awaitedRead_ = std::move(text);
+        return error;
+    }
+
     FailureKind kind() const { return kind_; }
     // The keys the user held (ModifierHeld).
     ModifierSet heldModifiers() const { return modifiers_; }
@@ -123,6 +132,9 @@ public:
     StopSource stopSource() const { return source_; }
     // The text the client did not take from the clipboard (PasteNotRead), UTF-8.
     const std::string& unreadText() const { return unreadText_; }
+    // The pasted text the batch waited for the client to read when the stop came; nothing when it came
+    // elsewhere.
+    const std::optional<std::string>& awaitedRead() const { return awaitedRead_; }
     // The window the failure is about (NoClientAtPoint, ClientGone); empty when none was there.
     const WindowDescription& window() const { return window_; }
     // What the platform could not do (Platform, NotReady), and the system's error code (InputRefused).
@@ -133,6 +145,7 @@ private:
     ModifierSet modifiers_ = 0;
     StopSource source_ = StopSource::StopButton;
     std::string unreadText_;
+    std::optional<std::string> awaitedRead_;
     WindowDescription window_;
     PlatformFailure platform_;
 };

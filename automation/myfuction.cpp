@@ -72,7 +72,10 @@ pakto::Steps input(const std::string& text) {
     pakto::Steps s{pakto::Wait{kSelectAllAt}};
     s += paused(pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}});
     s += {pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text}};
-    s += paused(pakto::Chord{{Key::Control, Key::V}, kChordInterval});
+    const pakto::Paste paste{text, kChordInterval};
+    s += paused(paste);
+    // The next key, whichever it is, keeps its gap after the V counted from the client's read.
+    s.push_back(pakto::AwaitPasteRead{paste.afterKeyUp() + kGlobalPause});
     return s;
 }
 
@@ -89,14 +92,14 @@ pakto::Steps wechat_search(const std::string& text) {
     pakto::Steps s = opening(paused(pakto::Chord{{Key::Control, Key::F}, kChordInterval}));
     s += input(text);
     s += paused(pakto::PressKey{Key::Enter});
-    s += {pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
+    s.push_back(pakto::EndClipboardWatch{});
     return s;
 }
 
 pakto::Steps wechat_send(const std::string& text) {
     pakto::Steps s = opening(input(text));
     s += paused(pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}});
-    s += {pakto::EndClipboardWatch{}, pakto::AwaitPasteRead{text}};
+    s.push_back(pakto::EndClipboardWatch{});
     return s;
 }
 

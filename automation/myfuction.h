@@ -66,8 +66,8 @@ void check_ready();
 // The batch's client window, as named by check_ready.
 const pakto::WindowDescription& client_window();
 
-// Each operation builds its steps and runs them. wechat_search and wechat_send return once the client
-// has read the text they pasted: a busy client holds them (at most pakto::kPasteReadLimit).
+// Each operation builds its steps and runs them. After every paste the next key waits until the client
+// has read the pasted text: a busy client holds it (at most pakto::kPasteReadLimit).
 void input(const std::string& text);
 void click(int x, int y);
 void return_wechat_window();

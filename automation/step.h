@@ -90,16 +90,32 @@ struct EndClipboardWatch {
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
-// The client must have read the text of the last Ctrl+V, `text`, before anything more goes out: a busy
-// client handles the Ctrl+V, and reads the clipboard, only when it gets to it, and the next text must not
-// be on the clipboard by then. It comes after the paste's last key and hears a stop while it waits without
-// cutting the operation off, so no stop is read before it; its wait is the client's, no fixed time of the
-// choreography.
+// The Ctrl+V that pastes `text`, `interval` between its key events: a chord of its own, so that the
+// executor knows which key press is the paste, and when its V went down and was let go. Only a client's
+// read of the clipboard after that V went down is its read of this paste.
+struct Paste {
+    static constexpr bool kReachesTheDesktop = true;
+    std::string text;
+    Duration interval;
+    // Ctrl down, V down, V up, Ctrl up.
+    Duration planned() const { return interval * 3; }
+    // What the chord still takes once its V is let go: the Ctrl's release.
+    Duration afterKeyUp() const { return interval; }
+    bool operator==(const Paste& o) const { return text == o.text && interval == o.interval; }
+};
+
+// Right after the last Paste and before the key that acts on it: the client must have read the paste
+// before that key goes out, and the key keeps, counted from the read, the gap `untilNextKey` that the
+// choreography puts between the V's release and it. A busy client handles its queue in one burst when it
+// wakes, so the gaps the waits promised reach it only when they are counted from what it did. A read
+// while the chord was still under way moves nothing: a prompt client keeps the planned timeline. No stop
+// is read before this step: it reads the stop itself while it waits, and acts on it there. Its wait is
+// the client's, no fixed time of the choreography.
 struct AwaitPasteRead {
     static constexpr bool kReachesTheDesktop = false;
-    std::string text;
+    Duration untilNextKey;
     Duration planned() const { return Duration{0}; }
-    bool operator==(const AwaitPasteRead& o) const { return text == o.text; }
+    bool operator==(const AwaitPasteRead& o) const { return untilNextKey == o.untilNextKey; }
 };
 
 // Every later key of this contact must reach the application in front now.
@@ -110,7 +126,7 @@ struct LockFocus {
 };
 
 using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
-                          EndClipboardWatch, LockFocus, AwaitPasteRead>;
+                          EndClipboardWatch, LockFocus, Paste, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
 // The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -57,8 +58,7 @@ void StepExecutor::checkReady() {
     guard_.beforeStart();
     if (!std::exchange(listeningForEscape_, false)) desktop_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
-    pasteKeyDownAt_.reset();
-    stopHeardWhileWaiting_.reset();
+    paste_.reset();
 }
 
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
@@ -146,7 +146,8 @@ void StepExecutor::runStep(const Step& step) {
                        pasteMayBePending_ = false;
                    },
                    [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
-                   [&](const AwaitPasteRead& s) { awaitPasteRead(s.text); },
+                   [&](const Paste& s) { paste(s); },
+                   [&](const AwaitPasteRead& s) { awaitPasteRead(s.untilNextKey); },
                },
                step);
 }
@@ -189,7 +190,7 @@ void StepExecutor::clickAt(Point to, Duration over) {
 // between the Ctrl and the V of a paste keeps the V from going out, and the scope lets go of the Ctrl
 // at once, not when the V was due. Once the acting key (the last) is down the chord has done its work;
 // a stop during its releases lets go of the rest at once.
-void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
+void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteInFlight* paste) {
     {
         HeldInput::Scope scope(held_);
         bool first = true;
@@ -202,55 +203,73 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval) {
             // Before the first press the step's own look at the user's stop has just been made.
             if (i > 0) checkStopRequest();
             guard_.beforeKeys(keys);
+            const bool acting = i + 1 == keys.size();
             // From the acting key on: a press that failed may still have reached the client and pasted.
-            if (i + 1 == keys.size() && guard_.watchingClipboard()) pasteMayBePending_ = true;
-            if (keys[i] == Key::V) notePasteKey();
+            if (acting && guard_.watchingClipboard()) pasteMayBePending_ = true;
+            if (acting && paste) paste->keyDown = desktop_.now();
             held_.press(keys[i]);
         }
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             gap();
             held_.release(*it);
+            if (it == keys.rbegin() && paste) paste->keyUp = desktop_.now();
         }
     }
 }
 
-// Only a read after this moment can be the client's own paste: a clipboard manager reads the text as
-// soon as it is on offer, long before the client gets to the Ctrl+V.
-void StepExecutor::notePasteKey() {
-    if (guard_.watchingClipboard()) pasteKeyDownAt_ = desktop_.now();
+void StepExecutor::paste(const Paste& step) {
+    paste_ = PasteInFlight{step.text, std::nullopt, std::nullopt};
+    chord({Key::Control, Key::V}, step.interval, &*paste_);
 }
 
-// A prompt client read the text within milliseconds of the Ctrl+V, long before this step, and nothing is
-// waited for. A busy one holds the batch until it reads; the user's stop is heard meanwhile, and the
-// timeline goes on from the read, so every later gap is as long for the client as on a prompt one.
-// Where the client's read cannot be seen (the platform hid it behind an earlier one, or another program
-// serves the clipboard now), the batch goes on at its fixed pace.
-void StepExecutor::awaitPasteRead(const std::string& text) {
-    if (!pasteKeyDownAt_) return;
-    const TimePoint keyDown = *pasteKeyDownAt_;
+// A prompt client read the text within milliseconds of the V going down, before it was let go: nothing
+// moves, and the next key goes out at its planned time. A later read holds the next key until the gap
+// after the V has passed since the read, and the timeline goes on from there, so every later gap is as
+// long for the client as on a prompt one. Where the read cannot be seen, the batch keeps its pace.
+void StepExecutor::awaitPasteRead(Duration untilNextKey) {
+    if (!paste_ || !paste_->keyDown || !paste_->keyUp)
+        throw std::logic_error("a wait for the client's read of a paste that did not go out");
+    const PasteInFlight paste = *std::exchange(paste_, std::nullopt);
+    const std::optional<TimePoint> read = clientReadOf(paste);
+    if (!read || *read <= *paste.keyUp) return;
+    timeline_.restartFrom(*read);
+    wait(untilNextKey);
+    if (stopHeardWhileWaiting_)
+        throw std::exchange(stopHeardWhileWaiting_, std::nullopt)->heardAwaitingRead(paste.text);
+}
+
+// The moment the client read the paste; nothing where that read cannot be seen (the platform hid it
+// behind an earlier one, or another program serves the clipboard now). Only a read after the V went down
+// can be the client's own: a clipboard manager reads the text as soon as it is on offer, long before the
+// client gets to the Ctrl+V. While it waits it reads the user's stop, and acts on it at once.
+std::optional<TimePoint> StepExecutor::clientReadOf(const PasteInFlight& paste) {
+    const TimePoint keyDown = *paste.keyDown;
     TimePoint nextReport = desktop_.now();
-    bool waited = false;
     for (;;) {
         const ClipboardReads reads = desktop_.clipboardReads();
-        if (reads.last && *reads.last >= keyDown) {
-            if (waited) timeline_.restartFrom(*reads.last);
-            break;
-        }
-        if (reads.last && !reads.laterReadsSeen) break;
+        if (reads.last && *reads.last >= keyDown) return reads.last;
+        if (reads.last && !reads.laterReadsSeen) return std::nullopt;
         // A clipboard manager that took the clipboard over serves the same text itself (the guard
         // checked that before the last key): the client's read goes to it, out of sight.
-        if (!desktop_.clipboardStillOurs()) break;
+        if (!desktop_.clipboardStillOurs()) return std::nullopt;
         const TimePoint now = desktop_.now();
-        if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(text);
+        if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(paste.text);
         if (now >= nextReport) {
             reportWaiting();
             nextReport = now + kPasteWaitReport;
         }
-        waited = true;
         desktop_.sleepUntil(std::min(now + kPasteReadPoll, keyDown + kPasteReadLimit));
-        if (stopHeard()) return;
+        checkStopAwaitingRead(paste.text);
     }
-    pasteKeyDownAt_.reset();
+}
+
+// The key that acts on the paste has not gone out: the stop says so, for the box to tell the user.
+void StepExecutor::checkStopAwaitingRead(const std::string& text) {
+    try {
+        checkStopRequest();
+    } catch (const AutomationError& stop) {
+        throw stop.heardAwaitingRead(text);
+    }
 }
 
 // A stop asked for while the batch waits ends the wait at once and is thrown before the next step, so

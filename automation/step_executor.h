@@ -69,9 +69,19 @@ private:
     void sleepListening(TimePoint deadline, bool holding);
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
-    void chord(const std::vector<Key>& keys, Duration interval);
-    void notePasteKey();
-    void awaitPasteRead(const std::string& text);
+    // The last Paste, from its chord until the step that awaits its read.
+    struct PasteInFlight {
+        std::string text;
+        std::optional<TimePoint> keyDown;  // when its V went down
+        std::optional<TimePoint> keyUp;    // when its V was let go
+    };
+
+    // `paste` (may be null) hears when the chord's acting key went down and was let go.
+    void chord(const std::vector<Key>& keys, Duration interval, PasteInFlight* paste = nullptr);
+    void paste(const Paste& step);
+    void awaitPasteRead(Duration untilNextKey);
+    std::optional<TimePoint> clientReadOf(const PasteInFlight& paste);
+    void checkStopAwaitingRead(const std::string& text);
     void reportDone(Duration planned);
     void reportWaiting();
     bool stopHeard();
@@ -85,8 +95,7 @@ private:
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
     bool listeningForEscape_ = false;
-    // When the V of the last Ctrl+V under a clipboard watch went down, until the client read its text.
-    std::optional<TimePoint> pasteKeyDownAt_;
+    std::optional<PasteInFlight> paste_;
     std::optional<AutomationError> stopHeardWhileWaiting_;
 };
 

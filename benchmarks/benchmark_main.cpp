@@ -7,7 +7,7 @@
 //   pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS
 //   pakto-benchmark size CONTACTS MESSAGES
 //   pakto-benchmark empty-window
-//   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE
+//   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE [BUSY_AFTER_SEND_MS]
 //   pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE
 
 #include <QApplication>
@@ -139,8 +139,9 @@ int plannedMode(char* argv[]) {
     return 0;
 }
 
-// The transcript checked, then the batch's pace as the stand-in saw it.
-int checkMode(char* argv[]) {
+// The transcript checked, then the batch's pace as the stand-in saw it; for a client busy after each
+// send, what each late read cost beyond the client's own time.
+int checkMode(int argc, char* argv[]) {
     std::vector<pakto::standin::TranscriptEntry> transcript;
     try {
         transcript = pakto::standin::readTranscriptFile(argv[2]);
@@ -154,6 +155,15 @@ int checkMode(char* argv[]) {
     }
     std::printf("transcript: ok\n");
     std::string problem;
+    if (argc == 6) {
+        const auto costs = pakto::bench::lateReadCosts(transcript, std::atoi(argv[5]), problem);
+        if (!costs) {
+            std::printf("late reads: %s\n", problem.c_str());
+            return 1;
+        }
+        pakto::bench::printLateReadCosts(*costs);
+        return 0;
+    }
     if (const auto figures = pakto::bench::standinFigures(transcript, problem)) {
         pakto::bench::printStandinFigures(*figures);
     } else {
@@ -169,14 +179,14 @@ int main(int argc, char* argv[]) {
     if (argc == 5 && std::strcmp(argv[1], "stop") == 0) return stopMode(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "size") == 0) return sizeMode(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
-    if (argc == 5 && std::strcmp(argv[1], "check") == 0) return checkMode(argv);
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "check") == 0) return checkMode(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "planned") == 0) return plannedMode(argv);
     std::fprintf(stderr,
                  "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
                  "       pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS\n"
                  "       pakto-benchmark size CONTACTS MESSAGES\n"
                  "       pakto-benchmark empty-window\n"
-                 "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE\n"
+                 "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE [BUSY_AFTER_SEND_MS]\n"
                  "       pakto-benchmark planned CONTACTS_FILE MESSAGES_FILE\n");
     return 2;
 }

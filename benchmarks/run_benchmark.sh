@@ -4,7 +4,9 @@
 #   run_benchmark.sh x11 PAKTO_BENCHMARK PAKTO_STANDIN [N M]
 #       the tool's own window (pakto-benchmark) into the stand-in client, then the same choreography
 #       as a hand-written xdotool script (by_hand.sh) into a fresh stand-in, then the tool again into
-#       a slow stand-in, busy $SLOW_OPEN_MS ms (default 1000) each time it opens a chat
+#       a slow stand-in, busy $SLOW_OPEN_MS ms (default 1000) each time it opens a chat, and into a busy
+#       one, busy $BUSY_AFTER_SEND_MS ms (default 2500) after each send, whose search shows its hit
+#       $SEARCH_DELAY_MS ms (default 150) late
 #   run_benchmark.sh windows PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
 #       pakto.exe from the zip in a fresh Wine prefix into the Win32 stand-in
 #   run_benchmark.sh all PAKTO_BENCHMARK PAKTO_STANDIN PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
@@ -80,6 +82,28 @@ run_slow_client() {
   }'
 }
 
+busy_after_send_ms=${BUSY_AFTER_SEND_MS:-2500}
+search_delay_ms=${SEARCH_DELAY_MS:-150}
+
+# The tool into a client busy after each send, which handles the next keys in one burst when it wakes:
+# each paste it reads late holds the key after it. The figure is what each late read costs beyond the
+# client's own busy time, by the stand-in's record.
+run_busy_client() {
+  echo "== busy client: the stand-in busy $busy_after_send_ms ms after each send, search hits ${search_delay_ms} ms" \
+    "late, $contacts contacts x $messages messages"
+  start_standin "$work/busy.jsonl" --busy-after-send "$busy_after_send_ms" --search-delay "$search_delay_ms"
+  park_pointer
+  "$benchmark" batch "$work/contacts.txt" "$work/messages.txt" >"$work/busy.out" || status=1
+  stop_standin
+  "$benchmark" check "$work/busy.jsonl" "$work/contacts.txt" "$work/messages.txt" "$busy_after_send_ms" |
+    tee "$work/busy.check" || status=1
+  local wall
+  wall=$(field "wall time" "$work/busy.out" | cut -d' ' -f1)
+  awk -v w="$wall" -v s="$wait_sum" 'BEGIN {
+    printf "wall time: %.3f s; sum of the waits %.3f s; the rest, the client'"'"'s busy time and the tool'"'"'s cost: %.3f s\n", w, s, w - s
+  }'
+}
+
 run_x11() {
   start_standin "$work/tool.jsonl"
   park_pointer
@@ -116,6 +140,7 @@ run_x11() {
     printf "%-30s %9.3f %8.4f %9.3f %7.2f%%\n", "xdotool + sleep script", hw, hw / s, hc, 100 * hc / hw
   }'
   run_slow_client
+  run_busy_client
 }
 
 # The user's stop: a tap of Esc at moments spread over the first contact's turn, between steps and

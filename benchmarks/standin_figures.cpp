@@ -40,4 +40,42 @@ void printStandinFigures(const StandinFigures& f) {
     std::fflush(stdout);
 }
 
+namespace {
+
+double millisecondsBetween(const standin::TranscriptEntry& from, const standin::TranscriptEntry& to) {
+    return static_cast<double>(to.steadyMicros - from.steadyMicros) / 1000.0;
+}
+
+}  // namespace
+
+std::optional<Spread> lateReadCosts(const std::vector<standin::TranscriptEntry>& transcript, int busyMs,
+                                    std::string& problem) {
+    std::vector<double> costs;
+    // The send whose busy time the next paste may have waited out; only the first paste after it did.
+    const standin::TranscriptEntry* lastSend = nullptr;
+    for (std::size_t i = 0; i < transcript.size(); ++i) {
+        const standin::TranscriptEntry& reply = transcript[i];
+        if (reply.kind == standin::ReplyKind::Send) lastSend = &reply;
+        if (reply.kind != standin::ReplyKind::Paste || !lastSend) continue;
+        const bool late = millisecondsBetween(*lastSend, reply) >= busyMs;
+        lastSend = nullptr;
+        if (!late) continue;
+        if (i + 1 == transcript.size()) {
+            problem = "no reply after the late read of reply " + std::to_string(i + 1);
+            return std::nullopt;
+        }
+        costs.push_back(millisecondsBetween(reply, transcript[i + 1]) - standin::gapAfterLateReadMs());
+    }
+    return spreadOf(costs);
+}
+
+void printLateReadCosts(const Spread& costs) {
+    std::printf(
+        "late reads: %zu; the key after each, beyond the tool's gap after a late read (ms): "
+        "mean %.2f median %.2f p99 %.2f max %.2f\n",
+        costs.count, costs.count ? costs.total / static_cast<double>(costs.count) : 0.0, costs.median, costs.p99,
+        costs.largest);
+    std::fflush(stdout);
+}
+
 }  // namespace pakto::bench

@@ -28,4 +28,14 @@ std::optional<StandinFigures> standinFigures(const std::vector<standin::Transcri
 
 void printStandinFigures(const StandinFigures& figures);
 
+// A client busy `busyMs` after each send handles the paste that follows only when it wakes: a late
+// read, recognised by the first paste's reply after a send coming at least that long after it. The tool
+// holds the key after each late read for its gap after a late read (reply_gaps.h); how much later than
+// that gap the key's reply comes is what the batch costs beyond the client's own busy time, per read.
+// Nothing, and `problem` says why, when a late read has no reply after it.
+std::optional<Spread> lateReadCosts(const std::vector<standin::TranscriptEntry>& transcript, int busyMs,
+                                    std::string& problem);
+
+void printLateReadCosts(const Spread& costs);
+
 }  // namespace pakto::bench

@@ -38,8 +38,9 @@ bool ChatClient::key(ClientKey key, std::optional<Field> focused) {
 
 bool ChatClient::enter(ClientKey key, Field field) {
     if (field == Field::Search) {
-        if (key == ClientKey::Enter) openSearchedChat();
-        return true;  // only a bare Enter opens; the others do nothing there
+        // A bare Enter opens; so does Ctrl+Enter in a list of hits. The others do nothing there.
+        if (key == ClientKey::Enter || (key == ClientKey::ControlEnter && searchDelay_)) openSearchedChat();
+        return true;
     }
     if (key != ClientKey::ControlEnter) return false;  // a new line, as in any text box
     sendTypedMessage();
@@ -57,15 +58,23 @@ void ChatClient::focusSearch() {
 void ChatClient::paste(Field field) {
     const std::optional<std::string> text = view_.clipboardText();
     if (text) view_.replaceSelection(field, *text);
+    if (field == Field::Search) searchChangedAt_ = view_.now();
     record(ReplyKind::Paste, std::string(fieldName(field)), text);
 }
 
+// Without a search delay the hit is there at once; a text typed by hand counts as long shown.
+bool ChatClient::searchHitShown() const {
+    return !searchDelay_ || !searchChangedAt_ || view_.now() - *searchChangedAt_ >= *searchDelay_;
+}
+
 void ChatClient::openSearchedChat() {
+    if (!searchHitShown()) return;  // no hit to open yet: the focus stays in the search field
     const std::optional<std::string> name = view_.text(Field::Search);
     keepDraft();
     if (!name || !store_.open(*name)) return;  // the focus stays in the search field
     if (slowOpen_.count() > 0) view_.stayBusy(slowOpen_);
     view_.setText(Field::Search, "");
+    searchChangedAt_.reset();
     view_.setText(Field::Message, store_.openChat()->draft);
     view_.chatsChanged();
     view_.focus(Field::Message);
@@ -79,6 +88,7 @@ void ChatClient::sendTypedMessage() {
     view_.chatsChanged();
     sent_ = true;
     record(ReplyKind::Send, std::nullopt, *text);
+    if (busyAfterSend_.count() > 0) view_.stayBusy(busyAfterSend_);
 }
 
 // What sits in the input stays with the chat it was typed for.

@@ -14,7 +14,12 @@
 //   Enter in the search           opens the chat named exactly as typed (new if unknown), after the
 //                                 slow open, and focuses its input; an empty search opens nothing
 //   another Enter in the search   does nothing
-//   Ctrl+Enter in the input       sends the input's text to the open chat
+//   Ctrl+Enter in the input       sends the input's text to the open chat, and then the client is busy
+//                                 for the busy time after a send, if any
+//
+// With a search delay the search is a list of hits, as in the real client: each time a paste changes the
+// search's text, its hit (the chat named as typed) shows only that long later, and Enter or Ctrl+Enter
+// in the search opens the hit shown when the client handles the key, or nothing.
 //   another Enter in the input    is the field's own: a new line, as in any text box
 
 #include "chat_store.h"
@@ -47,6 +52,11 @@ public:
     virtual void focus(Field field) = 0;
     // The clipboard's text now ("" when it holds none); nothing when that text is not valid Unicode.
     virtual std::optional<std::string> clipboardText() = 0;
+    // A monotonic clock, for the search's delay.
+    virtual std::chrono::milliseconds now() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
     // Handles no input for this long, on the window's own thread: the keys that come meanwhile wait their
     // turn, and a Ctrl+V among them reads the clipboard only when it is handled.
     virtual void stayBusy(std::chrono::milliseconds busy) = 0;
@@ -65,6 +75,11 @@ public:
     // Each time a chat is opened the client is busy this long first, handling no input, as a real
     // client loading a long history or running on a loaded PC.
     void setSlowOpen(std::chrono::milliseconds busy) { slowOpen_ = busy; }
+    // After each message sent the client is busy this long, handling no input, as a real client that
+    // uploads, renders and syncs the chat then, on a loaded PC for longer.
+    void setBusyAfterSend(std::chrono::milliseconds busy) { busyAfterSend_ = busy; }
+    // The search shows its hit this long after its text changed (see above).
+    void setSearchDelay(std::chrono::milliseconds delay) { searchDelay_ = delay; }
 
     // A left click landed in the window, once the window has raised itself.
     void click();
@@ -84,6 +99,7 @@ private:
     void focusSearch();
     void paste(Field field);
     void openSearchedChat();
+    bool searchHitShown() const;
     void sendTypedMessage();
     void keepDraft();
     void record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text);
@@ -92,6 +108,10 @@ private:
     ReplyRecorder record_;
     ChatStore store_;
     std::chrono::milliseconds slowOpen_{0};
+    std::chrono::milliseconds busyAfterSend_{0};
+    std::optional<std::chrono::milliseconds> searchDelay_;
+    // When a paste last changed the search's text, while it holds that text.
+    std::optional<std::chrono::milliseconds> searchChangedAt_;
     bool sent_ = false;
 };
 

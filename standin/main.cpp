@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,20 @@ struct Options {
     // own, as the real client does).
     QString secondWindowTranscriptPath;
     int slowOpenMs = 0;
+    int busyAfterSendMs = 0;
+    std::optional<int> searchDelayMs;  // nothing: the plain search, whose hit is there at once
 };
+
+// A number of milliseconds given with `option`; a value that is none ends the stand-in with a message.
+int milliseconds(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    bool number = false;
+    const int ms = parser.value(option).toInt(&number);
+    if (!number || ms < 0) {
+        std::fprintf(stderr, "--%s 需要一个不小于 0 的毫秒数\n", option.names().constFirst().toUtf8().constData());
+        std::exit(2);
+    }
+    return ms;
+}
 
 Options parseOptions(const QApplication& app) {
     QCommandLineParser parser;
@@ -43,18 +57,26 @@ Options parseOptions(const QApplication& app) {
                                       QStringLiteral("每次打开聊天时忙碌这么多毫秒，其间不处理任何输入，"
                                                      "像一个慢的客户端。"),
                                       QStringLiteral("毫秒"), QStringLiteral("0"));
+    const QCommandLineOption busyAfterSend(QStringLiteral("busy-after-send"),
+                                           QStringLiteral("每发出一条消息后忙碌这么多毫秒，其间不处理任何输入，"
+                                                          "像一个正在上传、显示和同步聊天的客户端。"),
+                                           QStringLiteral("毫秒"), QStringLiteral("0"));
+    const QCommandLineOption searchDelay(
+        QStringLiteral("search-delay"),
+        QStringLiteral("搜索文字改变后，过这么多毫秒才显示搜索结果；"
+                       "Enter 或 Ctrl+Enter 打开当时显示的第一个结果，没有结果则什么也不打开。"),
+        QStringLiteral("毫秒"));
     parser.addOption(transcript);
     parser.addOption(left);
     parser.addOption(secondWindow);
     parser.addOption(slowOpen);
+    parser.addOption(busyAfterSend);
+    parser.addOption(searchDelay);
     parser.process(app);
-    bool number = false;
-    const int slowOpenMs = parser.value(slowOpen).toInt(&number);
-    if (!number || slowOpenMs < 0) {
-        std::fprintf(stderr, "--slow-open 需要一个不小于 0 的毫秒数\n");
-        std::exit(2);
-    }
-    return Options{parser.value(transcript), parser.value(secondWindow), slowOpenMs};
+    Options options{parser.value(transcript), parser.value(secondWindow), milliseconds(parser, slowOpen),
+                    milliseconds(parser, busyAfterSend), std::nullopt};
+    if (parser.isSet(searchDelay)) options.searchDelayMs = milliseconds(parser, searchDelay);
+    return options;
 }
 
 std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& path) {
@@ -68,9 +90,12 @@ std::unique_ptr<pakto::standin::TranscriptWriter> openTranscript(const QString& 
 
 // A window of the stand-in that a click raises and activates, on the left half.
 std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::TranscriptWriter* transcript,
-                                                          std::chrono::milliseconds slowOpen) {
+                                                          const Options& options) {
     auto window = std::make_unique<pakto::standin::StandinWindow>(transcript);
-    window->setSlowOpen(slowOpen);
+    pakto::standin::ChatClient& client = window->client();
+    client.setSlowOpen(std::chrono::milliseconds(options.slowOpenMs));
+    client.setBusyAfterSend(std::chrono::milliseconds(options.busyAfterSendMs));
+    if (options.searchDelayMs) client.setSearchDelay(std::chrono::milliseconds(*options.searchDelayMs));
     pakto::standin::StandinWindow* w = window.get();
     new pakto::standin::ClickActivation(*w, [w] { w->recordFocusByClick(); });
     pakto::standin::placeOnLeftHalf(*w);
@@ -95,8 +120,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    const std::chrono::milliseconds slowOpen(options.slowOpenMs);
-    const auto window = makeWindow(transcript.get(), slowOpen);
+    const auto window = makeWindow(transcript.get(), options);
     std::unique_ptr<pakto::standin::StandinWindow> second;
     if (secondTranscript) {
         QObject::connect(window.get(), &pakto::standin::StandinWindow::messageSent, [&] {
@@ -105,7 +129,7 @@ int main(int argc, char* argv[]) {
             }
             // The second first, then the main window goes: the activation passes within the client,
             // as when a client opens a window of its own (Windows loses track of it the other way).
-            second = makeWindow(secondTranscript.get(), slowOpen);
+            second = makeWindow(secondTranscript.get(), options);
             second->setWindowTitle(QStringLiteral("Pakto 演练用客户端 – 聊天窗口"));
             second->show();
             second->raise();

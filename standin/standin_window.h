@@ -34,10 +34,10 @@ public:
     // `transcript` may be null; when given it must outlive the window.
     explicit StandinWindow(TranscriptWriter* transcript);
 
-    // Each time a chat is opened the window is busy this long first, handling no input, as a real client
-    // loading a long history or running on a loaded PC: the keys that come meanwhile wait their turn,
-    // and a Ctrl+V among them reads the clipboard only when it is handled.
-    void setSlowOpen(std::chrono::milliseconds busy) { client_.setSlowOpen(busy); }
+    // The client's rules, for their settings: while it is busy (a slow open, the time after a send) the
+    // window handles no input, the keys that come meanwhile wait their turn, and a Ctrl+V among them
+    // reads the clipboard only when it is handled.
+    ChatClient& client() { return client_; }
 
     // Called for every left click inside the window, once it has been raised and activated.
     void recordFocusByClick();

@@ -37,6 +37,14 @@ QString pasteNotReadCause(const AutomationError& error, const std::optional<QStr
              shortened(QString::fromStdString(error.unreadText())), forWhom);
 }
 
+// A message counts as sent once the key that sends it went out; the stop came before that key.
+QString awaitedReadPart(const std::string& text) {
+    return QStringLiteral(
+               "\n\n停止时微信还没有读取刚粘贴的文字“%1”，它之后的 Enter 或 Ctrl+Enter 没有按下，"
+               "所以这段文字不算已发出。微信稍后处理这次粘贴时，它会出现在微信的搜索框或输入框中，但不会被发出。")
+        .arg(shortened(QString::fromStdString(text)));
+}
+
 QString x11ActionName(X11Action action) {
     switch (action) {
         case X11Action::Connect: return QStringLiteral("连接 X 显示服务器");
@@ -225,6 +233,7 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
                     .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
                          QString::number(batch.messages.size()));
     if (!stop.client().isEmpty()) text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
+    if (stop.awaitedRead()) text += awaitedReadPart(*stop.awaitedRead());
     // The clipboard's own sentence already says so.
     if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
         text += QStringLiteral(

@@ -26,9 +26,9 @@ public:
     // `visible` false makes it hidden, to be shown in place of another window later.
     bool create(HINSTANCE instance, const wchar_t* className = kClassName, bool visible = true);
 
-    // Each time a chat is opened the window is busy this long first, handling no input, as a slow
-    // client; a Ctrl+V queued meanwhile reads the clipboard only when it is handled.
-    void setSlowOpen(DWORD busyMs) { client_.setSlowOpen(std::chrono::milliseconds(busyMs)); }
+    // The client's rules, for their settings: while it is busy (a slow open, the time after a send) the
+    // window handles no input, and a Ctrl+V queued meanwhile reads the clipboard only when it is handled.
+    pakto::standin::ChatClient& client() { return client_; }
 
     // Gives the client its turn before the focused control sees the message; true when the message was
     // the client's and must not reach the control. Only messages to this window and its controls are.

@@ -1,15 +1,22 @@
 // The Win32 stand-in client, for the Windows tests and the Windows benchmark under Wine.
-// Usage: pakto-win32-standin.exe [--slow-open MS] TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
+// Usage: pakto-win32-standin.exe [--slow-open MS] [--busy-after-send MS] [--search-delay MS]
+//                                TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
 // With a second transcript, the window hides after its first message sent and a second window of the
 // client's own takes its place (a chat opened in a window of its own, as the real client does),
-// writing its replies there. --slow-open keeps the client busy that long each time it opens a chat.
+// writing its replies there. --slow-open keeps the client busy that long each time it opens a chat,
+// --busy-after-send after each message it sends; --search-delay makes the search a list of hits that
+// shows that long after its text changed (chat_client.h).
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chat_window.h"
@@ -21,14 +28,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv) return 2;
     std::vector<std::wstring> positional;
-    DWORD slowOpenMs = 0;
+    std::optional<std::chrono::milliseconds> slowOpen, busyAfterSend, searchDelay;
+    const std::pair<const wchar_t*, std::optional<std::chrono::milliseconds>*> options[] = {
+        {L"--slow-open", &slowOpen}, {L"--busy-after-send", &busyAfterSend}, {L"--search-delay", &searchDelay}};
     for (int i = 1; i < argc; ++i) {
-        if (std::wstring(argv[i]) == L"--slow-open" && i + 1 < argc) {
-            slowOpenMs = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
+        const auto option = std::find_if(std::begin(options), std::end(options),
+                                         [&](const auto& o) { return std::wstring(argv[i]) == o.first; });
+        if (option != std::end(options) && i + 1 < argc) {
+            *option->second = std::chrono::milliseconds(std::wcstoul(argv[++i], nullptr, 10));
         } else {
             positional.emplace_back(argv[i]);
         }
     }
+    // The same settings for every window of the client.
+    auto configure = [&](ChatWindow& window) {
+        pakto::standin::ChatClient& client = window.client();
+        if (slowOpen) client.setSlowOpen(*slowOpen);
+        if (busyAfterSend) client.setBusyAfterSend(*busyAfterSend);
+        if (searchDelay) client.setSearchDelay(*searchDelay);
+    };
     LocalFree(argv);
     if (positional.empty()) return 2;
     // A path that is not valid UTF-16 names no file the transcript could be written to.
@@ -46,13 +64,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!transcript.isOpen() || (secondTranscript && !secondTranscript->isOpen())) return 3;
 
     ChatWindow client(transcript);
-    client.setSlowOpen(slowOpenMs);
+    configure(client);
     if (!client.create(instance, className.c_str())) return 4;
     // Made hidden at the start, shown once the first message went out.
     std::unique_ptr<ChatWindow> second;
     if (secondTranscript) {
         second = std::make_unique<ChatWindow>(*secondTranscript);
-        second->setSlowOpen(slowOpenMs);
+        configure(*second);
         if (!second->create(instance, className.c_str(), false)) return 4;
     }
     bool secondShown = false;

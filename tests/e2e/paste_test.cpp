@@ -1,7 +1,8 @@
 // Every paste reaches the client as meant, through the real tool and the real stand-in: a client busy
-// for a moment each time it opens a chat gets every text right and in order, a draft in a chat is
-// replaced rather than sent with the message, a paste left in the client by a stop is never sent joined
-// to the next one, and a client that does not read the clipboard stops the batch with nothing more typed.
+// for a moment each time it opens a chat, or after each send, gets every text right, in order and in
+// its own chat, a draft in a chat is replaced rather than sent with the message, a paste left in the
+// client by a stop is never sent joined to the next one, and a client that does not read the clipboard
+// stops the batch with nothing more typed.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,48 @@ TEST_F(SlowClientTest, AClientBusyOnEveryOpenReceivesEveryMessageRightAndInOrder
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
+// A client busy 2.5 s after each send, handling no input meanwhile, whose search shows its hit 0.15 s
+// after its text changed; and the same client without the busy time, as the control. The keys of the
+// next contact wait in the busy client's queue; the tool holds each Enter until the client has read the
+// paste before it, so the hit has shown by the time the Enter is handled.
+class SearchDelayClientTest : public ToolTest {
+protected:
+    virtual std::string busyAfterSendMs() const = 0;
+    std::vector<std::string> standinOptions() const override {
+        return {"--busy-after-send", busyAfterSendMs(), "--search-delay", "150"};
+    }
+
+    void expectEveryMessageInItsOwnChat() {
+        ASSERT_NO_FATAL_FAILURE(startTool());
+        ToolForm(window_).send("甲一\n乙二\n丙三", "一\n二", kSettingsBoxes);
+        const std::vector<std::string> expected = concatenated({
+            repliesForContact(std::nullopt, "甲一", {"一", "二"}),
+            repliesForContact("甲一", "乙二", {"一", "二"}),
+            repliesForContact("乙二", "丙三", {"一", "二"}),
+        });
+        const std::vector<std::string> got = transcriptSettledAt(transcriptPath(), expected.size());
+        EXPECT_THAT(sendsOf(got), ElementsAreArray({"send @甲一 \"一\"", "send @甲一 \"二\"", "send @乙二 \"一\"",
+                                                    "send @乙二 \"二\"", "send @丙三 \"一\"", "send @丙三 \"二\""}));
+        EXPECT_THAT(got, ElementsAreArray(expected));
+        closeWindow(window_);
+        EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+    }
+};
+
+class BusyAfterSendClientTest : public SearchDelayClientTest {
+protected:
+    std::string busyAfterSendMs() const override { return "2500"; }
+};
+
+class PromptSearchDelayClientTest : public SearchDelayClientTest {
+protected:
+    std::string busyAfterSendMs() const override { return "0"; }
+};
+
+TEST_F(BusyAfterSendClientTest, EveryMessageReachesItsOwnChat) { expectEveryMessageInItsOwnChat(); }
+
+TEST_F(PromptSearchDelayClientTest, EveryMessageReachesItsOwnChat) { expectEveryMessageInItsOwnChat(); }
+
 using PasteTest = ToolTest;
 
 // The user's own unsent words in 乙二's chat, kept by the client as that chat's draft.
@@ -98,8 +141,9 @@ TEST_F(PasteTest, APasteLeftByAStopIsNeverSentJoinedToTheNextMessage) {
 }
 
 // A client busy for 15 s on opening a chat has not read the first message 10 s after its Ctrl+V. The
-// batch stops there with its box; once the client gets to its queue, it finds only the keys the tool
-// sent before the stop, and the clipboard still holding the text they were meant for.
+// batch stops there with its box, before the Ctrl+Enter; once the client gets to its queue, it finds
+// only the keys the tool sent before the stop, and the clipboard still holding the text they were meant
+// for: the message is pasted into the input and stays there, unsent.
 class NeverReadingClientTest : public ToolTest {
 protected:
     std::vector<std::string> standinOptions() const override { return {"--slow-open", "15000"}; }
@@ -114,8 +158,9 @@ TEST_F(NeverReadingClientTest, TheBatchStopsWithItsBoxAndNothingMoreIsTyped) {
                 ElementsAreArray({"focus @-", "search-focus @-", "paste @- search \"甲一\""}))
         << "the client is still busy opening 甲一's chat";
     EXPECT_EQ(heldKeysAndButtons(), "");
-    EXPECT_THAT(transcriptSettledAt(transcriptPath(), 6),
-                ElementsAreArray(repliesForContact(std::nullopt, "甲一", {"一"})));
+    std::vector<std::string> pastedOnly = repliesForContact(std::nullopt, "甲一", {"一"});
+    pastedOnly.pop_back();
+    EXPECT_THAT(transcriptSettledAt(transcriptPath(), pastedOnly.size()), ElementsAreArray(pastedOnly));
     xdotool({"windowfocus", "--sync", std::to_string(box)});
     xdotool({"key", "Return"});
     closeWindow(window_);

@@ -1,5 +1,6 @@
 #include "reply_gaps.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -76,6 +77,23 @@ std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to) {
     const auto found = gaps.find({from, to});
     if (found == gaps.end()) return std::nullopt;
     return found->second;
+}
+
+// A client that reads each paste a second after its V went down, long after the V was let go.
+int gapAfterLateReadMs() {
+    static const int gap = [] {
+        RecordingDesktop desktop;
+        desktop.pasteReadDelay = std::chrono::seconds(1);
+        AutomationContext automation(desktop);
+        automation.executor().run(myfuction::steps::contact_turn("A", {"m"}).steps);
+        automation.executor().endContactTurn();
+        const Duration lastRead = desktop.clipboardReadsDone().back().at;
+        const auto& events = desktop.events();
+        const auto send =
+            std::find_if(events.rbegin(), events.rend(), [](const RecordedEvent& e) { return e.what == "down Enter"; });
+        return millisecondsOf(send->at - lastRead);
+    }();
+    return gap;
 }
 
 int waitsBeforeFirstReplyMs() { return millisecondsOf(rehearsal().replies.front().at); }

@@ -13,6 +13,10 @@ namespace pakto::standin {
 // never makes.
 std::optional<int> choreographyGapMs(ReplyKind from, ReplyKind to);
 
+// Milliseconds from the client's read of a paste that came after the paste's V was let go (a busy
+// client's) to the key that acts on it: the gap the tool keeps after a late read.
+int gapAfterLateReadMs();
+
 // The waits from the tool's Send to the first reply (the click that brings the client forward) and
 // from the last reply (a send) to the end of the batch: the part of a batch no stand-in sees.
 int waitsBeforeFirstReplyMs();

@@ -30,6 +30,7 @@ TEST(ReplyGaps, AreTheChoreographysTimesBetweenTheKeysThatAct) {
             << standin::replyKindName(c.from) << " -> " << standin::replyKindName(c.to);
     EXPECT_EQ(standin::waitsBeforeFirstReplyMs(), 800) << "two openings and the glide";
     EXPECT_EQ(standin::waitsAfterLastReplyMs(), 100) << "the pause after the last send";
+    EXPECT_EQ(standin::gapAfterLateReadMs(), 200) << "the Ctrl's release and the pause after the V's release";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ Timeline render(const std::vector<RecordedEvent>& events) {
     return out;
 }
 
-Timeline forwardAndSearch(double t, const std::string& contact) {
+Timeline forwardAndSearch(double t, const std::string& contact, double held) {
     return {
         // two opening waits, the 0.5 s move ending on the client's point, the click, the pause
         at(t + 0.780, "move 16,16"),
@@ -48,12 +48,12 @@ Timeline forwardAndSearch(double t, const std::string& contact) {
         at(t + 1.800, "up V"),
         at(t + 1.900, "up Ctrl"),
         // Enter, then its pause ends the step at t + 2.1
-        at(t + 2.000, "down Enter"),
-        at(t + 2.000, "up Enter"),
+        at(t + held + 2.000, "down Enter"),
+        at(t + held + 2.000, "up Enter"),
     };
 }
 
-Timeline sendMessage(double t, const std::string& text) {
+Timeline sendMessage(double t, const std::string& text, double held) {
     return {
         // two opening waits, Ctrl+A 0.05 s into the second, then the paste
         at(t + 0.200, "down Ctrl"),
@@ -66,10 +66,10 @@ Timeline sendMessage(double t, const std::string& text) {
         at(t + 0.500, "up V"),
         at(t + 0.600, "up Ctrl"),
         // Ctrl+Enter with no wait between its key events; the pause ends the step at t + 0.8
-        at(t + 0.700, "down Ctrl"),
-        at(t + 0.700, "down Enter"),
-        at(t + 0.700, "up Enter"),
-        at(t + 0.700, "up Ctrl"),
+        at(t + held + 0.700, "down Ctrl"),
+        at(t + held + 0.700, "down Enter"),
+        at(t + held + 0.700, "up Enter"),
+        at(t + held + 0.700, "up Ctrl"),
     };
 }
 

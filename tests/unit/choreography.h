@@ -24,10 +24,12 @@ struct BoundRecorder {
 // last position alone; the path itself is checked separately.
 Timeline render(const std::vector<RecordedEvent>& events);
 
-// Bringing the client forward and opening a contact's chat, starting at `t0` seconds: 2.1 s.
-Timeline forwardAndSearch(double t0, const std::string& contact);
-// Sending one outgoing text, starting at `t0` seconds: 0.8 s.
-Timeline sendMessage(double t0, const std::string& text);
+// Bringing the client forward and opening a contact's chat, starting at `t0` seconds: 2.1 s, and `held`
+// seconds more from the Enter on, when a late read of the paste held it.
+Timeline forwardAndSearch(double t0, const std::string& contact, double held = 0);
+// Sending one outgoing text, starting at `t0` seconds: 0.8 s, and `held` seconds more from the Ctrl+Enter
+// on.
+Timeline sendMessage(double t0, const std::string& text, double held = 0);
 
 Timeline concat(std::initializer_list<Timeline> parts);
 

@@ -150,14 +150,16 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
     const Wait opening{150ms};
     const Pause pause{100ms};
     // Ctrl+A, one chord with no gaps, goes 0.05 s into the paste's opening wait; its 0.1 s pause is
-    // the rest of that wait.
+    // the rest of that wait. The key after the paste waits for its read, and keeps the 0.2 s that the
+    // Ctrl's release and the pause put between the V's release and it.
     const Steps paste{Wait{50ms},
                       Chord{{Key::Control, Key::A}, 0ms},
                       pause,
                       WriteClipboard{"x"},
                       BeginClipboardWatch{"x"},
-                      Chord{{Key::Control, Key::V}, 100ms},
-                      pause};
+                      Paste{"x", 100ms},
+                      pause,
+                      AwaitPasteRead{200ms}};
     const struct {
         const char* name;
         Steps built;
@@ -173,13 +175,10 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
         {"wechat_search", myfuction::steps::wechat_search("x"),
          concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause},
                       paste,
-                      {PressKey{Key::Enter}, pause, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
+                      {PressKey{Key::Enter}, pause, EndClipboardWatch{}}}),
          1200ms},
         {"wechat_send", myfuction::steps::wechat_send("x"),
-         concatSteps({{opening},
-                      paste,
-                      {Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}, AwaitPasteRead{"x"}}}),
-         800ms},
+         concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}}}), 800ms},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, c.expected) << c.name;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -49,17 +50,32 @@ struct Reports : BatchListener {
     void served(const QString& line) override { served_ << line; }
 };
 
-// The client takes every paste 1.5 s after its V went down. The search's text is read at 3.2 s; the
-// first message's steps then start from there, each as long as on a prompt client, and so on.
-TEST(PasteRead, ALateReadHoldsTheBatchAndEveryLaterWaitCountsFromTheRead) {
-    const struct {
-        const char* name;
-        bool managerReadsEveryText;  // a clipboard manager reads each text as soon as it is on offer
-    } cases[] = {{"the client alone", false}, {"a clipboard manager's reads before the Ctrl+V do not count", true}};
+struct LateReadCase {
+    const char* name;
+    Duration readDelay;          // after each V goes down
+    bool managerReadsEveryText;  // a clipboard manager reads each text as soon as it is on offer
+    // Written out: how long each key after a paste is held, when each send starts, when the batch ends.
+    double held;
+    double firstSend, secondSend;
+    Duration end;
+};
+
+// The V goes down 0.1 s before it is let go, and the key after it follows 0.2 s after that release. A
+// read up to the release moves nothing; a later one holds the next key 0.2 s past the read, and every
+// later step keeps its planned gap from there.
+TEST(PasteRead, ALateReadHoldsTheNextKeyAndEveryLaterGapCountsFromTheRead) {
+    const LateReadCase cases[] = {
+        {"a prompt client", 0ms, false, 0, 2.1, 2.9, 3700ms},
+        {"a read while the V is down moves nothing", 50ms, false, 0, 2.1, 2.9, 3700ms},
+        {"a read as the V is let go moves nothing", 100ms, false, 0, 2.1, 2.9, 3700ms},
+        {"a read 50 ms after the V's release", 150ms, false, 0.05, 2.15, 3.0, 3850ms},
+        {"a client busy 1.5 s", 1500ms, false, 1.4, 3.5, 5.7, 7900ms},
+        {"a clipboard manager's reads before the V do not count", 1500ms, true, 1.4, 3.5, 5.7, 7900ms},
+    };
     for (const auto& c : cases) {
         test::BoundRecorder bound;
         RecordingDesktop& desktop = bound.desktop;
-        desktop.pasteReadDelay = 1500ms;
+        desktop.pasteReadDelay = c.readDelay;
         if (c.managerReadsEveryText)
             desktop.beforeEvent = [&](const std::string& what) {
                 if (what.rfind("clipboard ", 0) == 0) desktop.readClipboardAt(desktop.elapsed() + 1ms);
@@ -67,9 +83,10 @@ TEST(PasteRead, ALateReadHoldsTheBatchAndEveryLaterWaitCountsFromTheRead) {
         Reports reports;
         EXPECT_FALSE(stopOf(kOneContact, reports)) << c.name;
         EXPECT_EQ(render(desktop.events()),
-                  concat({forwardAndSearch(0, "甲一"), sendMessage(3.2, "一"), sendMessage(5.1, "二")}))
+                  concat({forwardAndSearch(0, "甲一", c.held), sendMessage(c.firstSend, "一", c.held),
+                          sendMessage(c.secondSend, "二", c.held)}))
             << c.name;
-        EXPECT_EQ(desktop.elapsed(), 7000ms) << c.name << ": the last paste is read at 5.5 s + 1.5 s";
+        EXPECT_EQ(desktop.elapsed(), c.end) << c.name;
         // With the manager, its read of each text comes first, then the client's.
         const std::vector<std::string> reads = textsRead(desktop);
         std::vector<std::string> clientReads;
@@ -78,6 +95,19 @@ TEST(PasteRead, ALateReadHoldsTheBatchAndEveryLaterWaitCountsFromTheRead) {
         EXPECT_EQ(clientReads, (std::vector<std::string>{"甲一", "一", "二"})) << c.name;
         EXPECT_EQ(reports.served_, QStringList{u("成功发送消息给甲一.")}) << c.name;
     }
+}
+
+// Only a paste's own step is waited for: a V in another chord is no paste, and a wait with no paste
+// before it is a list built wrong, never a wait that passes in silence.
+TEST(PasteRead, OnlyAPasteStepIsWaitedFor) {
+    test::BoundRecorder bound;
+    bound.desktop.pasteReadDelay = 1500ms;
+    StepExecutor& executor = bound.automation.executor();
+    EXPECT_THROW(executor.run({AwaitPasteRead{200ms}}), std::logic_error);
+    EXPECT_THROW(executor.run({WriteClipboard{"x"}, BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms},
+                               AwaitPasteRead{200ms}}),
+                 std::logic_error);
+    EXPECT_TRUE(bound.desktop.held().empty());
 }
 
 // What this wait prevents: the same busy client, with the steps run as they were before it, searches
@@ -108,11 +138,11 @@ struct NeverReadCase {
     const char* lastEvent;  // what reached the client last
 };
 
-// Nothing is typed after the paste that was not taken: the stop comes 10 s after its Ctrl+V, before
-// the next key, with the text the client did not take.
+// Nothing is typed after the paste that was not taken, not even the key that would act on it: the stop
+// comes 10 s after its V went down, with the text the client did not take.
 TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
     const NeverReadCase cases[] = {
-        {"the contact's search", 0, "甲一", 0, "up Enter"},
+        {"the contact's search", 0, "甲一", 0, "up Ctrl"},
         {"the second message", 2, "二", 0, "up Ctrl"},
     };
     for (const auto& c : cases) {
@@ -182,31 +212,55 @@ TEST(PasteRead, TheWaitIsShownWithTheTimeUsedRunningAndTheTimeLeftHeld) {
         if (p.waitingForPasteRead) waiting.push_back(p);
     ASSERT_GE(waiting.size(), 3u * 4) << "three waits of about a second each";
     const BatchProgress& first = waiting.front();
-    EXPECT_EQ(first.elapsed, 2100ms) << "the search's wait begins after its Enter";
-    EXPECT_EQ(first.left, 1600ms);
-    EXPECT_EQ(waiting.at(1).elapsed, 2350ms);
-    EXPECT_EQ(waiting.at(1).left, 1600ms);
+    EXPECT_EQ(first.elapsed, 2000ms) << "the search's wait begins after its Ctrl+V, before its Enter";
+    EXPECT_EQ(first.left, 1700ms);
+    EXPECT_EQ(waiting.at(1).elapsed, 2250ms);
+    EXPECT_EQ(waiting.at(1).left, 1700ms);
     const QString line = progressLine(waiting.at(1), u("甲一"));
     EXPECT_EQ(line, u("等待微信读取粘贴的文字…… 1/1：甲一 已用 0:02 剩余 0:02"));
     EXPECT_FALSE(reports.progress.back().waitingForPasteRead);
     EXPECT_EQ(reports.progress.back().left, 0ms);
 }
 
-// A stop asked for during the wait ends it at once; the message whose Ctrl+Enter went out counts.
-TEST(PasteRead, AStopDuringTheWaitComesAtOnceAndCountsTheMessageSent) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
-    desktop.pasteReadDelay = 1500ms;
-    desktop.duringWait = [&] {
-        if (desktop.elapsed() == 4500ms) desktop.tapEscape();  // while the first message waits for its read
+struct StopWhileAwaitingCase {
+    const char* name;
+    Duration escapeAt;  // on the client's timeline, while that paste waits for its read
+    const char* awaited;
+    int served;
+    const char* interrupted;
+    int sentOfInterrupted;
+};
+
+// A client busy 1.5 s reads each paste 1.4 s after its V was let go. A stop asked for while the batch
+// waits for a read is acted on at the next look, 5 ms on, before the key that would act on the paste: that
+// text does not count as sent, it is the pasted text left unsent, and the stop says which text it was.
+TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
+    const StopWhileAwaitingCase cases[] = {
+        {"the first contact's search", 2500ms, "甲一", 0, "甲一", 0},
+        {"the first contact's first message", 4500ms, "一", 0, "甲一", 0},
+        {"the last contact's last message", 15000ms, "二", 1, "乙二", 1},
     };
-    Reports reports;
-    const auto stop = stopOf(kOneContact, reports);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->kind(), FailureKind::UserStop);
-    EXPECT_EQ(stop->sentOfInterrupted(), 1);
-    EXPECT_EQ(desktop.elapsed(), 4505ms) << "the next look ends the wait";
-    EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "nothing after the first message's Ctrl+Enter";
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.pasteReadDelay = 1500ms;
+        desktop.duringWait = [&] {
+            if (desktop.elapsed() == c.escapeAt) desktop.tapEscape();
+        };
+        Reports reports;
+        const auto stop = stopOf({{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
+        ASSERT_TRUE(stop) << c.name << ": the batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
+        EXPECT_EQ(stop->stopSource(), StopSource::Escape) << c.name;
+        EXPECT_EQ(stop->awaitedRead(), std::optional<std::string>(c.awaited)) << c.name;
+        EXPECT_EQ(stop->served(), c.served) << c.name;
+        EXPECT_EQ(stop->interrupted(), u(c.interrupted)) << c.name;
+        EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfInterrupted) << c.name;
+        EXPECT_TRUE(stop->pasteLeftUnsent()) << c.name;
+        EXPECT_EQ(desktop.elapsed(), c.escapeAt + 5ms) << c.name;
+        EXPECT_EQ(desktop.events().back().what, "up Ctrl") << c.name << ": nothing after the paste's chord";
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The stand-in client's rules, behind a window of plain fields: which keys it takes where, what reaches
-// the transcript, the drafts each chat keeps, and the slow open, on a virtual clock.
+// the transcript, the drafts each chat keeps, the slow open, the busy time after a send and the search
+// that shows its hit late, on a virtual clock.
 #include "chat_client.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ public:
         }
         return now;
     }
+    std::chrono::milliseconds now() const override { return clock; }
     void stayBusy(std::chrono::milliseconds busy) override { clock += busy; }
     void chatsChanged() override {}
 
@@ -213,6 +215,83 @@ TEST_F(StandinClient, ASlowOpenKeepsTheClientBusyBeforeTheChatIsOpen) {
     EXPECT_EQ(replies[2].at, 800ms);
     EXPECT_EQ(replies[3].line, "paste @甲 message 消息") << "the paste read the clipboard when it was handled";
     EXPECT_EQ(replies[4].line, "send @甲 消息");
+}
+
+TEST_F(StandinClient, AfterEachSendTheClientIsBusyAndHandlesTheNextKeysLater) {
+    client.setBusyAfterSend(2500ms);
+    serve("甲", "一");
+    EXPECT_EQ(view.clock, 2500ms) << "the send's busy time";
+    serve("乙", "二");
+    ASSERT_EQ(replies.size(), 10u);
+    EXPECT_EQ(replies[4].line, "send @甲 一");
+    EXPECT_EQ(replies[4].at, 0ms);
+    EXPECT_EQ(replies[5].line, "search-focus @甲");
+    EXPECT_EQ(replies[5].at, 2500ms) << "the next key waited in the queue";
+    EXPECT_EQ(replies[9].line, "send @乙 二");
+    EXPECT_EQ(view.clock, 5000ms);
+}
+
+// A key handled `after` ms after the one before it, and what the clipboard holds from then on.
+struct TimedPress {
+    std::chrono::milliseconds after;
+    ClientKey key;
+    std::string clipboard;
+};
+
+struct SearchDelayCase {
+    const char* name;
+    std::vector<TimedPress> keys;
+    std::vector<std::string> transcript;
+};
+
+// The search shows its hit 150 ms after a paste changed its text; Enter or Ctrl+Enter opens the hit shown.
+TEST(StandinClientSearch, EnterOpensTheHitShownWhenItIsHandledOrNothing) {
+    const std::string keep;
+    const SearchDelayCase table[] = {
+        {"Enter 0.2 s after the paste opens the hit",
+         {{0ms, ClientKey::Find, keep}, {0ms, ClientKey::Paste, "乙二"}, {200ms, ClientKey::Enter, keep}},
+         {"search-focus @-", "paste @- search 乙二", "open @乙二 乙二"}},
+        {"Enter 0.15 s after the paste: the hit has just shown",
+         {{0ms, ClientKey::Find, keep}, {0ms, ClientKey::Paste, "乙二"}, {150ms, ClientKey::Enter, keep}},
+         {"search-focus @-", "paste @- search 乙二", "open @乙二 乙二"}},
+        {"Enter 0.1 s after the paste opens nothing",
+         {{0ms, ClientKey::Find, keep}, {0ms, ClientKey::Paste, "乙二"}, {100ms, ClientKey::Enter, keep}},
+         {"search-focus @-", "paste @- search 乙二"}},
+        {"a new paste hides the hit of the text before it",
+         {{0ms, ClientKey::Find, keep},
+          {0ms, ClientKey::Paste, "甲一"},
+          {500ms, ClientKey::Paste, "乙二"},
+          {10ms, ClientKey::Enter, keep}},
+         {"search-focus @-", "paste @- search 甲一", "paste @- search 乙二"}},
+        // A burst of queued keys, as a busy client handles them: the Enter comes before the hit, and the
+        // message pasted after it becomes the search, whose hit Ctrl+Enter opens; the next message goes
+        // into that chat.
+        {"a burst turns a message into a search",
+         {{0ms, ClientKey::Find, keep},
+          {0ms, ClientKey::SelectAll, keep},
+          {0ms, ClientKey::Paste, "乙二"},
+          {5ms, ClientKey::Enter, keep},
+          {150ms, ClientKey::SelectAll, keep},
+          {0ms, ClientKey::Paste, "一"},
+          {200ms, ClientKey::ControlEnter, keep},
+          {150ms, ClientKey::SelectAll, keep},
+          {0ms, ClientKey::Paste, "二"},
+          {200ms, ClientKey::ControlEnter, keep}},
+         {"search-focus @-", "paste @- search 乙二", "paste @- search 一", "open @一 一", "paste @一 message 二",
+          "send @一 二"}},
+    };
+    for (const SearchDelayCase& c : table) {
+        PlainFields fields;
+        std::vector<std::string> transcript;
+        ChatClient one(fields, [&](TranscriptEntry entry) { transcript.push_back(describe(entry)); });
+        one.setSearchDelay(150ms);
+        for (const TimedPress& press : c.keys) {
+            fields.clock += press.after;
+            if (!press.clipboard.empty()) fields.clipboard.push_back({fields.clock, press.clipboard});
+            one.key(press.key, fields.focused);
+        }
+        EXPECT_EQ(transcript, c.transcript) << c.name;
+    }
 }
 
 }  // namespace

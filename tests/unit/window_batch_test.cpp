@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 #include "automation_error.h"
 #include "stdout_capture.h"
 #include "window_fixture.h"
@@ -102,21 +105,64 @@ TEST_F(Window, TheUsersStopsEachShowTheirOwnBox) {
     }
 }
 
+struct PasteLeftCase {
+    const char* name;
+    std::function<void(RecordingDesktop&)> arrange;
+    std::vector<const char*> says;
+    const char* lastEvent;
+};
+
+// A stop after a paste and before the key that acts on it: the box asks to clear the text left in the
+// client. When the client, busy, had not even read the paste, the box also says that the text does not
+// count as sent, since the key that sends it never went out, and that it shows up unsent once the
+// client gets to the paste.
 TEST_F(Window, AStopThatLeftAPasteInTheClientAsksToClearIt) {
-    fill("A", "m");
-    desktop.beforeEvent = [this](const std::string& what) {
-        if (what == "up V") desktop.tapEscape();  // the name is pasted, its Enter not yet pressed
+    using namespace std::chrono_literals;
+    const PasteLeftCase cases[] = {
+        {"the name pasted, its Enter not yet pressed",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [&d](const std::string& what) {
+                 if (what == "up V") d.tapEscape();
+             };
+         },
+         {"已粘贴到微信搜索框或输入框中的文字没有发出"},
+         "up Ctrl"},
+        {"the message pasted, the busy client not yet reading it",
+         [](RecordingDesktop& d) {
+             d.pasteReadDelay = 1500ms;
+             // In the first wait after m's paste let go of its Ctrl, the wait for the read that comes 1.4 s
+             // after its V went up (a stop while the paste still holds its Ctrl lets go of it at once, and
+             // no wait for a read follows).
+             const auto mPasted = std::make_shared<bool>(false);
+             d.beforeEvent = [&d, mPasted](const std::string& what) {
+                 if (what == "up Ctrl" && d.clipboard() == "m") *mPasted = true;
+             };
+             d.duringWait = [&d, mPasted] {
+                 if (std::exchange(*mPasted, false)) d.tapEscape();
+             };
+         },
+         {"您按下了 Esc 键", "“A”已发出 0/1 条消息",
+          "停止时微信还没有读取刚粘贴的文字“m”，它之后的 Enter 或 Ctrl+Enter 没有按下，所以这段文字不算已发出。",
+          "已粘贴到微信搜索框或输入框中的文字没有发出"},
+         "up Ctrl"},
     };
-    ModalBoxCatcher catcher;
-    test::captureStdout([&] {
-        startSend();
-        waitUntil([&] { return !form.batchRunning(); });
-        QApplication::processEvents();
-    });
-    ASSERT_EQ(catcher.count(), 1);
-    EXPECT_TRUE(catcher.seen().text.contains(u("已粘贴到微信搜索框或输入框中的文字没有发出")))
-        << catcher.seen().text.toStdString();
-    desktop.beforeEvent = nullptr;
+    for (const auto& c : cases) {
+        fill("A", "m");
+        c.arrange(desktop);
+        ModalBoxCatcher catcher;
+        test::captureStdout([&] {
+            startSend();
+            waitUntil([&] { return !form.batchRunning(); });
+            QApplication::processEvents();
+        });
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        const QString text = catcher.seen().text;
+        for (const char* part : c.says) EXPECT_TRUE(text.contains(u(part))) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
+        desktop.beforeEvent = nullptr;
+        desktop.duringWait = nullptr;
+        desktop.pasteReadDelay = Duration{0};
+    }
 }
 
 struct DeleteServedCase {

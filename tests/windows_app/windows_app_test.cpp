@@ -419,6 +419,39 @@ TEST_F(WindowsAppTest, AClientBusyOnEveryOpenReceivesEveryMessageRight) {
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }
 
+// A client busy 2.5 s after each send, handling no input meanwhile, whose search shows its hit 0.15 s
+// after its text changed; and the same client without the busy time, as the control. pakto.exe sees
+// each read through delayed rendering and holds the Enter or Ctrl+Enter after it until then, so the hit
+// has shown when the client handles the Enter, and every message reaches its own chat.
+class SearchDelayClientTest : public WindowsAppTest {
+protected:
+    void expectEveryMessageInItsOwnChat(const std::string& busyAfterSendMs) {
+        ASSERT_NO_FATAL_FAILURE(startWin32Standin({"--busy-after-send", busyAfterSendMs, "--search-delay", "150"}));
+        ASSERT_NO_FATAL_FAILURE(startTool());
+        form().send("甲一\n乙二\n丙三", "一\n二", kSettingsBoxes);
+        const std::vector<std::string> expected = concatenated({
+            repliesForContact(std::nullopt, "甲一", {"一", "二"}),
+            repliesForContact("甲一", "乙二", {"一", "二"}),
+            repliesForContact("乙二", "丙三", {"一", "二"}),
+        });
+        waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+        std::this_thread::sleep_for(1s);
+        const std::vector<std::string> got = describe(readTranscript(transcript_));
+        EXPECT_THAT(sendsOf(got),
+                    ::testing::ElementsAre("send @甲一 \"一\"", "send @甲一 \"二\"", "send @乙二 \"一\"",
+                                           "send @乙二 \"二\"", "send @丙三 \"一\"", "send @丙三 \"二\""));
+        EXPECT_THAT(got, ::testing::ElementsAreArray(expected));
+        closeWindow(window_);
+        EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+    }
+};
+
+TEST_F(SearchDelayClientTest, AClientBusyAfterEachSendGetsEveryMessageInItsOwnChat) {
+    expectEveryMessageInItsOwnChat("2500");
+}
+
+TEST_F(SearchDelayClientTest, APromptClientGetsEveryMessageInItsOwnChat) { expectEveryMessageInItsOwnChat("0"); }
+
 // The user's own unsent words in 乙二's chat, kept as its draft: the message replaces them.
 TEST_F(WindowsAppTest, ADraftInTheClientIsReplacedNotSent) {
     ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));

@@ -42,6 +42,9 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
+    bool napsWakeAtInput() override;
+    void napUntilWoken(TimePoint until) override;
+    void wakeNap() noexcept override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
@@ -76,6 +79,8 @@ private:
     // Made on the first look, with a connection of its own.
     std::unique_ptr<X11EscapeWatch> escape_;
     std::size_t incrChunkSize_ = 0;
+    // An eventfd that wakeNap writes to and napUntilWoken watches; -1 where none could be made.
+    int wakeFd_ = -1;
 };
 
 }  // namespace pakto

@@ -2,7 +2,8 @@
 // The desktop of an X11 session: input through XTEST, the clipboard served from a thread of its own
 // and read back by the batch thread, the modifier keys from the server's key state, and the active window told apart by
 // the X client that owns it. Made without touching the display, so the tool's window opens even where there is none and
-// can say why the first use failed. Called from one thread (the batch's); the clipboard's serving thread is internal.
+// can say why the first use failed. Called from one thread (the batch's), but for wakeNap, which any thread may call;
+// the clipboard's serving thread is internal.
 
 #include <cstddef>
 #include <memory>

@@ -102,6 +102,14 @@ public:
     // Sleeps until about `until`, a moment inside a wait where the waiter looks up (for the user's stop)
     // and sleeps on: it may wake a little late, so it spends nothing on precision.
     virtual void napUntil(TimePoint until) { sleepUntil(until); }
+    // Whether napUntilWoken ends early at the user's input and at wakeNap, so that a wait may sleep
+    // through to its end instead of looking up at intervals, and look only when something happened.
+    virtual bool napsWakeAtInput() = 0;
+    // Naps until about `until`, or until the user may have done something (whatever inputSinceLastAsked
+    // would tell, Esc included) or wakeNap is called, whichever comes first.
+    virtual void napUntilWoken(TimePoint until) = 0;
+    // Ends the napUntilWoken under way at once, or else the next one; safe from any thread.
+    virtual void wakeNap() noexcept = 0;
 
     // What the safety checks read: where the pointer is, where the monitors are, which application
     // owns the active window, and which modifier keys are down.

@@ -64,10 +64,12 @@ void StepExecutor::checkReady() {
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
     observer_ = observer;
     stop_ = stop;
+    if (stop_) stop_->wakeOnRequest(&desktop_);
     attachedAt_ = desktop_.now();
 }
 
 void StepExecutor::detach() {
+    if (stop_) stop_->wakeOnRequest(nullptr);
     observer_ = nullptr;
     stop_ = nullptr;
 }
@@ -114,16 +116,28 @@ void StepExecutor::waitHolding(Duration d) {
     throwStopHeard();
 }
 
-// Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline.
+// Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline. Where
+// the desktop's naps wake at the user's input and at the stop request, a look comes only after one of
+// them, and never sooner after the one before than the look's interval: what nobody did needs no look.
 void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
+    const bool woken = desktop_.napsWakeAtInput();
+    TimePoint earliestLook = desktop_.now();
     for (;;) {
         const TimePoint now = desktop_.now();
         if (deadline - now <= look) {
             desktop_.sleepUntil(deadline);
             return;
         }
-        desktop_.napUntil(now + look);
+        if (!woken) {
+            desktop_.napUntil(now + look);
+        } else if (now < earliestLook) {
+            desktop_.napUntil(earliestLook);
+            continue;
+        } else {
+            desktop_.napUntilWoken(deadline - look);
+            earliestLook = desktop_.now() + look;
+        }
         if (stopHeard()) return;
         if (holding) guard_.whileHolding();
     }

@@ -108,7 +108,9 @@ constexpr Duration kPasteWaitReport = std::chrono::milliseconds(250);
 
 // How often a wait looks for the user's stop. While a chord holds keys, the stop and the guard's polled
 // checks are read so often that the keys are let go of within milliseconds; with nothing held, often
-// enough that the box follows the stop at once, and seldom enough to cost nothing.
+// enough that the box follows the stop at once, and seldom enough to cost nothing. Where the desktop's
+// naps wake at input and at the stop request, these are the least time between two looks instead: a
+// pointer that moves all through a wait costs no more looks than polling did.
 constexpr Duration kHeldLook = std::chrono::milliseconds(5);
 constexpr Duration kFreeLook = std::chrono::milliseconds(50);
 

@@ -6,12 +6,20 @@
 #include <optional>
 
 #include "automation_error.h"
+#include "desktop.h"
 
 namespace pakto {
 
 class StopRequest {
 public:
-    void request(StopSource source) { source_.store(static_cast<int>(source)); }
+    // The desktop named by wakeOnRequest, if any, ends its nap, so that a wait hears the stop at once.
+    void request(StopSource source) {
+        source_.store(static_cast<int>(source));
+        if (Desktop* desktop = waking_.load()) desktop->wakeNap();
+    }
+    // The desktop whose naps a request ends, while a batch runs; nothing for none. The desktop outlives
+    // every batch, so a request that read it just before it was taken away only wakes one nap too many.
+    void wakeOnRequest(Desktop* desktop) const { waking_.store(desktop); }
     void clear() { source_.store(kNone); }
     std::optional<StopSource> requested() const {
         const int source = source_.load();
@@ -22,6 +30,7 @@ public:
 private:
     static constexpr int kNone = -1;
     std::atomic<int> source_{kNone};
+    mutable std::atomic<Desktop*> waking_{nullptr};
 };
 
 }  // namespace pakto

@@ -80,6 +80,10 @@ void TimedDesktop::napUntil(TimePoint until) {
     CallRecord& nap = calls_.back();
     nap.requested = std::max(std::chrono::duration_cast<Duration>(until - nap.start), Duration{0});
 }
+// A nap that input ends early is noted as a nap all the same: it spends the wait, not the batch's work.
+void TimedDesktop::napUntilWoken(TimePoint until) {
+    timed(CallKind::Nap, [&] { inner_.napUntilWoken(until); });
+}
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
 }

@@ -81,6 +81,9 @@ public:
     bool escapePressedSinceLastAsked() override;
     // Read between a chord's keys; passed on unnoted, as it costs no round trip.
     bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
+    bool napsWakeAtInput() override { return inner_.napsWakeAtInput(); }
+    void napUntilWoken(TimePoint until) override;
+    void wakeNap() noexcept override { inner_.wakeNap(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;

@@ -40,6 +40,18 @@ TEST_F(Choreography, OneContactOneMessageTakesTwoPointNineSeconds) {
     EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
 }
 
+// Input that wakes the naps all through the batch (a pointer moved in another window) brings looks,
+// never a step sooner or later.
+TEST_F(Choreography, InputThatWakesTheNapsMovesNoStep) {
+    using namespace std::chrono_literals;
+    desktop.napsWake = true;
+    for (Duration at = 3ms; at < 3000ms; at += 7ms) desktop.userActsAt(at, [] {});
+    runBatch({{u("A")}, {u("m1")}, false}, log);
+    EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
+    EXPECT_EQ(desktop.elapsed(), 2900ms);
+    EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
+}
+
 TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
     const struct {
         bool addName;

@@ -141,5 +141,52 @@ TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
     }
 }
 
+struct WokenStopCase {
+    const char* name;
+    Duration at;         // virtual time of the user's stop
+    bool escape;         // a tap of Esc, else the stop button
+    std::size_t events;  // what reached the client, the releases that the stop made included
+    const char* lastEvent;
+    Duration lastEventAt;
+    int served;
+};
+
+// Where the desktop's naps wake at the user's input and at the stop request, a stop ends the wait under
+// way at the very moment it comes, with nothing held or inside a chord, and what was held goes up then.
+TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
+    using namespace std::chrono_literals;
+    const WokenStopCase cases[] = {
+        // The search's Enter goes down at 2.0 s, the 42nd event, and its pause would end at 2.1 s.
+        {"stop button in the pause after the search's Enter", 2030ms, false, 42, "up Enter", 2000ms, 0},
+        // The message's paste: its Ctrl goes down at 2.4 s, the 48th event, and its V was due at 2.5 s.
+        {"stop button between the Ctrl and the V of the message", 2430ms, false, 49, "up Ctrl", 2430ms, 0},
+        {"Esc between the Ctrl and the V of the message", 2441ms, true, 49, "up Ctrl", 2441ms, 0},
+        // The Ctrl+Enter is the last of 55 events, and its pause would end at 2.9 s.
+        {"Esc in the pause after the send key", 2820ms, true, 55, "up Ctrl", 2800ms, 1},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.napsWake = true;
+        StopRequest request;
+        desktop.userActsAt(c.at, [&] {
+            if (c.escape) {
+                desktop.tapEscape();
+            } else {
+                request.request(StopSource::StopButton);
+            }
+        });
+        const auto stop = stopOf(kBatch, request);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->stopSource(), c.escape ? StopSource::Escape : StopSource::StopButton) << c.name;
+        EXPECT_EQ(desktop.elapsed(), c.at) << c.name;
+        ASSERT_EQ(desktop.events().size(), c.events) << c.name;
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
+        EXPECT_EQ(desktop.events().back().at, c.lastEventAt) << c.name;
+        EXPECT_EQ(stop->served(), c.served) << c.name;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pakto::test

@@ -114,7 +114,34 @@ ModifierSet RecordingDesktop::modifiersDown() {
 
 void RecordingDesktop::sleepUntil(TimePoint deadline) {
     if (duringWait) duringWait();
+    actUntil(std::chrono::duration_cast<Duration>(deadline - TimePoint{}), false);
     elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
+}
+
+void RecordingDesktop::napUntilWoken(TimePoint until) {
+    if (!napsWake) return sleepUntil(until);
+    if (duringWait) duringWait();
+    if (std::exchange(woken_, false)) return;
+    const auto end = std::chrono::duration_cast<Duration>(until - TimePoint{});
+    if (const std::optional<Duration> input = actUntil(end, true)) {
+        woken_ = false;
+        elapsed_ = std::max(elapsed_, *input);
+        return;
+    }
+    elapsed_ = std::max(elapsed_, end) + lateWakeUp;
+}
+
+std::optional<Duration> RecordingDesktop::actUntil(Duration until, bool firstOnly) {
+    std::optional<Duration> first;
+    std::stable_sort(acts_.begin(), acts_.end(), [](const UserAct& a, const UserAct& b) { return a.at < b.at; });
+    while (!acts_.empty() && acts_.front().at <= until) {
+        const UserAct due = std::move(acts_.front());
+        acts_.erase(acts_.begin());
+        if (!first) first = due.at;
+        due.act();
+        if (firstOnly) break;
+    }
+    return first;
 }
 
 }  // namespace pakto

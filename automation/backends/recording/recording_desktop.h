@@ -40,6 +40,9 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
+    bool napsWakeAtInput() override { return napsWake; }
+    void napUntilWoken(TimePoint until) override;
+    void wakeNap() noexcept override { woken_ = true; }
     Point pointerPosition() override { return pointer_; }
     std::vector<Rect> monitors() override { return monitors_; }
     ApplicationId activeApplication() override;
@@ -65,6 +68,13 @@ public:
         std::string text;
     };
     const std::vector<ClipboardRead>& clipboardReadsDone();
+
+    // The naps wake at the user's input and at wakeNap, as on a desktop that tells of input; else they
+    // run to their end as every sleep does.
+    bool napsWake = false;
+    // What the user does at this virtual time (taps Esc, presses the stop button): a nap that wakes at
+    // input ends then; any other sleep goes on to its end, and the act is done on its way.
+    void userActsAt(Duration at, std::function<void()> act) { acts_.push_back({at, std::move(act)}); }
 
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
@@ -128,6 +138,9 @@ private:
     void record(const std::string& what);
     // The reads due by now take what the clipboard holds now: called before it changes and when asked.
     void settleReads();
+    // Does, in order, what the user does by `until` (only the first of it when `firstOnly`), and says
+    // when the first of it came.
+    std::optional<Duration> actUntil(Duration until, bool firstOnly);
 
     Duration elapsed_{0};
     Point pointer_{400, 300};
@@ -137,6 +150,12 @@ private:
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
     bool escapeTapped_ = false;
+    bool woken_ = false;
+    struct UserAct {
+        Duration at;
+        std::function<void()> act;
+    };
+    std::vector<UserAct> acts_;
     std::optional<Rect> privilegedWindow_;
     std::string clipboard_;
     bool clipboardOurs_ = false;

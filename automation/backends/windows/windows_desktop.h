@@ -34,6 +34,10 @@ public:
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
+    // Nothing here wakes a nap yet: the waits look up at intervals.
+    bool napsWakeAtInput() override { return false; }
+    void napUntilWoken(TimePoint until) override { clock_.napUntil(until); }
+    void wakeNap() noexcept override {}
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;

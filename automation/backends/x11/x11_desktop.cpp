@@ -1,6 +1,9 @@
 #include "x11_desktop.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
@@ -15,7 +18,8 @@
 
 namespace pakto {
 
-X11Desktop::X11Desktop(std::size_t incrChunkSize) : incrChunkSize_(incrChunkSize) {}
+X11Desktop::X11Desktop(std::size_t incrChunkSize)
+    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
@@ -27,6 +31,7 @@ X11Desktop::~X11Desktop() {
     windows_.reset();
     input_.reset();
     connection_.reset();
+    if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 void X11Desktop::connect() {
@@ -112,6 +117,20 @@ bool X11Desktop::inputSinceLastAsked() {
 
 TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
+
+// Without an eventfd a stop request could not end the nap, so the waits look up at intervals.
+bool X11Desktop::napsWakeAtInput() { return escape_ && escape_->seesInput() && wakeFd_ >= 0; }
+
+void X11Desktop::napUntilWoken(TimePoint until) {
+    if (!napsWakeAtInput()) return napUntil(until);
+    escape_->napUntil(until, wakeFd_);
+}
+
+void X11Desktop::wakeNap() noexcept {
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    (void)!write(wakeFd_, &one, sizeof one);
+}
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }

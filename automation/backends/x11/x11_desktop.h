@@ -2,7 +2,8 @@
 // The desktop of an X11 session: input through XTEST, the clipboard served from a thread of its own
 // and read back by the batch thread, the modifier keys from the server's key state, and the active window told apart by
 // the X client that owns it. Made without touching the display, so the tool's window opens even where there is none and
-// can say why the first use failed. Called from one thread (the batch's); the clipboard's serving thread is internal.
+// can say why the first use failed. Called from one thread (the batch's), but for wakeNap, which any thread may call;
+// the clipboard's serving thread is internal.
 
 #include <cstddef>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
+    bool napsWakeAtInput() override;
+    void napUntilWoken(TimePoint until) override;
+    void wakeNap() noexcept override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
@@ -76,6 +80,8 @@ private:
     // Made on the first look, with a connection of its own.
     std::unique_ptr<X11EscapeWatch> escape_;
     std::size_t incrChunkSize_ = 0;
+    // An eventfd that wakeNap writes to and napUntilWoken watches; -1 where none could be made.
+    int wakeFd_ = -1;
 };
 
 }  // namespace pakto

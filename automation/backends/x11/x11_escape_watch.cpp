@@ -3,7 +3,10 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "x11_modifiers.h"
@@ -58,6 +61,23 @@ bool X11EscapeWatch::pressedSinceLastAsked() {
 bool X11EscapeWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
     return std::exchange(inputSeen_, false);
+}
+
+// Events that Xlib has already read off the socket would not make it readable again: they wake at once.
+void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int wakeFd) {
+    Display* display = connection_.display();
+    if (XEventsQueued(display, QueuedAlready) > 0) return;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
+                           static_cast<long>(left.count() % 1000000000)};
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    // An interrupted nap only ends early: the waiter looks and naps on.
+    if (ppoll(fds, wakeFd >= 0 ? 2 : 1, &timeout, nullptr) <= 0) return;
+    if (fds[1].revents & POLLIN) {
+        std::uint64_t count = 0;
+        (void)!read(wakeFd, &count, sizeof count);
+    }
 }
 
 // Reads only what the server has already sent: no round trip, so a look costs next to nothing.

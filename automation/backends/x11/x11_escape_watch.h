@@ -6,6 +6,8 @@
 // server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
 // button presses and motions, so that it also tells whether the user did anything at all since a look.
 
+#include <chrono>
+
 #include "x11_connection.h"
 
 namespace pakto {
@@ -21,6 +23,11 @@ public:
     // Whether any key or button went down or the pointer moved since the last call, as far as the last
     // look for Esc drained the queue; true on a server without raw events.
     bool inputSinceLastAsked();
+    // Whether the server sends the raw events, so that napUntil wakes at the user's input.
+    bool seesInput() const { return xinputOpcode_ >= 0; }
+    // Sleeps until `until`, until a raw event arrives for the next look to drain, or until `wakeFd`
+    // (an eventfd) becomes readable; it then empties `wakeFd`.
+    void napUntil(std::chrono::steady_clock::time_point until, int wakeFd);
 
 private:
     void drainRawEvents();

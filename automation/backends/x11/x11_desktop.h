@@ -42,12 +42,16 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
+    // A nap is the same sleep here.
+    void napUntil(TimePoint until) override { sleepUntil(until); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    // X11 has no levels of rights between the programs of one display.
+    bool windowAtIsMorePrivileged(Point) override { return false; }
     bool inputSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

@@ -101,7 +101,7 @@ public:
     virtual void sleepUntil(TimePoint deadline) = 0;
     // Sleeps until about `until`, a moment inside a wait where the waiter looks up (for the user's stop)
     // and sleeps on: it may wake a little late, so it spends nothing on precision.
-    virtual void napUntil(TimePoint until) { sleepUntil(until); }
+    virtual void napUntil(TimePoint until) = 0;
     // Whether napUntilWoken ends early at the user's input and at wakeNap, so that a wait may sleep
     // through to its end instead of looking up at intervals, and look only when something happened.
     virtual bool napsWakeAtInput() = 0;
@@ -122,10 +122,7 @@ public:
     // Whether the program that owns the window under `p` runs with more rights than this one: on
     // Windows a higher integrity level (started as administrator while the tool is not), where the
     // system drops every event the tool sends it. False where the platform has no such levels.
-    virtual bool windowAtIsMorePrivileged(Point p) {
-        (void)p;
-        return false;
-    }
+    virtual bool windowAtIsMorePrivileged(Point p) = 0;
     // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
     virtual ModifierSet modifiersDown() = 0;
     // Whether the Esc key went down since the last call, however briefly it was held: the user's stop
@@ -136,7 +133,7 @@ public:
     // button pressed, the pointer moved; the tool's own input counts too): a look that costs no round
     // trip, so that the checks made between a chord's keys skip theirs while nothing happened. True
     // where the platform cannot tell.
-    virtual bool inputSinceLastAsked() { return true; }
+    virtual bool inputSinceLastAsked() = 0;
 
     // Window identity, for the client lock. The top-level window that holds the keyboard focus now,
     // and the top-level window that lies at `p` on top of every other, read without clicking; 0 for

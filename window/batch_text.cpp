@@ -1,5 +1,7 @@
 #include "batch_text.h"
 
+#include "escaped_text.h"
+
 namespace pakto {
 
 namespace {
@@ -20,53 +22,26 @@ bool isLineBoundary(QChar c) {
     }
 }
 
-// Characters that a terminal or a line-based reader would act on rather than show.
-bool needsEscape(char16_t u) {
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u);
-}
-
-void appendUnicodeEscape(std::string& out, char16_t u) {
-    static const char hex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xF];
-}
-
-const char* shortEscape(char16_t u) {
-    switch (u) {
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        default: return nullptr;
-    }
-}
-
 bool isPairedSurrogateAt(const QString& s, int i) {
     return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
 }
 
-// Copies runs of plain characters in one conversion each, so a message of many megabytes costs one
-// pass and not one allocation per character.
-void appendEscaped(std::string& out, const QString& item) {
+// Half of a surrogate pair has no UTF-8 form: it is shown by number, and each run between such
+// halves is converted and escaped in one go, so a message of many megabytes costs one pass.
+void appendItem(std::string& out, const QString& item) {
     const int n = item.size();
     int runStart = 0;
     auto flushRun = [&](int end) {
-        if (end > runStart) out += item.mid(runStart, end - runStart).toStdString();
+        if (end > runStart) appendEscaped(out, item.mid(runStart, end - runStart).toStdString(), EscapeRule::Terminal);
     };
     for (int i = 0; i < n; ++i) {
         if (isPairedSurrogateAt(item, i)) {
             ++i;
             continue;
         }
-        const char16_t u = item.at(i).unicode();
-        const char* escape = shortEscape(u);
-        if (!escape && !needsEscape(u)) continue;
+        if (!item.at(i).isSurrogate()) continue;
         flushRun(i);
-        if (escape)
-            out += escape;
-        else
-            appendUnicodeEscape(out, u);  // a lone surrogate has no UTF-8 form: it is shown by number
+        appendUnicodeEscape(out, item.at(i).unicode());
         runStart = i + 1;
     }
     flushRun(n);
@@ -170,16 +145,23 @@ bool isBlankLine(const QString& line) {
     return true;
 }
 
-std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line) {
-    int position = 0;
-    for (int i = 0; i < line.size(); ++i) {
+int characterPosition(const QString& line, int index) {
+    int position = 1;
+    for (int i = 0; i < index; ++i) {
+        if (isPairedSurrogateAt(line, i)) ++i;
         ++position;
+    }
+    return position;
+}
+
+std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line) {
+    for (int i = 0; i < line.size(); ++i) {
         if (isPairedSurrogateAt(line, i)) {
             ++i;
             continue;
         }
         const QChar c = line.at(i);
-        if (c.isNull() || c.isSurrogate()) return UnsendableCharacter{position, c.unicode()};
+        if (c.isNull() || c.isSurrogate()) return UnsendableCharacter{characterPosition(line, i), c.unicode()};
     }
     return std::nullopt;
 }
@@ -197,7 +179,7 @@ void writeDiagnosticLine(const TextLines& items, const std::function<void(const 
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0) piece += ", ";
         piece += '"';
-        appendEscaped(piece, items.at(i));
+        appendItem(piece, items.at(i));
         piece += '"';
         write(piece);
         piece.clear();

@@ -84,6 +84,10 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
 // included), invisible format characters and control characters. Searching for one finds no chat.
 bool isBlankLine(const QString& line);
 
+// Where the unit at `index` of `line` stands as the user counts along the line: in characters (code
+// points) from 1, a surrogate pair counting once and a lone half of one as one.
+int characterPosition(const QString& line, int index);
+
 // A character that cannot reach the client whole through a plain Unicode clipboard: a NUL, which ends
 // the Windows clipboard's text there, or half of a surrogate pair, which has no UTF-8 form and would
 // arrive as '?'.

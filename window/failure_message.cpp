@@ -130,9 +130,14 @@ QString inputRefusalCode(unsigned long systemError) {
     return code;
 }
 
+// A description with nothing in it: no window was there, or it had gone by the time it was read.
+bool isNoWindow(const WindowDescription& window) {
+    return window.application == 0 && window.title.empty() && window.program.empty();
+}
+
 // A window that has gone by the time it is named was no window at all.
 QString gone(const WindowDescription& window) {
-    if (window.application == 0 && window.title.empty() && window.program.empty()) return QStringLiteral("没有窗口");
+    if (isNoWindow(window)) return QStringLiteral("没有窗口");
     return windowName(window);
 }
 
@@ -217,7 +222,7 @@ QString clientPointWarning(const AutomationError& error) {
     if (there.shell)
         return QStringLiteral("屏幕左上角的 (16, 16) 处是桌面或任务栏（%1），不是微信窗口，点击它不会让微信到前台。%2")
             .arg(windowName(there), arrange);
-    if (there.application == 0 && there.title.empty() && there.program.empty())
+    if (isNoWindow(there))
         return QStringLiteral("屏幕左上角的 (16, 16) 处没有任何窗口（微信窗口可能已最小化或关闭）。%1").arg(arrange);
     return QStringLiteral("屏幕左上角的 (16, 16) 处是本工具自己的窗口（%1），点击它不会让微信到前台。%2")
         .arg(windowName(there), arrange);

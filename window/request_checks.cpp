@@ -38,10 +38,12 @@ std::optional<QString> blankContactLines(const TextLines& contacts) {
     return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人").arg(contactEditorName(), lineNumbers(blank));
 }
 
+// A character by its number, as character tables write it: U+0009.
+QString codeName(char16_t unit) { return QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper(); }
+
 QString characterName(char16_t unit) {
-    const QString code = QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper();
-    if (unit == 0) return QStringLiteral("空字符（%1）").arg(code);
-    return QStringLiteral("残缺的字符（%1）").arg(code);
+    if (unit == 0) return QStringLiteral("空字符（%1）").arg(codeName(unit));
+    return QStringLiteral("残缺的字符（%1）").arg(codeName(unit));
 }
 
 std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines) {
@@ -57,9 +59,8 @@ std::optional<QString> unsendableLine(const QString& editor, const TextLines& li
 // A tab or another control character: what a column copied from a spreadsheet brings along. No WeChat
 // name holds one, so its search would find someone else or no one.
 QString controlCharacterName(char16_t unit) {
-    const QString code = QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper();
-    if (unit == u'\t') return QStringLiteral("制表符（%1）").arg(code);
-    return QStringLiteral("控制字符（%1）").arg(code);
+    if (unit == u'\t') return QStringLiteral("制表符（%1）").arg(codeName(unit));
+    return QStringLiteral("控制字符（%1）").arg(codeName(unit));
 }
 
 std::optional<QString> contactWithControlCharacter(const TextLines& contacts) {
@@ -68,7 +69,7 @@ std::optional<QString> contactWithControlCharacter(const TextLines& contacts) {
         for (int at = 0; at < line.size(); ++at) {
             if (line.at(at).category() != QChar::Other_Control) continue;
             return QStringLiteral("%1第 %2 行第 %3 个字符是%4，微信的联系人名称中没有这样的字符，请删除该字符")
-                .arg(contactEditorName(), QString::number(i + 1), QString::number(line.left(at).toUcs4().size() + 1),
+                .arg(contactEditorName(), QString::number(i + 1), QString::number(characterPosition(line, at)),
                      controlCharacterName(line.at(at).unicode()));
         }
     }

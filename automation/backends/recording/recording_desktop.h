@@ -40,6 +40,8 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
+    // On the virtual clock a nap is a sleep: it ends exactly at `until`, late only by lateWakeUp.
+    void napUntil(TimePoint until) override { sleepUntil(until); }
     bool napsWakeAtInput() override { return napsWake; }
     void napUntilWoken(TimePoint until) override;
     void wakeNap() noexcept override { woken_ = true; }
@@ -50,6 +52,8 @@ public:
     // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
+    // The recording cannot tell, so every check between a chord's keys reads the desktop.
+    bool inputSinceLastAsked() override { return true; }
     bool windowAtIsMorePrivileged(Point p) override { return privilegedWindow_ && privilegedWindow_->contains(p); }
     WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
     WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }

@@ -43,6 +43,8 @@ public:
     ClipboardReads clipboardReads() override;
     TimePoint now() override;
     void sleepUntil(TimePoint deadline) override;
+    // A nap is the same sleep here.
+    void napUntil(TimePoint until) override { sleepUntil(until); }
     bool napsWakeAtInput() override;
     void napUntilWoken(TimePoint until) override;
     void wakeNap() noexcept override;
@@ -52,6 +54,8 @@ public:
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    // X11 has no levels of rights between the programs of one display.
+    bool windowAtIsMorePrivileged(Point) override { return false; }
     bool inputSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

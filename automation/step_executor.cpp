@@ -247,9 +247,9 @@ void StepExecutor::awaitPasteRead(Duration untilNextKey) {
     const std::optional<TimePoint> read = clientReadOf(paste);
     if (!read || *read <= *paste.keyUp) return;
     timeline_.restartFrom(*read);
+    // The client has read the paste by now: a stop heard in this wait is the plain stop before the key
+    // that acts on it, thrown at that key's own look.
     wait(untilNextKey);
-    if (stopHeardWhileWaiting_)
-        throw std::exchange(stopHeardWhileWaiting_, std::nullopt)->heardAwaitingRead(paste.text);
 }
 
 // The moment the client read the paste; nothing where that read cannot be seen (the platform hid it

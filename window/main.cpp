@@ -3,10 +3,10 @@
 #include <QMessageBox>
 
 #include "PaktoMainWindow.h"
+#include "automation_context.h"
 #include "console_output.h"
 #include "crash_release.h"
 #include "desktop_ending.h"
-#include "automation_context.h"
 #include "one_per_desktop.h"
 #include "platform_desktop.h"
 #include "qt_chinese_texts.h"

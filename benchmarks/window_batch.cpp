@@ -83,9 +83,10 @@ void openFilledIn(MainForm& form, const QString& contactsText, const QString& me
 
 }  // namespace
 
-std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure) {
-    MainForm form;
+std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
 
     BatchFigures f;
@@ -158,10 +159,10 @@ void readStop(const std::vector<CallRecord>& calls, std::chrono::steady_clock::t
 
 }  // namespace
 
-std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, std::chrono::milliseconds after,
-                                             QString& failure) {
-    MainForm form;
+std::optional<StopFigures> stopBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             std::chrono::milliseconds after, QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     desktop.clear();
     std::chrono::steady_clock::time_point start, tap;
@@ -225,9 +226,10 @@ double firstWaitMs() {
 
 }  // namespace
 
-std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure) {
-    MainForm form;
+std::optional<SizeFigures> sizeBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     settle(form);
     SizeFigures f;

@@ -16,13 +16,13 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     int clipboardWrites = 0;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what.rfind("clipboard", 0) == 0 && ++clipboardWrites == 3)  // B's search
-            throw AutomationError(FailureKind::Platform, "剪贴板不可用");
+            throw AutomationError::platform(PlatformReason::ClipboardServiceSilent, "no answer");
     };
     ModalBoxCatcher catcher;
     clickSend();
     EXPECT_EQ(catcher.count(), 1);
     EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
-    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板服务没有响应，无法写入剪贴板。")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“B”已发出 0/1 条消息")));
     EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
@@ -113,12 +113,12 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
 }
 
 TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
-    desktop.failReadiness("没有 XTEST 扩展");
+    desktop.failReadiness(AutomationError::platform(PlatformReason::NoXtest, "no XTEST"));
     fill("A", "m");
     ModalBoxCatcher catcher;
     clickSend();
     EXPECT_EQ(catcher.count(), 1);
-    EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("X 显示服务器不支持 XTEST 扩展")));
     EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
     EXPECT_FALSE(catcher.seen().text.contains(u("已发出")));
     EXPECT_TRUE(desktop.events().empty());

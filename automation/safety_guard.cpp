@@ -10,7 +10,7 @@ void SafetyGuard::beforeStart() {
     batchClient_ = 0;
     clientWindow_ = 0;
     client_ = {};
-    if (pointerInCorner()) throw AutomationError(FailureKind::CornerAtStart, "pointer in a corner at the start");
+    if (pointerInCorner()) throw AutomationError(CornerAtStart{}, "pointer in a corner at the start");
 }
 
 // A click at a point the tool itself covers would take the focus from nothing and stop at once; one on
@@ -20,8 +20,7 @@ void SafetyGuard::expectClientAt(Point p) {
     const WindowId window = windows_.windowAt(p);
     WindowDescription there = window ? windows_.describeWindow(window) : WindowDescription{};
     if (window == 0 || there.shell || there.application == windows_.ownApplication())
-        throw AutomationError::aboutWindow(FailureKind::NoClientAtPoint, "no client window at the client's point",
-                                           std::move(there));
+        throw AutomationError(NoClientAtPoint{std::move(there)}, "no client window at the client's point");
     clientWindow_ = window;
     client_ = std::move(there);
 }
@@ -30,7 +29,7 @@ void SafetyGuard::beforePointer() { checkFailSafe(); }
 
 void SafetyGuard::beforeClickAt(Point target) {
     if (windows_.windowAtIsMorePrivileged(target))
-        throw AutomationError(FailureKind::ClientElevated, "the window at the click's point runs with more rights");
+        throw AutomationError(ClientElevated{}, "the window at the click's point runs with more rights");
 }
 
 void SafetyGuard::beforeKeys(const std::vector<Key>&) {
@@ -56,7 +55,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
     focusLocked_ = true;
     checkSameClient();
     if (focusOwner_ == windows_.ownApplication())
-        throw AutomationError(FailureKind::FocusLost, "the click brought the tool itself forward");
+        throw AutomationError(FocusLost{}, "the click brought the tool itself forward");
     checkFocus();
     checkClientWindow();
     if (batchClient_ == 0) batchClient_ = focusOwner_;
@@ -72,7 +71,7 @@ void SafetyGuard::endContactTurn() {
 bool SafetyGuard::pointerInCorner() { return isDesktopCorner(monitors_.pointerPosition(), monitors_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {
-    if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "pointer in a corner");
+    if (pointerInCorner()) throw AutomationError(FailSafe{}, "pointer in a corner");
 }
 
 // Later in the turn, the tool's own window in front means the user clicked it: their way of stopping.
@@ -80,8 +79,7 @@ void SafetyGuard::checkFocus() {
     if (!focusLocked_) return;
     const ApplicationId active = settledActiveApplication();
     if (active != 0 && active == windows_.ownApplication()) throw AutomationError::userStop(StopSource::OwnWindow);
-    if (active == 0 || active != focusOwner_)
-        throw AutomationError(FailureKind::FocusLost, "another application holds the focus");
+    if (active == 0 || active != focusOwner_) throw AutomationError(FocusLost{}, "another application holds the focus");
 }
 
 // When the client's window is closed, minimized or replaced after a logout, the click meant for it
@@ -103,8 +101,8 @@ void SafetyGuard::checkClientWindow() {
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {
     const WindowId active = windows_.activeWindow();
-    return AutomationError::aboutWindow(FailureKind::ClientGone, detail + " at the client's point",
-                                        active ? windows_.describeWindow(active) : WindowDescription{});
+    return AutomationError(ClientGone{active ? windows_.describeWindow(active) : WindowDescription{}},
+                           detail + " at the client's point");
 }
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it
@@ -132,7 +130,7 @@ void SafetyGuard::checkClipboard() {
     if (!watched_ || clipboard_.clipboardStillOurs()) return;
     const std::optional<std::string> now = clipboard_.clipboardText();
     if (now && *now == *watched_) return;
-    throw AutomationError(FailureKind::ClipboardChanged, "another program wrote the clipboard");
+    throw AutomationError(ClipboardChanged{}, "another program wrote the clipboard");
 }
 
 }  // namespace pakto

@@ -10,6 +10,7 @@
 #include "automation_error.h"
 #include "held_input.h"
 #include "monitor_layout.h"
+#include "overloaded.h"
 #include "safety_guard.h"
 #include "stop_request.h"
 #include "wait_timeline.h"
@@ -17,13 +18,6 @@
 namespace pakto {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 Point between(Point from, Point to, double fraction) {
     return {static_cast<int>(std::lround(from.x + (to.x - from.x) * fraction)),
@@ -51,9 +45,11 @@ void StepExecutor::checkReady() {
     try {
         ready_.checkReady();
     } catch (const AutomationError& error) {
-        // A locked screen has a box of its own, which says what to do about it.
-        if (error.kind() == FailureKind::SecureDesktop) throw;
-        throw error.asKind(FailureKind::NotReady);
+        // What the platform cannot do before the first event means the desktop cannot take input at
+        // all; any other kind (a locked screen) has a box of its own, which says what to do about it.
+        if (const auto* platform = std::get_if<Platform>(&error.failure()))
+            throw AutomationError(NotReady{platform->failure}, error.what());
+        throw;
     }
     guard_.beforeStart();
     if (!std::exchange(listeningForEscape_, false)) watch_.escapePressedSinceLastAsked();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <utility>
+#include <variant>
 
 #include "batch_text.h"
 #include "failure_message.h"
@@ -261,12 +262,12 @@ void MainForm::tellEndInBox(const std::optional<pakto::BatchStopped>& stop) {
 // A batch refused before its first click typed nothing: like a request the checks refuse, it gets
 // the warning box, with what lies at (16, 16) and what to do.
 bool MainForm::showFailure(const pakto::BatchStopped& stop) {
-    if (stop.kind() == pakto::FailureKind::NoClientAtPoint) {
-        showWarning(pakto::clientPointWarning(stop));
+    if (const auto* refused = std::get_if<pakto::NoClientAtPoint>(&stop.failure())) {
+        showWarning(pakto::clientPointWarning(*refused));
         return true;
     }
-    QMessageBox box(pakto::userAskedFor(stop.kind()) ? QMessageBox::Information : QMessageBox::Critical,
-                    pakto::failureTitle(), pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
+    QMessageBox box(pakto::userAskedFor(stop) ? QMessageBox::Information : QMessageBox::Critical, pakto::failureTitle(),
+                    pakto::failureMessage(stop, batch_), QMessageBox::Ok, this);
     // Leaving is what the user asked for by closing; staying is there for the served contacts'
     // removal, which only the window can do.
     QPushButton* stay = nullptr;

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "batch_text.h"
+#include "overloaded.h"
 #include "step_executor.h"
 #include "window_name.h"
 
@@ -27,14 +29,14 @@ QString userStopCause(StopSource source) {
     return QStringLiteral("发送已按您的要求停止。");
 }
 
-QString pasteNotReadCause(const AutomationError& error, const std::optional<QString>& contact) {
+QString pasteNotReadCause(const PasteNotRead& unread, const std::optional<QString>& contact) {
     const QString forWhom = contact ? QStringLiteral("（联系人“%1”）").arg(*contact) : QString();
     return QStringLiteral(
                "按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的文字“%2”%3没有被微信取走。"
                "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
                "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。")
         .arg(QString::number(std::chrono::duration_cast<std::chrono::seconds>(kPasteReadLimit).count()),
-             shortened(QString::fromStdString(error.unreadText())), forWhom);
+             shortened(QString::fromStdString(unread.text)), forWhom);
 }
 
 // A message counts as sent once the key that sends it went out; the stop came before that key.
@@ -74,52 +76,71 @@ QString withSystemError(const QString& sentence, unsigned long systemError) {
     return sentence + QStringLiteral("（Windows 错误代码 %1）").arg(QString::number(systemError));
 }
 
-// What a backend could not do, as the user reads it; with no reason of ours, the detail as it came.
-QString platformSentence(const AutomationError& error) {
-    const PlatformFailure& failure = error.platformFailure();
-    const auto windows = [&failure](const QString& sentence) { return withSystemError(sentence, failure.systemError); };
-    switch (failure.reason) {
-        case PlatformReason::Unnamed: return QString::fromStdString(error.what());
+QString reasonSentence(PlatformReason reason) {
+    switch (reason) {
         case PlatformReason::WaylandSession:
             return QStringLiteral(
                 "当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
                 "请在登录时选择 X11（Xorg）会话后再试。");
         case PlatformReason::NoDisplayVariable:
             return QStringLiteral("无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。");
-        case PlatformReason::DisplayUnreachable:
-            return QStringLiteral("无法连接到 X 显示服务器“%1”，请确认桌面正在运行并允许本程序连接。")
-                .arg(QString::fromStdString(failure.name));
         case PlatformReason::NoXtest: return QStringLiteral("X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。");
         case PlatformReason::ConnectionLost: return QStringLiteral("与 X 显示服务器的连接已断开，无法继续操作。");
-        case PlatformReason::RequestRefused: return x11Refused(failure.refusal);
-        case PlatformReason::KeyNotInLayout:
-            return QStringLiteral("当前键盘布局中没有按键“%1”，无法模拟按键。")
-                .arg(QString::fromStdString(failure.name));
         case PlatformReason::ClipboardServiceNotStarted: return QStringLiteral("无法启动剪贴板服务（无法创建管道）。");
         case PlatformReason::ClipboardServiceStopped:
             return QStringLiteral("剪贴板服务已停止：与 X 显示服务器的连接已断开。");
         case PlatformReason::ClipboardServiceSilent: return QStringLiteral("剪贴板服务没有响应，无法写入剪贴板。");
         case PlatformReason::SelectionTakenByAnother: return QStringLiteral("无法取得剪贴板：另一个程序占用了剪贴板。");
-        case PlatformReason::NoInteractiveDesktop:
-            return windows(QStringLiteral("当前没有可操作的交互式桌面（程序未在用户桌面上运行）"));
-        case PlatformReason::ScreenSizeUnknown: return windows(QStringLiteral("无法读取屏幕尺寸，不能移动鼠标"));
-        case PlatformReason::PointerNotPlaced:
-            return windows(QStringLiteral("无法把鼠标移动到指定位置（%1, %2）")
-                               .arg(QString::number(failure.point.x), QString::number(failure.point.y)));
-        case PlatformReason::PointerUnreadable: return windows(QStringLiteral("无法读取鼠标位置"));
-        case PlatformReason::MonitorsUnreadable: return windows(QStringLiteral("无法读取显示器的位置和尺寸"));
-        case PlatformReason::ClipboardNotPrepared: return windows(QStringLiteral("无法准备剪贴板"));
-        case PlatformReason::ClipboardWindowNotCreated: return windows(QStringLiteral("无法创建本工具的剪贴板窗口"));
-        case PlatformReason::ClipboardOutOfMemory: return windows(QStringLiteral("内存不足，无法把文字放入剪贴板"));
-        case PlatformReason::ClipboardNotWritten: return windows(QStringLiteral("无法把文字放入剪贴板"));
-        case PlatformReason::ClipboardFormatNotRegistered: return windows(QStringLiteral("无法注册剪贴板格式"));
-        case PlatformReason::ClipboardNotEmptied: return windows(QStringLiteral("无法清空剪贴板"));
-        case PlatformReason::ClipboardOpenElsewhere:
-            return windows(QStringLiteral("剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试"));
         case PlatformReason::TextNotUtf8: return QStringLiteral("要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板");
         case PlatformReason::TextHasNul: return QStringLiteral("要粘贴的文字含有空字符，无法完整放入剪贴板");
     }
-    return QString::fromStdString(error.what());
+    return QString();
+}
+
+QString windowsSentence(WindowsReason reason) {
+    switch (reason) {
+        case WindowsReason::NoInteractiveDesktop:
+            return QStringLiteral("当前没有可操作的交互式桌面（程序未在用户桌面上运行）");
+        case WindowsReason::ScreenSizeUnknown: return QStringLiteral("无法读取屏幕尺寸，不能移动鼠标");
+        case WindowsReason::PointerUnreadable: return QStringLiteral("无法读取鼠标位置");
+        case WindowsReason::MonitorsUnreadable: return QStringLiteral("无法读取显示器的位置和尺寸");
+        case WindowsReason::ClipboardNotPrepared: return QStringLiteral("无法准备剪贴板");
+        case WindowsReason::ClipboardWindowNotCreated: return QStringLiteral("无法创建本工具的剪贴板窗口");
+        case WindowsReason::ClipboardOutOfMemory: return QStringLiteral("内存不足，无法把文字放入剪贴板");
+        case WindowsReason::ClipboardNotWritten: return QStringLiteral("无法把文字放入剪贴板");
+        case WindowsReason::ClipboardFormatNotRegistered: return QStringLiteral("无法注册剪贴板格式");
+        case WindowsReason::ClipboardNotEmptied: return QStringLiteral("无法清空剪贴板");
+        case WindowsReason::ClipboardOpenElsewhere:
+            return QStringLiteral("剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试");
+    }
+    return QString();
+}
+
+// What a backend could not do, as the user reads it.
+QString platformSentence(const PlatformFailure& failure) {
+    return std::visit(
+        Overloaded{
+            [](PlatformReason reason) { return reasonSentence(reason); },
+            [](const DisplayUnreachable& f) {
+                return QStringLiteral("无法连接到 X 显示服务器“%1”，请确认桌面正在运行并允许本程序连接。")
+                    .arg(QString::fromStdString(f.display));
+            },
+            [](const KeyNotInLayout& f) {
+                return QStringLiteral("当前键盘布局中没有按键“%1”，无法模拟按键。").arg(QString::fromStdString(f.key));
+            },
+            [](const X11Refusal& f) { return x11Refused(f); },
+            [](const WindowsRefusal& f) { return withSystemError(windowsSentence(f.reason), f.systemError); },
+            [](const PointerNotPlaced& f) {
+                return withSystemError(QStringLiteral("无法把鼠标移动到指定位置（%1, %2）")
+                                           .arg(QString::number(f.point.x), QString::number(f.point.y)),
+                                       f.systemError);
+            },
+        },
+        failure);
+}
+
+QString platformCause(const PlatformFailure& failure) {
+    return QStringLiteral("无法在桌面上模拟操作：%1").arg(platformSentence(failure));
 }
 
 // Windows' code for a refusal of synthesized input; the commonest one by its name.
@@ -144,54 +165,66 @@ QString gone(const WindowDescription& window) {
 }  // namespace
 
 QString failureCause(const AutomationError& error) {
-    switch (error.kind()) {
-        case FailureKind::FailSafe: return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。");
-        case FailureKind::FocusLost:
-            return QStringLiteral(
-                "微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
-                "为免把内容输入到错误的窗口，发送已停止。");
-        case FailureKind::CornerAtStart:
-            return QStringLiteral(
-                "按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
-                "没有输入任何内容。请把鼠标移离屏幕角落后再发送。");
-        case FailureKind::ModifierHeld:
-            return QStringLiteral(
-                       "键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
-                       "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
-                       "请松开该键后再发送。")
-                .arg(modifierNames(error.heldModifiers()));
-        case FailureKind::ClipboardChanged:
-            return QStringLiteral(
-                "另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
-                "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
-                "请检查微信的输入框和搜索框，删掉其中的文字。");
-        case FailureKind::ClientGone:
-            return QStringLiteral(
-                       "点击 (16, 16) 后到前台的是另一个窗口：%1，已不是按下“发送”时位于 (16, 16) 的微信窗口"
-                       "（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
-                       "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
-                       "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
-                .arg(gone(error.window()));
-        case FailureKind::NoClientAtPoint: return clientPointWarning(error);
-        case FailureKind::UserStop: return userStopCause(error.stopSource());
-        case FailureKind::PasteNotRead: return pasteNotReadCause(error, std::nullopt);
-        case FailureKind::ClientElevated:
-            return QStringLiteral(
-                "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
-                "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
-                "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。");
-        case FailureKind::SecureDesktop:
-            return QStringLiteral(
-                "屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
-                "这时 Windows 不接受模拟的点击和按键，发送已停止。"
-                "请解锁屏幕或关闭该提示后再发送。");
-        case FailureKind::InputRefused:
-            return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。")
-                .arg(inputRefusalCode(error.platformFailure().systemError));
-        case FailureKind::NotReady:
-        case FailureKind::Platform: return QStringLiteral("无法在桌面上模拟操作：%1").arg(platformSentence(error));
-    }
-    return QStringLiteral("无法在桌面上模拟操作：%1").arg(QString::fromStdString(error.what()));
+    return std::visit(
+        Overloaded{
+            [](const FailSafe&) { return QStringLiteral("鼠标被移到了屏幕角落，发送已按您的要求停止。"); },
+            [](const FocusLost&) {
+                return QStringLiteral(
+                    "微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
+                    "为免把内容输入到错误的窗口，发送已停止。");
+            },
+            [](const CornerAtStart&) {
+                return QStringLiteral(
+                    "按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
+                    "没有输入任何内容。请把鼠标移离屏幕角落后再发送。");
+            },
+            [](const ModifierHeld& held) {
+                return QStringLiteral(
+                           "键盘上的 %1 键被按住了。按住的键会改变本工具发出的按键"
+                           "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。"
+                           "请松开该键后再发送。")
+                    .arg(modifierNames(held.keys));
+            },
+            [](const ClipboardChanged&) {
+                return QStringLiteral(
+                    "另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
+                    "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
+                    "请检查微信的输入框和搜索框，删掉其中的文字。");
+            },
+            [](const ClientGone& client) {
+                return QStringLiteral(
+                           "点击 (16, 16) 后到前台的是另一个窗口：%1，已不是按下“发送”时位于 (16, 16) 的微信窗口"
+                           "（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
+                           "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
+                           "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
+                    .arg(gone(client.cameForward));
+            },
+            [](const NoClientAtPoint& refused) { return clientPointWarning(refused); },
+            [](const UserStop& stop) { return userStopCause(stop.source); },
+            [](const PasteNotRead& unread) { return pasteNotReadCause(unread, std::nullopt); },
+            [](const ClientElevated&) {
+                return QStringLiteral(
+                    "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
+                    "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
+                    "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。");
+            },
+            [](const SecureDesktop&) {
+                return QStringLiteral(
+                    "屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
+                    "这时 Windows 不接受模拟的点击和按键，发送已停止。"
+                    "请解锁屏幕或关闭该提示后再发送。");
+            },
+            [](const InputRefused& refused) {
+                return QStringLiteral("Windows 没有接受本工具模拟的点击或按键（%1），发送已停止。")
+                    .arg(inputRefusalCode(refused.systemError));
+            },
+            [](const NotReady& notReady) { return platformCause(notReady.failure); },
+            [](const Platform& platform) { return platformCause(platform.failure); },
+            // What went wrong is for developers, on standard error; the user learns that it was no fault of
+            // the desktop or of theirs, and who was served.
+            [](const InternalError&) { return QStringLiteral("本工具内部出错，发送已停止。"); },
+        },
+        error.failure());
 }
 
 namespace {
@@ -214,8 +247,8 @@ QString failureTitle() { return QStringLiteral("发送中断"); }
 
 // The guard refuses the tool itself, the shell and no window; which of them it was shows in what it
 // could read of the window.
-QString clientPointWarning(const AutomationError& error) {
-    const WindowDescription& there = error.window();
+QString clientPointWarning(const NoClientAtPoint& refused) {
+    const WindowDescription& there = refused.there;
     const QString arrange = QStringLiteral(
         "请把微信主窗口吸附到屏幕左侧、本工具的窗口吸附到屏幕右侧，让微信窗口盖住屏幕左上角的 (16, 16)，"
         "然后再发送。没有输入任何内容。");
@@ -230,8 +263,8 @@ QString clientPointWarning(const AutomationError& error) {
 
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     // The contact whose paste the client did not take is named with its text.
-    const QString cause =
-        stop.kind() == FailureKind::PasteNotRead ? pasteNotReadCause(stop, stop.interrupted()) : failureCause(stop);
+    const auto* unread = std::get_if<PasteNotRead>(&stop.failure());
+    const QString cause = unread ? pasteNotReadCause(*unread, stop.interrupted()) : failureCause(stop);
     QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
     if (stop.interrupted())
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
@@ -240,7 +273,7 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     if (!stop.client().isEmpty()) text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
     if (stop.awaitedRead()) text += awaitedReadPart(*stop.awaitedRead());
     // The clipboard's own sentence already says so.
-    if (stop.pasteLeftUnsent() && stop.kind() != FailureKind::ClipboardChanged)
+    if (stop.pasteLeftUnsent() && !std::holds_alternative<ClipboardChanged>(stop.failure()))
         text += QStringLiteral(
             "\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
             "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
@@ -251,7 +284,10 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
 namespace {
 
 bool connectionLost(const AutomationError& error) {
-    return error.kind() == FailureKind::Platform && error.platformFailure().reason == PlatformReason::ConnectionLost;
+    const auto* platform = std::get_if<Platform>(&error.failure());
+    if (!platform) return false;
+    const auto* reason = std::get_if<PlatformReason>(&platform->failure);
+    return reason && *reason == PlatformReason::ConnectionLost;
 }
 
 }  // namespace

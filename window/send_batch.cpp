@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch_text.h"
+#include "internal_error.h"
 #include "myfuction.h"
 #include "window_name.h"
 
@@ -104,7 +105,9 @@ void runBatch(AutomationContext& automation, const Batch& batch, BatchListener& 
     } catch (const AutomationError& error) {
         throw BatchStopped(error, stopPoint(automation, served, turn, progress));
     } catch (const std::exception& error) {
-        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()),
+        throw BatchStopped(internalError(error.what()), stopPoint(automation, served, turn, progress));
+    } catch (...) {
+        throw BatchStopped(internalError("an exception of no known type"),
                            stopPoint(automation, served, turn, progress));
     }
 }

@@ -15,29 +15,12 @@ namespace {
 
 const char* const kPlatform = "无法在桌面上模拟操作：";
 
-PlatformFailure failure(PlatformReason reason, unsigned long systemError = 0) {
-    PlatformFailure f;
-    f.reason = reason;
-    f.systemError = systemError;
-    return f;
-}
-
-PlatformFailure named(PlatformReason reason, std::string name) {
-    PlatformFailure f = failure(reason);
-    f.name = std::move(name);
-    return f;
+PlatformFailure windows(WindowsReason reason, unsigned long systemError = 0) {
+    return WindowsRefusal{reason, systemError};
 }
 
 PlatformFailure refused(X11Action action) {
-    PlatformFailure f = failure(PlatformReason::RequestRefused);
-    f.refusal = {action, "BadValue (integer parameter out of range for operation)", 132, 0x4a0001f};
-    return f;
-}
-
-PlatformFailure pointerNotAt(Point point, unsigned long systemError) {
-    PlatformFailure f = failure(PlatformReason::PointerNotPlaced, systemError);
-    f.point = point;
-    return f;
+    return X11Refusal{action, "BadValue (integer parameter out of range for operation)", 132, 0x4a0001f};
 }
 
 struct Sentence {
@@ -55,7 +38,7 @@ TEST_P(PlatformSentence, IsTheSameForAFailureMidBatchAndOneBeforeIt) {
     const AutomationError error = AutomationError::platform(c.failure, "for developers only");
     const QString expected = u(kPlatform) + u(c.says);
     EXPECT_EQ(failureCause(error), expected);
-    EXPECT_EQ(failureCause(error.asKind(FailureKind::NotReady)), expected);
+    EXPECT_EQ(failureCause(AutomationError(NotReady{c.failure}, "for developers only")), expected);
 }
 
 const char* const kRefusedTail =
@@ -67,51 +50,48 @@ std::string refusedSays(const char* action) { return std::string(action) + kRefu
 INSTANTIATE_TEST_SUITE_P(
     X11, PlatformSentence,
     ::testing::Values(
-        Sentence{"Wayland", failure(PlatformReason::WaylandSession),
+        Sentence{"Wayland", PlatformReason::WaylandSession,
                  "当前是 Wayland 会话：在 Wayland 下模拟的键盘和鼠标输入只能送达 X 程序，无法操作聊天客户端。"
                  "请在登录时选择 X11（Xorg）会话后再试。"},
-        Sentence{"NoDisplay", failure(PlatformReason::NoDisplayVariable),
+        Sentence{"NoDisplay", PlatformReason::NoDisplayVariable,
                  "无法连接到 X 显示服务器（DISPLAY 未设置）。请在图形桌面中运行本程序。"},
-        Sentence{"DisplayNowhere", named(PlatformReason::DisplayUnreachable, ":59999"),
+        Sentence{"DisplayNowhere", DisplayUnreachable{":59999"},
                  "无法连接到 X 显示服务器“:59999”，请确认桌面正在运行并允许本程序连接。"},
-        Sentence{"NoXtest", failure(PlatformReason::NoXtest),
-                 "X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。"},
-        Sentence{"Lost", failure(PlatformReason::ConnectionLost), "与 X 显示服务器的连接已断开，无法继续操作。"},
-        Sentence{"NoKey", named(PlatformReason::KeyNotInLayout, "Return"),
-                 "当前键盘布局中没有按键“Return”，无法模拟按键。"},
-        Sentence{"NoPipe", failure(PlatformReason::ClipboardServiceNotStarted), "无法启动剪贴板服务（无法创建管道）。"},
-        Sentence{"ClipboardLost", failure(PlatformReason::ClipboardServiceStopped),
+        Sentence{"NoXtest", PlatformReason::NoXtest, "X 显示服务器不支持 XTEST 扩展，无法模拟键盘和鼠标输入。"},
+        Sentence{"Lost", PlatformReason::ConnectionLost, "与 X 显示服务器的连接已断开，无法继续操作。"},
+        Sentence{"NoKey", KeyNotInLayout{"Return"}, "当前键盘布局中没有按键“Return”，无法模拟按键。"},
+        Sentence{"NoPipe", PlatformReason::ClipboardServiceNotStarted, "无法启动剪贴板服务（无法创建管道）。"},
+        Sentence{"ClipboardLost", PlatformReason::ClipboardServiceStopped,
                  "剪贴板服务已停止：与 X 显示服务器的连接已断开。"},
-        Sentence{"ClipboardSilent", failure(PlatformReason::ClipboardServiceSilent),
-                 "剪贴板服务没有响应，无法写入剪贴板。"},
-        Sentence{"SelectionTaken", failure(PlatformReason::SelectionTakenByAnother),
+        Sentence{"ClipboardSilent", PlatformReason::ClipboardServiceSilent, "剪贴板服务没有响应，无法写入剪贴板。"},
+        Sentence{"SelectionTaken", PlatformReason::SelectionTakenByAnother,
                  "无法取得剪贴板：另一个程序占用了剪贴板。"}),
     [](const ::testing::TestParamInfo<Sentence>& instance) { return std::string(instance.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, PlatformSentence,
     ::testing::Values(
-        Sentence{"NoDesktop", failure(PlatformReason::NoInteractiveDesktop),
+        Sentence{"NoDesktop", windows(WindowsReason::NoInteractiveDesktop),
                  "当前没有可操作的交互式桌面（程序未在用户桌面上运行）"},
-        Sentence{"NoScreenSize", failure(PlatformReason::ScreenSizeUnknown, 1400),
+        Sentence{"NoScreenSize", windows(WindowsReason::ScreenSizeUnknown, 1400),
                  "无法读取屏幕尺寸，不能移动鼠标（Windows 错误代码 1400）"},
-        Sentence{"PointerNotPlaced", pointerNotAt({-5, 20}, 0), "无法把鼠标移动到指定位置（-5, 20）"},
-        Sentence{"PointerUnread", failure(PlatformReason::PointerUnreadable, 5),
+        Sentence{"PointerNotPlaced", PointerNotPlaced{{-5, 20}, 0}, "无法把鼠标移动到指定位置（-5, 20）"},
+        Sentence{"PointerUnread", windows(WindowsReason::PointerUnreadable, 5),
                  "无法读取鼠标位置（Windows 错误代码 5）"},
-        Sentence{"NoMonitors", failure(PlatformReason::MonitorsUnreadable), "无法读取显示器的位置和尺寸"},
-        Sentence{"NoEvent", failure(PlatformReason::ClipboardNotPrepared, 8), "无法准备剪贴板（Windows 错误代码 8）"},
-        Sentence{"NoOwner", failure(PlatformReason::ClipboardWindowNotCreated), "无法创建本工具的剪贴板窗口"},
-        Sentence{"NoMemory", failure(PlatformReason::ClipboardOutOfMemory, 8),
+        Sentence{"NoMonitors", windows(WindowsReason::MonitorsUnreadable), "无法读取显示器的位置和尺寸"},
+        Sentence{"NoEvent", windows(WindowsReason::ClipboardNotPrepared, 8), "无法准备剪贴板（Windows 错误代码 8）"},
+        Sentence{"NoOwner", windows(WindowsReason::ClipboardWindowNotCreated), "无法创建本工具的剪贴板窗口"},
+        Sentence{"NoMemory", windows(WindowsReason::ClipboardOutOfMemory, 8),
                  "内存不足，无法把文字放入剪贴板（Windows 错误代码 8）"},
-        Sentence{"NotWritten", failure(PlatformReason::ClipboardNotWritten, 1418),
+        Sentence{"NotWritten", windows(WindowsReason::ClipboardNotWritten, 1418),
                  "无法把文字放入剪贴板（Windows 错误代码 1418）"},
-        Sentence{"NoFormat", failure(PlatformReason::ClipboardFormatNotRegistered), "无法注册剪贴板格式"},
-        Sentence{"NotEmptied", failure(PlatformReason::ClipboardNotEmptied, 1418),
+        Sentence{"NoFormat", windows(WindowsReason::ClipboardFormatNotRegistered), "无法注册剪贴板格式"},
+        Sentence{"NotEmptied", windows(WindowsReason::ClipboardNotEmptied, 1418),
                  "无法清空剪贴板（Windows 错误代码 1418）"},
-        Sentence{"OpenElsewhere", failure(PlatformReason::ClipboardOpenElsewhere, 5),
+        Sentence{"OpenElsewhere", windows(WindowsReason::ClipboardOpenElsewhere, 5),
                  "剪贴板正被其他程序占用，无法写入要粘贴的文字，请稍后重试（Windows 错误代码 5）"},
-        Sentence{"NotUtf8", failure(PlatformReason::TextNotUtf8), "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板"},
-        Sentence{"Nul", failure(PlatformReason::TextHasNul), "要粘贴的文字含有空字符，无法完整放入剪贴板"}),
+        Sentence{"NotUtf8", PlatformReason::TextNotUtf8, "要粘贴的文字不是有效的 UTF-8 编码，无法放入剪贴板"},
+        Sentence{"Nul", PlatformReason::TextHasNul, "要粘贴的文字含有空字符，无法完整放入剪贴板"}),
     [](const ::testing::TestParamInfo<Sentence>& instance) { return std::string(instance.param.name); });
 
 TEST(FailureCause, EachRequestXRefusedNamesWhatTheToolWasDoing) {
@@ -134,11 +114,106 @@ TEST(FailureCause, EachRequestXRefusedNamesWhatTheToolWasDoing) {
             << name;
 }
 
-// An exception from outside the backends has no reason of ours: what it says is all there is.
-TEST(FailureCause, AFailureWithNoReasonShowsItsDetail) {
-    EXPECT_EQ(failureCause(AutomationError(FailureKind::Platform, "std::bad_alloc")),
-              u(kPlatform) + u("std::bad_alloc"));
+// What an exception from outside the backends says is for developers: the box says no more than that
+// the batch stopped on an error of the tool's own.
+TEST(FailureCause, AnInternalErrorKeepsItsDetailOutOfTheSentence) {
+    EXPECT_EQ(failureCause(AutomationError(InternalError{}, "std::bad_alloc")), u("本工具内部出错，发送已停止。"));
 }
+
+struct KindCase {
+    const char* name;
+    AutomationError error;
+    FailureKind kind;
+    bool userAskedFor;
+    std::string says;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
+const char* const kArrange =
+    "请把微信主窗口吸附到屏幕左侧、本工具的窗口吸附到屏幕右侧，让微信窗口盖住屏幕左上角的 (16, 16)，"
+    "然后再发送。没有输入任何内容。";
+
+std::string arranged(const char* what) { return std::string(what) + kArrange; }
+
+class KindSentence : public ::testing::TestWithParam<KindCase> {};
+
+// Each kind's own data, and only its own, reaches its sentence; the kind it names and whether the user
+// asked for it are said by its type.
+TEST_P(KindSentence, CarriesItsOwnDataIntoItsSentence) {
+    const KindCase& c = GetParam();
+    EXPECT_EQ(c.error.kind(), c.kind);
+    EXPECT_EQ(userAskedFor(c.error), c.userAskedFor);
+    EXPECT_EQ(failureCause(c.error), QString::fromStdString(c.says));
+}
+
+const WindowDescription kNotepad{77, "记事本", "notepad.exe", false};
+const WindowDescription kTaskbar{5, "", "explorer.exe", true};
+const WindowDescription kOwnWindow{1, "Pakto主界面", "pakto.exe", false};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, KindSentence,
+    ::testing::Values(
+        KindCase{"NotReady", AutomationError(NotReady{DisplayUnreachable{":7"}}, "XOpenDisplay"), FailureKind::NotReady,
+                 false, "无法在桌面上模拟操作：无法连接到 X 显示服务器“:7”，请确认桌面正在运行并允许本程序连接。"},
+        KindCase{"Platform", AutomationError::platform(KeyNotInLayout{"Return"}, "no key code"), FailureKind::Platform,
+                 false, "无法在桌面上模拟操作：当前键盘布局中没有按键“Return”，无法模拟按键。"},
+        KindCase{"FailSafe", AutomationError(FailSafe{}, "corner"), FailureKind::FailSafe, true,
+                 "鼠标被移到了屏幕角落，发送已按您的要求停止。"},
+        KindCase{"FocusLost", AutomationError(FocusLost{}, "focus"), FailureKind::FocusLost, false,
+                 "微信窗口失去了键盘焦点（其他程序的窗口到了前台，或点击微信时本工具的窗口挡在前面），"
+                 "为免把内容输入到错误的窗口，发送已停止。"},
+        KindCase{"CornerAtStart", AutomationError(CornerAtStart{}, "corner"), FailureKind::CornerAtStart, false,
+                 "按下“发送”时鼠标就在屏幕角落（紧急停止的位置），发送没有开始，"
+                 "没有输入任何内容。请把鼠标移离屏幕角落后再发送。"},
+        KindCase{"ModifierHeld", AutomationError::modifiersHeld(modifier::kShift | modifier::kAlt),
+                 FailureKind::ModifierHeld, false,
+                 "键盘上的 Shift、Alt 键被按住了。按住的键会改变本工具发出的按键"
+                 "（例如把 Ctrl+Enter 变成别的组合键），为免发出错误的内容，发送已停止。请松开该键后再发送。"},
+        KindCase{"ClipboardChanged", AutomationError(ClipboardChanged{}, "clipboard"), FailureKind::ClipboardChanged,
+                 false,
+                 "另一个程序在发送过程中改写了剪贴板，剪贴板里已不是本工具放入的文字。"
+                 "为免发出别的内容，发送在按下发送或确认键之前停止了：粘贴到微信中的文字没有发出，"
+                 "请检查微信的输入框和搜索框，删掉其中的文字。"},
+        KindCase{"ClientGone", AutomationError(ClientGone{kNotepad}, "another window"), FailureKind::ClientGone, false,
+                 "点击 (16, 16) 后到前台的是另一个窗口：记事本（notepad.exe），已不是按下“发送”时位于 (16, 16) "
+                 "的微信窗口（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
+                 "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
+                 "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。"},
+        KindCase{"ClientGoneToNothing", AutomationError(ClientGone{{}}, "no window"), FailureKind::ClientGone, false,
+                 "点击 (16, 16) 后到前台的是另一个窗口：没有窗口，已不是按下“发送”时位于 (16, 16) "
+                 "的微信窗口（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
+                 "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
+                 "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。"},
+        KindCase{"NoClientAtPointTaskbar", AutomationError(NoClientAtPoint{kTaskbar}, "shell"),
+                 FailureKind::NoClientAtPoint, false,
+                 arranged("屏幕左上角的 (16, 16) 处是桌面或任务栏（explorer.exe），不是微信窗口，"
+                          "点击它不会让微信到前台。")},
+        KindCase{"NoClientAtPointOwnWindow", AutomationError(NoClientAtPoint{kOwnWindow}, "own"),
+                 FailureKind::NoClientAtPoint, false,
+                 arranged("屏幕左上角的 (16, 16) 处是本工具自己的窗口（Pakto主界面（pakto.exe）），"
+                          "点击它不会让微信到前台。")},
+        KindCase{"NoClientAtPointNothing", AutomationError(NoClientAtPoint{{}}, "nothing"),
+                 FailureKind::NoClientAtPoint, false,
+                 arranged("屏幕左上角的 (16, 16) 处没有任何窗口（微信窗口可能已最小化或关闭）。")},
+        KindCase{"UserStop", AutomationError::userStop(StopSource::Escape), FailureKind::UserStop, true,
+                 "您按下了 Esc 键，发送已按您的要求停止。"},
+        KindCase{"PasteNotRead", AutomationError::pasteNotRead("你好"), FailureKind::PasteNotRead, false,
+                 "按下 Ctrl+V 后 10 秒内，微信一直没有读取剪贴板：粘贴的文字“你好”没有被微信取走。"
+                 "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
+                 "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。"},
+        KindCase{"ClientElevated", AutomationError(ClientElevated{}, "rights"), FailureKind::ClientElevated, false,
+                 "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
+                 "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"
+                 "请让微信和本工具以相同权限运行（都不以管理员身份运行，或都以管理员身份运行）后再发送。"},
+        KindCase{"SecureDesktop", AutomationError(SecureDesktop{}, "input desktop"), FailureKind::SecureDesktop, false,
+                 "屏幕已锁定，或正显示用户帐户控制（UAC）提示或 Ctrl+Alt+Del 画面，"
+                 "这时 Windows 不接受模拟的点击和按键，发送已停止。请解锁屏幕或关闭该提示后再发送。"},
+        KindCase{"InputRefused", AutomationError::inputRefused(87, "SendInput"), FailureKind::InputRefused, false,
+                 "Windows 没有接受本工具模拟的点击或按键（Windows 错误代码 87），发送已停止。"},
+        KindCase{"InternalError", AutomationError(InternalError{}, "vector::_M_range_check"),
+                 FailureKind::InternalError, false, "本工具内部出错，发送已停止。"}),
+    [](const ::testing::TestParamInfo<KindCase>& instance) { return std::string(instance.param.name); });
 
 TEST(FailureCause, InputWindowsRefusedNamesItsCode) {
     EXPECT_EQ(failureCause(AutomationError::inputRefused(5, "SendInput")),

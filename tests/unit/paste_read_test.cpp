@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -159,7 +160,7 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
         const auto stop = stopOf(recording.automation, {{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::PasteNotRead) << c.name;
-        EXPECT_EQ(stop->unreadText(), c.unread) << c.name;
+        EXPECT_EQ(std::get<PasteNotRead>(stop->failure()).text, c.unread) << c.name;
         EXPECT_EQ(stop->interrupted(), u("甲一")) << c.name;
         EXPECT_EQ(stop->served(), c.served) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
@@ -252,7 +253,7 @@ TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
         const auto stop = stopOf(recording.automation, {{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
         ASSERT_TRUE(stop) << c.name << ": the batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
-        EXPECT_EQ(stop->stopSource(), StopSource::Escape) << c.name;
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape) << c.name;
         EXPECT_EQ(stop->awaitedRead(), std::optional<std::string>(c.awaited)) << c.name;
         EXPECT_EQ(stop->served(), c.served) << c.name;
         EXPECT_EQ(stop->interrupted(), u(c.interrupted)) << c.name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <variant>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -75,8 +76,8 @@ TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
         const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::NoClientAtPoint) << c.name;
-        EXPECT_EQ(stop->window().shell, c.shell) << c.name;
-        EXPECT_EQ(stop->window().application, c.application) << c.name;
+        EXPECT_EQ(std::get<NoClientAtPoint>(stop->failure()).there.shell, c.shell) << c.name;
+        EXPECT_EQ(std::get<NoClientAtPoint>(stop->failure()).there.application, c.application) << c.name;
         EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
         EXPECT_TRUE(recording.desktop.events().empty()) << c.name << ": not even the pointer moved";
     }
@@ -114,7 +115,9 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
         const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::ClientGone) << c.name;
-        EXPECT_EQ(stop->window().application, RecordingDesktop::applicationOfWindow(c.forward)) << c.name;
+        EXPECT_EQ(std::get<ClientGone>(stop->failure()).cameForward.application,
+                  RecordingDesktop::applicationOfWindow(c.forward))
+            << c.name;
         EXPECT_EQ(log.size(), c.served) << c.name;
         ASSERT_EQ(desktop.events().size(), eventsAtClick + 2) << c.name << ": the click, and not one key";
         EXPECT_EQ(desktop.events().back().what, "button up") << c.name;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -197,7 +198,7 @@ TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
         ADD_FAILURE() << "keys went out with Shift and Alt held";
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
-        EXPECT_EQ(e.heldModifiers(), modifier::kShift | modifier::kAlt);
+        EXPECT_EQ(std::get<ModifierHeld>(e.failure()).keys, modifier::kShift | modifier::kAlt);
     }
 }
 

@@ -31,7 +31,7 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
         RecordingDesktop& desktop = recording.desktop;
         size_t seen = 0;
         desktop.beforeEvent = [&](const std::string&) {
-            if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
+            if (seen++ == failAt) throw AutomationError::platform(PlatformReason::ConnectionLost, "X");
         };
         QStringList log;
         const auto stop = stopOf(recording.automation, kBatch, log);
@@ -53,7 +53,7 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
 
 TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
     test::RecordingContext recording;
-    recording.desktop.failReadiness("没有 XTEST 扩展");
+    recording.desktop.failReadiness(AutomationError::platform(PlatformReason::NoXtest, "no XTEST"));
     QStringList log;
     const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop) << "batch ran through";

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -54,7 +55,7 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
         const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
-        EXPECT_EQ(stop->stopSource(), c.source) << c.name;
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, c.source) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
     }
@@ -98,7 +99,7 @@ TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
             continue;
         }
         ASSERT_TRUE(stop) << "batch ran through";
-        EXPECT_EQ(stop->stopSource(), StopSource::Escape);
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape);
         EXPECT_TRUE(recording.desktop.events().empty());
         EXPECT_EQ(recording.desktop.elapsed(), Duration{0});
     }
@@ -133,7 +134,7 @@ TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
         };
         const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
-        EXPECT_EQ(stop->stopSource(), StopSource::StopButton) << c.name;
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::StopButton) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.stoppedAt) << c.name;
         EXPECT_EQ(desktop.events().size(), c.events) << c.name;
         EXPECT_EQ(stop->served(), c.served) << c.name;
@@ -178,7 +179,8 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
         });
         const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
-        EXPECT_EQ(stop->stopSource(), c.escape ? StopSource::Escape : StopSource::StopButton) << c.name;
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, c.escape ? StopSource::Escape : StopSource::StopButton)
+            << c.name;
         EXPECT_EQ(desktop.elapsed(), c.at) << c.name;
         ASSERT_EQ(desktop.events().size(), c.events) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;

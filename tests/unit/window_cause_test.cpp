@@ -44,9 +44,7 @@ TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
          {kLocked, kRefused},
          0},
         {"the screen locked during B's turn",
-         [](RecordingDesktop& d) {
-             throwAtSecondContactsCtrl(d, AutomationError(FailureKind::SecureDesktop, "input desktop"));
-         },
+         [](RecordingDesktop& d) { throwAtSecondContactsCtrl(d, AutomationError(SecureDesktop{}, "input desktop")); },
          kLocked,
          {kElevated, kRefused},
          1},
@@ -77,7 +75,7 @@ TEST_F(Window, EachReasonWindowsTookNoInputHasABoxOfItsOwn) {
 
 TEST_F(Window, AScreenLockedAtTheStartGetsTheLockedScreensBox) {
     // As the Windows desktop refuses when the input desktop cannot be opened.
-    desktop.failReadiness("input desktop", FailureKind::SecureDesktop);
+    desktop.failReadiness(AutomationError(SecureDesktop{}, "input desktop"));
     fill("A", "m");
     ModalBoxCatcher catcher;
     clickSend();

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "automation_error.h"
+#include "stdout_capture.h"
 #include "window_fixture.h"
 
 namespace pakto {
@@ -16,13 +19,13 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     int clipboardWrites = 0;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what.rfind("clipboard", 0) == 0 && ++clipboardWrites == 3)  // B's search
-            throw AutomationError(FailureKind::Platform, "剪贴板不可用");
+            throw AutomationError::platform(PlatformReason::ClipboardServiceSilent, "no answer");
     };
     ModalBoxCatcher catcher;
     clickSend();
     EXPECT_EQ(catcher.count(), 1);
     EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
-    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板不可用")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("剪贴板服务没有响应，无法写入剪贴板。")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“A”")));
     EXPECT_TRUE(catcher.seen().text.contains(u("“B”已发出 0/1 条消息")));
     EXPECT_FALSE(catcher.seen().text.contains(u("“C”")));
@@ -35,6 +38,60 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     fill("D", "m");
     clickSend();
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给D.\n"));
+}
+
+// An exception that is none of the automation's failures gets a box of its own, with who was served as
+// every stop's box says it; its English detail goes to standard error as one line, never into the box.
+TEST_F(Window, AnInternalErrorHasABoxOfItsOwnAndItsDetailGoesToStandardError) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordingDesktop&)> arrange;
+        const char* box;
+        const char* standardError;
+    };
+    const Case cases[] = {
+        {"a standard exception at B's search",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [](const std::string& what) {
+                 if (what == "clipboard B")
+                     throw std::out_of_range("vector::_M_range_check: __n (which is 7)\n>= this->size() (which is 2)");
+             };
+         },
+         "本工具内部出错，发送已停止。\n\n"
+         "本次已发送完毕的联系人（1 个）：\n“A”\n\n"
+         "“B”已发出 0/1 条消息，其后的联系人都没有发送。\n\n"
+         "本次发送的按键都发往了：微信（WeChat.exe）。",
+         "Pakto: an internal error stopped the batch: "
+         "vector::_M_range_check: __n (which is 7)\\n>= this->size() (which is 2)\n"},
+        {"an exception of no known type at the first move",
+         [](RecordingDesktop& d) {
+             d.beforeEvent = [](const std::string& what) {
+                 if (what.rfind("move ", 0) == 0) throw 42;
+             };
+         },
+         "本工具内部出错，发送已停止。\n\n"
+         "本次没有联系人发送完毕。\n"
+         "“A”已发出 0/1 条消息，其后的联系人都没有发送。\n\n"
+         "本次发送的按键都发往了：微信（WeChat.exe）。",
+         "Pakto: an internal error stopped the batch: an exception of no known type\n"},
+    };
+    for (const auto& c : cases) {
+        fill("A\nB", "m");
+        c.arrange(desktop);
+        ModalBoxCatcher catcher;
+        const std::string standardError = test::captureStderr([&] { clickSend(); });
+        ASSERT_EQ(catcher.count(), 1) << c.name;
+        EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.name;
+        EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical) << c.name;
+        EXPECT_EQ(catcher.seen().text, u(c.box)) << c.name;
+        EXPECT_NE(standardError.find(c.standardError), std::string::npos) << c.name << ": " << standardError;
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+
+        desktop.beforeEvent = nullptr;
+        fill("D", "m");
+        clickSend();
+        EXPECT_EQ(form.message_box.back(), u("成功发送消息给D.")) << c.name;
+    }
 }
 
 struct GuardStopCase {
@@ -113,12 +170,12 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
 }
 
 TEST_F(Window, NothingIsTypedWhereTypingCannotWork) {
-    desktop.failReadiness("没有 XTEST 扩展");
+    desktop.failReadiness(AutomationError::platform(PlatformReason::NoXtest, "no XTEST"));
     fill("A", "m");
     ModalBoxCatcher catcher;
     clickSend();
     EXPECT_EQ(catcher.count(), 1);
-    EXPECT_TRUE(catcher.seen().text.contains(u("没有 XTEST 扩展")));
+    EXPECT_TRUE(catcher.seen().text.contains(u("X 显示服务器不支持 XTEST 扩展")));
     EXPECT_TRUE(catcher.seen().text.contains(u("本次没有联系人发送完毕")));
     EXPECT_FALSE(catcher.seen().text.contains(u("已发出")));
     EXPECT_TRUE(desktop.events().empty());

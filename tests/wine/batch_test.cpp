@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <variant>
 
 #include "automation_error.h"
 #include "clipboard_thief.h"
@@ -124,7 +125,7 @@ TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatc
     const std::optional<pakto::AutomationError> stop = stopOfTwoContacts(automation);
     ASSERT_TRUE(stop) << "the batch ran through the Esc";
     EXPECT_EQ(stop->kind(), pakto::FailureKind::UserStop);
-    EXPECT_EQ(stop->stopSource(), pakto::StopSource::Escape);
+    EXPECT_EQ(std::get<pakto::UserStop>(stop->failure()).source, pakto::StopSource::Escape);
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     const std::vector<std::string> sent = waitForOpensAndSends(transcript, 0);
     EXPECT_LE(sent.size(), 1u) << "at most the first chat opened; nothing sent";

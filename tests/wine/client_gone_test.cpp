@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <variant>
 
 #include "automation_error.h"
 #include "myfuction.h"
@@ -127,7 +128,7 @@ TEST_F(WindowsClient, TheShellsDesktopOrTaskbarAtTheClientsPointRefusesTheBatchB
                 myfuction::check_ready(automation);
             } catch (const pakto::AutomationError& e) {
                 refused = e.kind();
-                EXPECT_TRUE(e.window().shell);
+                EXPECT_TRUE(std::get<pakto::NoClientAtPoint>(e.failure()).there.shell);
             }
             EXPECT_EQ(refused, FailureKind::NoClientAtPoint);
             EXPECT_EQ(readTranscript(transcript).size(), 0u) << "not even the click";

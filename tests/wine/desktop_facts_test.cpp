@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "windows_desktop.h"
 #include "windows_input.h"
@@ -101,7 +102,7 @@ TEST(WindowsInputRefusal, ALockedOrSecureDesktopAndAnyOtherRefusalAreToldApart) 
     const pakto::AutomationError other = pakto::inputRefusal(true, ERROR_ACCESS_DENIED);
     EXPECT_EQ(other.kind(), pakto::FailureKind::InputRefused);
     // The window words the code (failure_message_test).
-    EXPECT_EQ(other.platformFailure().systemError, 5u) << other.what();
+    EXPECT_EQ(std::get<pakto::InputRefused>(other.failure()).systemError, 5u) << other.what();
     EXPECT_TRUE(pakto::inputDesktopIsOurs()) << "the test's own desktop takes input";
 }
 

@@ -34,7 +34,7 @@ void RecordingDesktop::record(const std::string& what) {
 }
 
 void RecordingDesktop::checkReady() {
-    if (!notReady_.empty()) throw AutomationError(notReadyKind_, notReady_);
+    if (notReady_) throw *notReady_;
 }
 
 void RecordingDesktop::movePointer(Point to) {

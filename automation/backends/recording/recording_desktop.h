@@ -118,10 +118,8 @@ public:
         clipboardOurs_ = false;
         firstReadOfText_ = readsDone_.size();
     }
-    void failReadiness(std::string why, FailureKind kind = FailureKind::Platform) {
-        notReady_ = std::move(why);
-        notReadyKind_ = kind;
-    }
+    // checkReady throws `why` from now on.
+    void failReadiness(AutomationError why) { notReady_ = std::move(why); }
     // A window of a program with more rights than the tool covers `area` from now on.
     void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
     // The user taps Esc: down and up again before anyone looks.
@@ -166,8 +164,7 @@ private:
     std::vector<Duration> pendingReads_;
     std::vector<ClipboardRead> readsDone_;
     std::size_t firstReadOfText_ = 0;  // where the reads of the clipboard's current text begin
-    std::string notReady_;
-    FailureKind notReadyKind_ = FailureKind::Platform;
+    std::optional<AutomationError> notReady_;
     std::vector<std::string> held_;
     std::vector<RecordedEvent> events_;
     size_t eventCount_ = 0;

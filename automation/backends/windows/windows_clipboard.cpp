@@ -25,7 +25,7 @@ class OpenedClipboard {
 public:
     explicit OpenedClipboard(HWND owner) {
         if (!openClipboardPatiently(owner))
-            throwWindowsFailure(PlatformReason::ClipboardOpenElsewhere, "OpenClipboard failed");
+            throwWindowsFailure(WindowsReason::ClipboardOpenElsewhere, "OpenClipboard failed");
     }
     ~OpenedClipboard() { CloseClipboard(); }
     OpenedClipboard(const OpenedClipboard&) = delete;
@@ -49,7 +49,7 @@ HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
 
 HGLOBAL globalCopy(const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopyOrNull(data, bytes);
-    if (!memory) throwWindowsFailure(PlatformReason::ClipboardOutOfMemory, "GlobalAlloc failed");
+    if (!memory) throwWindowsFailure(WindowsReason::ClipboardOutOfMemory, "GlobalAlloc failed");
     return memory;
 }
 
@@ -57,7 +57,7 @@ void offer(UINT format, const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopy(data, bytes);
     if (!SetClipboardData(format, memory)) {
         GlobalFree(memory);
-        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
+        throwWindowsFailure(WindowsReason::ClipboardNotWritten, "SetClipboardData failed");
     }
 }
 
@@ -66,7 +66,7 @@ void offerExclusionMarks() {
     for (const wchar_t* name : kClipboardExclusionFormats) {
         const UINT format = RegisterClipboardFormatW(name);
         if (format == 0)
-            throwWindowsFailure(PlatformReason::ClipboardFormatNotRegistered, "RegisterClipboardFormatW failed");
+            throwWindowsFailure(WindowsReason::ClipboardFormatNotRegistered, "RegisterClipboardFormatW failed");
         offer(format, &no, sizeof no);
     }
 }
@@ -83,12 +83,12 @@ void offerTextOnClipboard(HWND owner, const std::wstring& text) {
     if (text.find(L'\0') != std::wstring::npos)
         throw AutomationError::platform(PlatformReason::TextHasNul, "the text holds a NUL");
     OpenedClipboard clipboard(owner);
-    if (!EmptyClipboard()) throwWindowsFailure(PlatformReason::ClipboardNotEmptied, "EmptyClipboard failed");
+    if (!EmptyClipboard()) throwWindowsFailure(WindowsReason::ClipboardNotEmptied, "EmptyClipboard failed");
     // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
     // returns null on success too, so only the error code tells.
     SetLastError(ERROR_SUCCESS);
     if (!SetClipboardData(CF_UNICODETEXT, nullptr) && GetLastError() != ERROR_SUCCESS)
-        throwWindowsFailure(PlatformReason::ClipboardNotWritten, "SetClipboardData failed");
+        throwWindowsFailure(WindowsReason::ClipboardNotWritten, "SetClipboardData failed");
     offerExclusionMarks();
 }
 

@@ -21,13 +21,13 @@ bool registerClass(WNDPROC procedure) {
 
 ClipboardOwnerWindow::ClipboardOwnerWindow() {
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!ready) throwWindowsFailure(PlatformReason::ClipboardNotPrepared, "CreateEventW failed");
+    if (!ready) throwWindowsFailure(WindowsReason::ClipboardNotPrepared, "CreateEventW failed");
     thread_ = std::thread(&ClipboardOwnerWindow::run, this, ready);
     WaitForSingleObject(ready, INFINITE);
     CloseHandle(ready);
     if (window_) return;
     thread_.join();
-    throwWindowsFailure(PlatformReason::ClipboardWindowNotCreated, "the clipboard owner window was not created");
+    throwWindowsFailure(WindowsReason::ClipboardWindowNotCreated, "the clipboard owner window was not created");
 }
 
 ClipboardOwnerWindow::~ClipboardOwnerWindow() {

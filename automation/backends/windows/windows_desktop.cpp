@@ -34,7 +34,7 @@ bool isShellWindow(HWND window) {
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
 void WindowsDesktop::checkReady() {
-    if (!GetDesktopWindow()) throwWindowsFailure(PlatformReason::NoInteractiveDesktop, "GetDesktopWindow failed");
+    if (!GetDesktopWindow()) throwWindowsFailure(WindowsReason::NoInteractiveDesktop, "GetDesktopWindow failed");
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
@@ -110,7 +110,7 @@ bool WindowsDesktop::inputSinceLastAsked() {
 
 Point WindowsDesktop::pointerPosition() {
     POINT p;
-    if (!GetCursorPos(&p)) throwWindowsFailure(PlatformReason::PointerUnreadable, "GetCursorPos failed");
+    if (!GetCursorPos(&p)) throwWindowsFailure(WindowsReason::PointerUnreadable, "GetCursorPos failed");
     return {p.x, p.y};
 }
 

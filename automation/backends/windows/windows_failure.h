@@ -6,9 +6,9 @@
 
 namespace pakto {
 
-// Throws AutomationError(FailureKind::Platform) with `failure` and the thread's last Windows error;
-// `detail` names the call for developers. Nothing runs before the error is read that could change it.
-[[noreturn]] void throwWindowsFailure(PlatformFailure failure, const char* detail);
-[[noreturn]] void throwWindowsFailure(PlatformReason reason, const char* detail);
+// Throws AutomationError(Platform) with the reason and the thread's last Windows error; `detail` names
+// the call for developers. Nothing runs before the error is read that could change it.
+[[noreturn]] void throwWindowsFailure(WindowsReason reason, const char* detail);
+[[noreturn]] void throwWindowsFailure(PointerNotPlaced failure, const char* detail);
 
 }  // namespace pakto

@@ -40,7 +40,7 @@ void sendPointerMove(Point to) {
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (width <= 0 || height <= 0)
-        throwWindowsFailure(PlatformReason::ScreenSizeUnknown, "the virtual screen has no size");
+        throwWindowsFailure(WindowsReason::ScreenSizeUnknown, "the virtual screen has no size");
 
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -53,10 +53,7 @@ void sendPointerMove(Point to) {
     // land where it was aimed, so the position is set outright when that happens.
     if (pointerIsAt(to)) return;
     if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to)) {
-        PlatformFailure failure;
-        failure.reason = PlatformReason::PointerNotPlaced;
-        failure.point = to;
-        throwWindowsFailure(std::move(failure), "SetCursorPos did not place the pointer");
+        throwWindowsFailure(PointerNotPlaced{to}, "SetCursorPos did not place the pointer");
     }
 }
 

@@ -13,7 +13,7 @@ bool inputDesktopIsOurs() {
 
 AutomationError inputRefusal(bool inputDesktopOpens, DWORD lastError) {
     if (!inputDesktopOpens)
-        return AutomationError(FailureKind::SecureDesktop, "the input desktop is not ours (locked, UAC, Ctrl+Alt+Del)");
+        return AutomationError(SecureDesktop{}, "the input desktop is not ours (locked, UAC, Ctrl+Alt+Del)");
     return AutomationError::inputRefused(
         lastError, "SendInput took fewer events (Windows error " + std::to_string(lastError) + ")");
 }

@@ -28,7 +28,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM into) {
 std::vector<Rect> windowsMonitors() {
     std::vector<Rect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));
-    if (monitors.empty()) throwWindowsFailure(PlatformReason::MonitorsUnreadable, "EnumDisplayMonitors found none");
+    if (monitors.empty()) throwWindowsFailure(WindowsReason::MonitorsUnreadable, "EnumDisplayMonitors found none");
     return monitors;
 }
 

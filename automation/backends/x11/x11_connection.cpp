@@ -110,10 +110,7 @@ X11Connection X11Connection::open() {
 
     Display* display = XOpenDisplay(name);
     if (!display) {
-        PlatformFailure failure;
-        failure.reason = PlatformReason::DisplayUnreachable;
-        failure.name = name;
-        throwPlatformFailure(std::move(failure), std::string("XOpenDisplay failed for ") + name);
+        throwPlatformFailure(DisplayUnreachable{name}, std::string("XOpenDisplay failed for ") + name);
     }
     X11Connection connection(display);
 
@@ -172,13 +169,11 @@ namespace {
 
 void failOnFirst(Display* display, const std::vector<X11Error>& errors, X11Action action) {
     if (errors.empty()) return;
-    PlatformFailure failure;
-    failure.reason = PlatformReason::RequestRefused;
-    failure.refusal = refusalOf(display, errors.front(), action);
+    X11Refusal refusal = refusalOf(display, errors.front(), action);
     char detail[400];
-    std::snprintf(detail, sizeof detail, "X refused request %u (%s, resource 0x%lx)", failure.refusal.requestCode,
-                  failure.refusal.errorText.c_str(), failure.refusal.resource);
-    throwPlatformFailure(std::move(failure), detail);
+    std::snprintf(detail, sizeof detail, "X refused request %u (%s, resource 0x%lx)", refusal.requestCode,
+                  refusal.errorText.c_str(), refusal.resource);
+    throwPlatformFailure(std::move(refusal), detail);
 }
 
 }  // namespace

@@ -42,11 +42,8 @@ KeyCode X11Input::keycodeFor(Key key) {
     KeyCode code = XKeysymToKeycode(connection_.display(), keysym);
     if (code == 0) {
         const char* name = XKeysymToString(keysym);
-        PlatformFailure failure;
-        failure.reason = PlatformReason::KeyNotInLayout;
-        failure.name = name ? name : "?";
-        const std::string detail = "no key code for keysym " + failure.name;
-        throwPlatformFailure(std::move(failure), detail);
+        const std::string keyName = name ? name : "?";
+        throwPlatformFailure(KeyNotInLayout{keyName}, "no key code for keysym " + keyName);
     }
     return code;
 }

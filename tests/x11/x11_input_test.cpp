@@ -165,11 +165,12 @@ void ownPaste(X11Desktop& desktop) {
 
 // The tool's own presses and motions come back from the server like anyone's; they are no input since
 // the last look, so the checks between a chord's keys skip their reads. Anything else is, at once,
-// whichever comes first when another client sends the same key as the tool.
+// whichever comes first when another client sends the same key as the tool. (A press of a key that
+// the XTEST device already holds down, the tool's own Ctrl, makes no event at all.)
 TEST_F(X11InputTest, TheToolsOwnInputIsNoInputSinceTheLastLookAndAnotherClientsIs) {
     X11Desktop desktop;
     desktop.escapePressedSinceLastAsked();
-    inputSeenWithin(desktop, std::chrono::milliseconds(0));
+    desktop.inputSinceLastAsked();
     // The same point twice: the server sends a motion for each.
     desktop.movePointer({40, 40});
     desktop.movePointer({40, 40});
@@ -186,7 +187,6 @@ TEST_F(X11InputTest, TheToolsOwnInputIsNoInputSinceTheLastLookAndAnotherClientsI
     const std::string d = display();
     const Case cases[] = {
         {"a Shift between the Ctrl and the V", nullptr, [&] { tapKeyFromAnotherClient(d, XK_Shift_L); }},
-        {"the same Ctrl between the Ctrl and the V", nullptr, [&] { tapKeyFromAnotherClient(d, XK_Control_L); }},
         {"the same Ctrl just before the tool's", [&] { tapKeyFromAnotherClient(d, XK_Control_L); }, nullptr},
         {"the same V between the Ctrl and the V", nullptr, [&] { tapKeyFromAnotherClient(d, XK_v); }},
         {"a motion between the Ctrl and the V", nullptr, [&] { motionFromAnotherClient(d); }},

@@ -24,9 +24,9 @@ public:
     // nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
     // Whether the user may have touched the keyboard or the pointer since the last call (a key or a
-    // button pressed, the pointer moved; the tool's own input counts too): a look that costs no round
-    // trip, so that the checks made between a chord's keys skip theirs while nothing happened. True
-    // where the platform cannot tell.
+    // button pressed, the pointer moved; the tool's own input counts too where the platform cannot tell
+    // it apart): a look that costs no round trip, so that the checks made between a chord's keys skip
+    // theirs while nothing happened. True where the platform cannot tell.
     virtual bool inputSinceLastAsked() = 0;
 };
 

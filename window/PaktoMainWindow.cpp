@@ -45,9 +45,12 @@ MainForm::MainForm(pakto::AutomationContext& automation, QWidget* parent) : QMai
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     connect(btn_send, &QPushButton::clicked, this, &MainForm::Call_send);
     connect(btn_stop, &QPushButton::clicked, this, [this] { requestStop(pakto::StopSource::StopButton); });
-    connect(&runner_, &pakto::BatchRunner::progressed, this, &MainForm::showProgress);
+    connect(&runner_, &pakto::BatchRunner::progressed, this, &MainForm::takeProgress);
     connect(&runner_, &pakto::BatchRunner::served, this, &MainForm::addServed);
     connect(&runner_, &pakto::BatchRunner::finished, this, &MainForm::endBatch);
+    progressPace_.setSingleShot(true);
+    progressPace_.setInterval(1000);
+    connect(&progressPace_, &QTimer::timeout, &runner_, &pakto::BatchRunner::wantProgress);
     keepNewestResultsInView();
     makeResultsCopyable();
     previewWhileEditing();
@@ -185,8 +188,14 @@ std::uintptr_t MainForm::nativeWindow() const {
     return testAttribute(Qt::WA_WState_Created) ? static_cast<std::uintptr_t>(effectiveWinId()) : 0;
 }
 
-void MainForm::showProgress(const pakto::BatchProgress& progress) {
+void MainForm::takeProgress(const pakto::BatchProgress& progress) {
     progress_ = progress;
+    showProgress();
+    if (!progressPace_.isActive()) progressPace_.start();
+}
+
+void MainForm::showProgress() {
+    const pakto::BatchProgress& progress = progress_;
     // Not before the first contact, and no longer once a stop is on its way.
     if (progress.contact < 1 || runner_.stopRequested()) return;
     statusBar()->showMessage(pakto::progressLine(progress, batch_.contacts.at(progress.contact - 1)));
@@ -201,6 +210,7 @@ void MainForm::showProgress(const pakto::BatchProgress& progress) {
 void MainForm::addServed(const QStringList& lines) { message_box << lines; }
 
 void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
+    progressPace_.stop();
     setWindowTitle(title_);
     if (const std::uintptr_t window = nativeWindow()) {
         taskbar_.clear(window);

@@ -72,7 +72,8 @@ private:
     void refuse(const pakto::SendRequest& request, const QString& warning);
     void setRequestEditable(bool editable);
     void requestStop(pakto::StopSource source);
-    void showProgress(const pakto::BatchProgress& progress);
+    void takeProgress(const pakto::BatchProgress& progress);
+    void showProgress();
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
@@ -94,6 +95,10 @@ private:
     pakto::Batch batch_;
     QString contactTextAtSend_;
     pakto::BatchProgress progress_;
+    // A second after a progress was shown, the runner is asked for the next: the batch's progress is
+    // shown about once a second, always the latest, where a repaint at every step would cost more
+    // than the window's thread needs for anything else during a batch.
+    QTimer progressPace_;
     // Edits that come in one burst (a paste, keys queued while the window was busy) are previewed once.
     QTimer previewTimer_;
     pakto::PreviewRunner preview_;

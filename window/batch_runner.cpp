@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 #include "myfuction.h"
 
 namespace pakto {
@@ -14,6 +16,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(runner_.mutex_);
             runner_.progress_ = progress;
+            if (!std::exchange(runner_.progressWanted_, false)) return;
         }
         runner_.post(false);
     }
@@ -35,6 +38,10 @@ void BatchRunner::start(const Batch& batch) {
     if (running()) return;
     stop_.clear();
     end_.reset();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        progressWanted_ = true;
+    }
     // The last batch's thread has been joined and the next one is not yet made, so the automation is
     // free to be used from here, once.
     myfuction::listen_for_escape(automation_);
@@ -52,6 +59,17 @@ void BatchRunner::stopAndReport(StopSource source) {
     stop_.request(source);
     worker_.join();
     report(true);
+}
+
+void BatchRunner::wantProgress() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!progress_) {
+            progressWanted_ = true;
+            return;
+        }
+    }
+    post(false);
 }
 
 void BatchRunner::work(const Batch& batch) {

@@ -3,7 +3,8 @@
 // for the whole batch: it repaints, answers the window manager and hears the user's stop. The worker
 // touches no Qt object. What it reports is kept in a mailbox and handed to this object's thread by one
 // queued call at a time, however fast the steps come; the end of the batch comes last, after the
-// worker has finished.
+// worker has finished. The progress is handed over only when it is wanted, so that the window's
+// thread wakes for it as often as it shows it, not at every step.
 
 #include <QObject>
 #include <QStringList>
@@ -41,6 +42,9 @@ public:
     // Stops the running batch, waits for its thread and reports its end before it returns, for a
     // desktop that is ending and may not wait for the event loop.
     void stopAndReport(StopSource source);
+    // The next progress is handed over as soon as there is one, or at once when one is waiting; until
+    // then it waits in the mailbox, with only its latest kept. Each batch's first progress is wanted.
+    void wantProgress();
 
 signals:
     // On this object's thread, in order: the latest progress, the contacts served since the last report,
@@ -62,6 +66,7 @@ private:
     std::mutex mutex_;
     // Guarded by mutex_.
     bool deliveryPosted_ = false;
+    bool progressWanted_ = true;
     std::optional<BatchProgress> progress_;
     QStringList served_;
     std::optional<std::optional<BatchStopped>> end_;

@@ -19,6 +19,10 @@
 #include "transcript_reader.h"
 #include "x_tools.h"
 
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 namespace pakto::test {
 namespace {
 
@@ -48,7 +52,9 @@ protected:
         EXPECT_EQ(tool_->wait(kReplyLimit), 0);
     }
 
-    void expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act);
+    // `beforeAnswer` runs once the box is up, before it is answered.
+    void expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act,
+                               const std::function<void()>& beforeAnswer = nullptr);
 };
 
 // The first contact's message goes out; the client then hides its main window and shows a chat
@@ -80,7 +86,8 @@ TEST_F(SecondClientWindowTest, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) 
 
 // Right after the Ctrl of the first message's paste, before its V, `act` runs: the V must not go
 // out, to the client or to any other window, and the Ctrl is let go.
-void ClientWindowTest::expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act) {
+void ClientWindowTest::expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act,
+                                             const std::function<void()>& beforeAnswer) {
     KeyCountingWindow other;
     const Window otherWindow = other.window();
     KeyMoment moment([&act, otherWindow](Display* display) { act(display, otherWindow); });
@@ -89,6 +96,8 @@ void ClientWindowTest::expectNoVAfterTheCtrl(const std::function<void(Display*, 
     waitForKind(transcriptPath(), "open", kReplyLimit);
     moment.arm();
     ASSERT_TRUE(moment.waitUntilActed(kReplyLimit));
+    waitForVisibleWindowTitled("发送中断");
+    if (beforeAnswer) beforeAnswer();
     pressOnBox("发送中断", {"Return"});
     EXPECT_THAT(afterOpen(transcriptAfterQuietSecond()), IsEmpty()) << "no paste after the Ctrl";
     EXPECT_EQ((" " + other.pressesSoFar() + " ").find(" v "), std::string::npos) << other.pressesSoFar();
@@ -102,6 +111,31 @@ TEST_F(ClientWindowTest, EscBetweenTheCtrlAndTheVOfAPasteKeepsTheVFromGoingOut) 
 
 TEST_F(ClientWindowTest, AnotherWindowTakingTheFocusBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
     expectNoVAfterTheCtrl([](Display* display, Window other) { focusWindow(display, other); });
+}
+
+// The user's own hands between the Ctrl and the V, typed or moved through XTEST as the tool's own keys
+// are: a Shift held down, the pointer pushed into a corner. Each is seen at once, though the tool's own
+// presses around it are not counted as input.
+TEST_F(ClientWindowTest, AShiftTheUserHoldsBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
+    expectNoVAfterTheCtrl(
+        [](Display* display, Window) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), True, CurrentTime);
+            XSync(display, False);
+        },
+        [] {
+            xdotool({"keyup", "Shift_L"});
+        });
+}
+
+TEST_F(ClientWindowTest, ThePointerPushedIntoACornerBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
+    expectNoVAfterTheCtrl(
+        [](Display* display, Window) {
+            XTestFakeMotionEvent(display, DefaultScreen(display), 0, 0, CurrentTime);
+            XSync(display, False);
+        },
+        [] {
+            xdotool({"mousemove", "640", "400"});
+        });
 }
 
 // Before anything moves, the tool reads what lies at (16, 16): its own window there, or no window at

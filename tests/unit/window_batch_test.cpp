@@ -50,6 +50,30 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(7400));
 }
 
+// The steps on the virtual clock come faster than anyone reads: the bar shows the first contact at
+// once, then only the latest progress, about a second later, not every step between; the end brings
+// the batch's last progress to its line.
+TEST_F(Window, TheProgressIsShownAtOnceAndThenOnlyTheLatestAboutOnceASecond) {
+    fill("A\nB", "m1\nm2");
+    holdBatchBefore("clipboard B");
+    const QString heldThere = u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03");
+    QStringList shown;
+    QObject::connect(form.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) { shown << text; });
+    test::captureStdout([&] {
+        startSend();
+        waitUntilHeld();
+        waitUntil([&] { return status(form) == heldThere; });
+    });
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().startsWith(u("正在发送 1/2"))) << shown.front().toStdString();
+    // The first, the latest, and at most one between them where the batch took over a second to get
+    // there, of the twelve texts that the steps before the hold would show.
+    EXPECT_LE(shown.size(), 3) << shown.join(u(" | ")).toStdString();
+    releaseBatch();
+    waitUntil([&] { return !form.batchRunning(); });
+    EXPECT_EQ(status(form), u("发送完毕 2/2 已用 0:07"));
+}
+
 struct UserStopCase {
     const char* name;
     std::function<void(Window*, RecordingDesktop&)> arrange;

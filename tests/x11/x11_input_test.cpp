@@ -1,6 +1,7 @@
 // Pointer and keys synthesized through XTEST reach another client in the order sent.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -124,6 +125,85 @@ TEST_F(X11InputTest, AQuickTapOfEscIsSeenOnceAndOtherKeysAreNot) {
 
     tapKeyFromAnotherClient(display(), XK_f);
     EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
+}
+
+// Another client's input, as xdotool sends it: through XTEST too, like the tool's own.
+void motionFromAnotherClient(const std::string& display) {
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    XTestFakeMotionEvent(other, DefaultScreen(other), 300, 200, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+}
+
+void clickFromAnotherClient(const std::string& display) {
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_NE(other, nullptr);
+    XTestFakeButtonEvent(other, 1, True, CurrentTime);
+    XTestFakeButtonEvent(other, 1, False, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+}
+
+// As the executor asks: a look for Esc drains the queue, then the question.
+bool inputSeenWithin(X11Desktop& desktop, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        desktop.escapePressedSinceLastAsked();
+        if (desktop.inputSinceLastAsked()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void ownPaste(X11Desktop& desktop) {
+    desktop.pressKey(Key::Control);
+    desktop.pressKey(Key::V);
+    desktop.releaseKey(Key::V);
+    desktop.releaseKey(Key::Control);
+}
+
+// The tool's own presses and motions come back from the server like anyone's; they are no input since
+// the last look, so the checks between a chord's keys skip their reads. Anything else is, at once,
+// whichever comes first when another client sends the same key as the tool. (A press of a key that
+// the XTEST device already holds down, the tool's own Ctrl, makes no event at all.)
+TEST_F(X11InputTest, TheToolsOwnInputIsNoInputSinceTheLastLookAndAnotherClientsIs) {
+    X11Desktop desktop;
+    desktop.escapePressedSinceLastAsked();
+    desktop.inputSinceLastAsked();
+    // The same point twice: the server sends a motion for each.
+    desktop.movePointer({40, 40});
+    desktop.movePointer({40, 40});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    ownPaste(desktop);
+    EXPECT_FALSE(inputSeenWithin(desktop, std::chrono::milliseconds(200)));
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // before the tool's Ctrl
+        std::function<void()> inside;  // between its Ctrl and its V
+    };
+    const std::string d = display();
+    const Case cases[] = {
+        {"a Shift between the Ctrl and the V", nullptr, [&] { tapKeyFromAnotherClient(d, XK_Shift_L); }},
+        {"the same Ctrl just before the tool's", [&] { tapKeyFromAnotherClient(d, XK_Control_L); }, nullptr},
+        {"the same V between the Ctrl and the V", nullptr, [&] { tapKeyFromAnotherClient(d, XK_v); }},
+        {"a motion between the Ctrl and the V", nullptr, [&] { motionFromAnotherClient(d); }},
+        {"a click between the Ctrl and the V", nullptr, [&] { clickFromAnotherClient(d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        desktop.pressKey(Key::Control);
+        if (c.inside) c.inside();
+        desktop.pressKey(Key::V);
+        desktop.releaseKey(Key::V);
+        desktop.releaseKey(Key::Control);
+        EXPECT_TRUE(inputSeenWithin(desktop, kProbeLimit));
+        ownPaste(desktop);
+        EXPECT_FALSE(inputSeenWithin(desktop, std::chrono::milliseconds(100))) << "seen once, and own keys after it";
+    }
 }
 
 }  // namespace

@@ -78,10 +78,25 @@ void X11Desktop::checkReady() {
     connection_->sync(X11Action::Connect);
 }
 
-void X11Desktop::movePointer(Point to) { input().movePointer(to); }
-void X11Desktop::pressLeftButton() { input().setLeftButton(true); }
+// Each press and motion, once the server has handled it, is told to the Esc watch, which would
+// otherwise count it as input. The watch sees no releases.
+void X11Desktop::movePointer(Point to) {
+    input().movePointer(to);
+    if (escape_) escape_->sentMotion();
+}
+
+void X11Desktop::pressLeftButton() {
+    const unsigned int button = input().setLeftButton(true);
+    if (escape_) escape_->sentButtonPress(static_cast<int>(button));
+}
+
 void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
-void X11Desktop::pressKey(Key key) { input().setKey(key, true); }
+
+void X11Desktop::pressKey(Key key) {
+    const KeyCode code = input().setKey(key, true);
+    if (escape_) escape_->sentKeyPress(code);
+}
+
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
 
@@ -109,7 +124,7 @@ bool X11Desktop::escapePressedSinceLastAsked() {
     return escape_->pressedSinceLastAsked();
 }
 
-// The Esc watch's raw events show every key, button and motion of every device.
+// The Esc watch's raw events show every key, button and motion of every device, the tool's own left out.
 bool X11Desktop::inputSinceLastAsked() {
     if (!escape_) return true;
     return escape_->inputSinceLastAsked();

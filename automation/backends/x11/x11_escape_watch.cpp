@@ -42,6 +42,10 @@ bool isEscape(Display* display, int keycode) {
 
 }  // namespace
 
+const int X11EscapeWatch::kKeyPress = XI_RawKeyPress;
+const int X11EscapeWatch::kButtonPress = XI_RawButtonPress;
+const int X11EscapeWatch::kMotion = XI_RawMotion;
+
 X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
     Display* display = connection_.display();
     xinputOpcode_ = rawEventsOpcode(display);
@@ -58,41 +62,67 @@ bool X11EscapeWatch::pressedSinceLastAsked() {
 }
 
 // The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
+// An own event whose echo has not come yet is waited for with a round trip, as it could otherwise hide
+// the next event of the same kind that someone else makes.
 bool X11EscapeWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
+    if (echoes_.awaiting()) {
+        connection_.sync(X11Action::WatchEscape);
+        drainRawEvents();
+        if (echoes_.awaiting()) {
+            echoes_.forget();
+            inputSeen_ = true;
+        }
+    }
     return std::exchange(inputSeen_, false);
 }
 
-// Events that Xlib has already read off the socket would not make it readable again: they wake at once.
+// The echoes of the tool's own input are drained here and slept through. Events that Xlib has already
+// read off the socket would not make it readable again; the drain takes them first.
 void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int wakeFd) {
     Display* display = connection_.display();
-    if (XEventsQueued(display, QueuedAlready) > 0) return;
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
-                           static_cast<long>(left.count() % 1000000000)};
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    // An interrupted nap only ends early: the waiter looks and naps on.
-    if (ppoll(fds, wakeFd >= 0 ? 2 : 1, &timeout, nullptr) <= 0) return;
-    if (fds[1].revents & POLLIN) {
-        std::uint64_t count = 0;
-        (void)!read(wakeFd, &count, sizeof count);
+    for (;;) {
+        if (drainRawEvents()) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
+                               static_cast<long>(left.count() % 1000000000)};
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        // An interrupted nap only ends early: the waiter looks and naps on.
+        if (ppoll(fds, wakeFd >= 0 ? 2 : 1, &timeout, nullptr) <= 0) return;
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            (void)!read(wakeFd, &count, sizeof count);
+            return;
+        }
     }
 }
 
-// Reads only what the server has already sent: no round trip, so a look costs next to nothing.
-void X11EscapeWatch::drainRawEvents() {
+// Reads only what the server has already sent: no round trip, and one read of the socket, so a look
+// costs next to nothing. Each event comes twice, from the device itself and again from the master
+// device it is attached to; only the device's own is matched, so that each event counts once.
+bool X11EscapeWatch::drainRawEvents() {
     Display* display = connection_.display();
-    while (XPending(display) > 0) {
+    bool found = false;
+    for (int queued = XPending(display); queued > 0; queued = XEventsQueued(display, QueuedAlready)) {
         XEvent event;
         XNextEvent(display, &event);
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_) continue;
-        inputSeen_ = true;
-        if (cookie->evtype != XI_RawKeyPress || !XGetEventData(display, cookie)) continue;
-        escapeSeen_ = escapeSeen_ || isEscape(display, static_cast<XIRawEvent*>(cookie->data)->detail);
+        if (!XGetEventData(display, cookie)) {
+            inputSeen_ = found = true;
+            continue;
+        }
+        const auto* raw = static_cast<XIRawEvent*>(cookie->data);
+        const bool escape = raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
+        escapeSeen_ = escapeSeen_ || escape;
+        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
+        inputSeen_ = inputSeen_ || others;
+        found = found || escape || others;
         XFreeEventData(display, cookie);
     }
+    return found;
 }
 
 bool X11EscapeWatch::heldNow() {

@@ -4,11 +4,13 @@
 // can last half a second), so the watch asks the server for XInput2's raw key events: every key press
 // of every device is queued on a connection of the watch's own, and a look drains that queue. A
 // server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
-// button presses and motions, so that it also tells whether the user did anything at all since a look.
+// button presses and motions, so that it also tells whether the user did anything at all since a look;
+// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h).
 
 #include <chrono>
 
 #include "x11_connection.h"
+#include "x11_input_echoes.h"
 
 namespace pakto {
 
@@ -20,17 +22,25 @@ public:
     X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
 
     bool pressedSinceLastAsked();
-    // Whether any key or button went down or the pointer moved since the last call, as far as the last
-    // look for Esc drained the queue; true on a server without raw events.
+    // Whether any key or button went down or the pointer moved since the last call, other than by the
+    // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
+    // events.
     bool inputSinceLastAsked();
+    // The tool's own input, once the server has handled it: its echo in the queue is no input.
+    void sentKeyPress(int keycode) { echoes_.sent({kKeyPress, keycode}); }
+    void sentButtonPress(int button) { echoes_.sent({kButtonPress, button}); }
+    void sentMotion() { echoes_.sent({kMotion, 0}); }
     // Whether the server sends the raw events, so that napUntil wakes at the user's input.
     bool seesInput() const { return xinputOpcode_ >= 0; }
-    // Sleeps until `until`, until a raw event arrives for the next look to drain, or until `wakeFd`
-    // (an eventfd) becomes readable; it then empties `wakeFd`.
+    // Sleeps until `until`, until a raw event other than an echo of the tool's own input arrives, or
+    // until `wakeFd` (an eventfd) becomes readable; it then empties `wakeFd`.
     void napUntil(std::chrono::steady_clock::time_point until, int wakeFd);
 
 private:
-    void drainRawEvents();
+    static const int kKeyPress, kButtonPress, kMotion;
+
+    // Whether the queue held an Esc or any input of someone else's.
+    bool drainRawEvents();
     bool heldNow();
 
     X11Connection connection_;
@@ -38,6 +48,7 @@ private:
     // Seen in the queue and not yet asked for.
     bool escapeSeen_ = false;
     bool inputSeen_ = true;
+    X11InputEchoes echoes_;
 };
 
 }  // namespace pakto

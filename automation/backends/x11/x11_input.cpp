@@ -56,18 +56,20 @@ void X11Input::movePointer(Point to) {
 
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
 // release, which must match its press.
-void X11Input::setLeftButton(bool down) {
+unsigned int X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
     if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
     XTestFakeButtonEvent(connection_.display(), primaryButton_, down ? True : False, CurrentTime);
     connection_.sync(down ? X11Action::PressButton : X11Action::ReleaseButton);
+    return primaryButton_;
 }
 
-void X11Input::setKey(Key key, bool down) {
+KeyCode X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
     KeyCode code = keycodeFor(key);
     XTestFakeKeyEvent(connection_.display(), code, down ? True : False, CurrentTime);
     connection_.sync(down ? X11Action::PressKey : X11Action::ReleaseKey);
+    return code;
 }
 
 Point X11Input::pointerPosition() {

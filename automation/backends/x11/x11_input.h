@@ -22,8 +22,10 @@ public:
 
     void movePointer(Point to);
     // The primary button: the one the pointer mapping makes button 1, the left one for most users.
-    void setLeftButton(bool down);
-    void setKey(Key key, bool down);
+    // Returns the physical button it pressed or released.
+    unsigned int setLeftButton(bool down);
+    // Returns the key code it pressed or released.
+    KeyCode setKey(Key key, bool down);
     Point pointerPosition();
 
 private:

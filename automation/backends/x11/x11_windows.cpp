@@ -35,8 +35,9 @@ ApplicationId X11Windows::activeApplication() {
     connection_.throwIfLost();
     std::optional<Window> window = activeWindow();
     ApplicationId id = window ? applicationOf(*window) : 0;
-    // A window may vanish while it is looked at; the errors that brings only mean "cannot tell".
-    connection_.syncAndCollectErrors();
+    // A window may vanish while it is looked at; the errors that brings only mean "cannot tell". Each
+    // request of the look waits for its reply, so every error has come in by now, without a round trip.
+    connection_.takeErrors();
     connection_.throwIfLost();
     return id;
 }

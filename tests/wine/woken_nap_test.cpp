@@ -84,7 +84,8 @@ TEST(WindowsWokenNap, AnEscTypedByAnotherProgramEndsTheNap) {
     EXPECT_TRUE(seen);
 }
 
-// The tool's own input, injected, from another thread: a pointer move and a key press each end the nap.
+// The tool's own input, injected, from another thread: a pointer move and a key press each end the nap,
+// after a glide of the tool's own too (which takes the pointer's hook off until the next nap).
 TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
     FocusedWindow window;
     const struct {
@@ -111,6 +112,7 @@ TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
     for (const auto& c : cases) {
         pakto::WindowsDesktop desktop;
         startWatching(desktop);
+        desktop.movePointer({650, 460});
         std::atomic<bool> sent{false};
         std::atomic<bool> napping{true};
         TimePoint sentAt{}, ended{};

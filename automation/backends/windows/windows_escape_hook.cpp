@@ -4,6 +4,11 @@ namespace pakto {
 
 namespace {
 
+// Posted to the hooks' thread: hook the pointer (wParam 1) or unhook it (0).
+constexpr UINT kWatchPointer = WM_APP + 1;
+// How long hookPointer waits for the hooks' thread at most.
+constexpr DWORD kHookPointerLimitMs = 1000;
+
 // A low-level hook procedure gets no pointer of its own: the one hook of the process counts here.
 std::atomic<EscapeHook*> activeHook{nullptr};
 
@@ -44,14 +49,15 @@ LRESULT CALLBACK EscapeHook::pointerProcedure(int code, WPARAM message, LPARAM d
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap) {
+EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap), pointerHookedEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     // One hook per process: a second one is not installed, and its owner watches as it can without.
     EscapeHook* none = nullptr;
-    if (!activeHook.compare_exchange_strong(none, this)) return;
+    if (!pointerHookedEvent_ || !activeHook.compare_exchange_strong(none, this)) return;
     std::atomic<int> ready{0};
     thread_ = std::thread([this, &ready] { run(ready); });
     while (ready.load() == 0) Sleep(1);
     installed_ = ready.load() > 0;
+    pointerHookable_ = pointerWanted_ = pointerHooked_.load();
     if (!installed_) {
         thread_.join();
         activeHook.store(nullptr);
@@ -59,10 +65,34 @@ EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap) {
 }
 
 EscapeHook::~EscapeHook() {
-    if (!installed_) return;
-    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-    thread_.join();
-    activeHook.store(nullptr);
+    if (installed_) {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        activeHook.store(nullptr);
+    }
+    if (pointerHookedEvent_) CloseHandle(pointerHookedEvent_);
+}
+
+bool EscapeHook::hookPointer() {
+    if (!pointerWanted_) {
+        pointerWanted_ = true;
+        if (PostThreadMessageW(threadId_, kWatchPointer, 1, 0))
+            WaitForSingleObject(pointerHookedEvent_, kHookPointerLimitMs);
+    }
+    return pointerHooked_.load();
+}
+
+void EscapeHook::unhookPointer() {
+    if (!pointerWanted_) return;
+    pointerWanted_ = false;
+    PostThreadMessageW(threadId_, kWatchPointer, 0, 0);
+}
+
+void EscapeHook::watchPointer(bool on, HHOOK& pointer) {
+    if (on && !pointer) pointer = SetWindowsHookExW(WH_MOUSE_LL, pointerProcedure, GetModuleHandleW(nullptr), 0);
+    if (!on && pointer && UnhookWindowsHookEx(pointer)) pointer = nullptr;
+    pointerHooked_.store(pointer != nullptr);
+    if (on) SetEvent(pointerHookedEvent_);
 }
 
 // The hooks are called on the thread that installed them, from inside that thread's message loop.
@@ -73,10 +103,14 @@ void EscapeHook::run(std::atomic<int>& ready) {
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     HHOOK keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardProcedure, GetModuleHandleW(nullptr), 0);
     HHOOK pointer = keyboard ? SetWindowsHookExW(WH_MOUSE_LL, pointerProcedure, GetModuleHandleW(nullptr), 0) : nullptr;
-    pointerHooked_ = pointer != nullptr;
+    pointerHooked_.store(pointer != nullptr);
     ready.store(keyboard ? 1 : -1);
     if (!keyboard) return;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!message.hwnd && message.message == kWatchPointer) {
+            watchPointer(message.wParam != 0, pointer);
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

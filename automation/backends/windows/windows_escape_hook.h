@@ -7,7 +7,10 @@
 //
 // The same thread hooks the pointer too, so that every key or button pressed and every move, the
 // tool's own included, ends the batch's nap (WokenNap): a wait then looks only after something
-// happened. A release changes nothing that a look reads, so it wakes nothing.
+// happened. A release changes nothing that a look reads, so it wakes nothing. The pointer's hook is
+// taken off while the tool glides (a glide reads the pointer at every move anyway, and takes no nap):
+// every move through a low-level hook is a round trip to this thread, which under Wine cost more than
+// all the looks it spares.
 
 #include <windows.h>
 
@@ -29,7 +32,12 @@ public:
     EscapeHook& operator=(const EscapeHook&) = delete;
 
     bool installed() const { return installed_; }
-    bool seesInput() const { return installed_ && pointerHooked_; }
+    bool seesInput() const { return installed_ && pointerHookable_; }
+    // Hooks the pointer again, and returns once it is hooked; false when Windows refused. From the
+    // batch's thread, as is unhookPointer.
+    bool hookPointer();
+    // Takes the pointer's hook off, without waiting for it.
+    void unhookPointer();
     // Whether the user pressed Esc since the last call (or since the hook was installed).
     bool pressedSinceLastAsked() { return taps_.exchange(0) > 0; }
 
@@ -42,13 +50,18 @@ private:
     static LRESULT CALLBACK keyboardProcedure(int code, WPARAM message, LPARAM data);
     static LRESULT CALLBACK pointerProcedure(int code, WPARAM message, LPARAM data);
     void run(std::atomic<int>& ready);
+    // On the hooks' thread: hooks or unhooks the pointer as asked.
+    void watchPointer(bool on, HHOOK& pointer);
 
     WokenNap& nap_;
     std::atomic<int> taps_{0};
     std::thread thread_;
     DWORD threadId_ = 0;
     bool installed_ = false;
-    bool pointerHooked_ = false;
+    bool pointerHookable_ = false;  // Windows took the pointer's hook at the start
+    bool pointerWanted_ = false;    // as the batch's thread last asked
+    std::atomic<bool> pointerHooked_{false};
+    HANDLE pointerHookedEvent_ = nullptr;  // set by the hooks' thread once it hooked the pointer as asked
 };
 
 }  // namespace pakto

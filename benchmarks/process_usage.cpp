@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,6 +59,16 @@ double cpuSecondsOf(pid_t pid) { return cpuSecondsIn(procFile(pid, "stat")); }
 
 double cpuSecondsOfMainThread(pid_t pid) {
     return cpuSecondsIn(procFile(pid, ("task/" + std::to_string(pid) + "/stat").c_str()));
+}
+
+std::map<pid_t, double> cpuSecondsOfEachThread(pid_t pid) {
+    std::map<pid_t, double> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(procFile(pid, "task"), error)) {
+        const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        threads[thread] = cpuSecondsIn((task.path() / "stat").string());
+    }
+    return threads;
 }
 
 double residentMiB() { return statusKiB(0, "VmRSS") / 1024; }

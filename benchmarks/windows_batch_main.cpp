@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -99,11 +100,23 @@ struct Usage {
     double tool = 0;
     double windowThread = 0;  // of the tool's
     double wineserver = 0;
+    std::map<pid_t, double> threads;  // each of the tool's
 };
 
 Usage cpuNow(pid_t tool, pid_t wineserver) {
     return {pakto::bench::cpuSecondsOf(tool), pakto::bench::cpuSecondsOfMainThread(tool),
-            wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0};
+            wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0, pakto::bench::cpuSecondsOfEachThread(tool)};
+}
+
+// Each thread's share of the batch, by thread id: the first is the window's; the others are the batch's,
+// the input hooks', the clipboard owner's and Wine's own.
+std::map<pid_t, double> threadsDuring(const Usage& before, const Usage& after) {
+    std::map<pid_t, double> during;
+    for (const auto& [thread, seconds] : after.threads) {
+        const auto then = before.threads.find(thread);
+        during[thread] = seconds - (then == before.threads.end() ? 0 : then->second);
+    }
+    return during;
 }
 
 struct Run {
@@ -139,8 +152,8 @@ Run runBatch(unsigned long window, pid_t tool, const std::string& contacts, cons
     }
     run.promptToLastReply = secondsBetween(pressed, Clock::now());
     const Usage after = cpuNow(tool, wineserver);
-    run.cpu = {after.tool - before.tool, after.windowThread - before.windowThread,
-               after.wineserver - before.wineserver};
+    run.cpu = {after.tool - before.tool, after.windowThread - before.windowThread, after.wineserver - before.wineserver,
+               threadsDuring(before, after)};
     std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
     run.transcript = pakto::standin::readTranscriptFile(transcript);
     return run;
@@ -169,6 +182,10 @@ void printReport(const Run& run, double waitSum, pid_t tool, const std::string& 
         "of which the window's thread (progress, repaints, event loop): %.3f s; the batch's thread and "
         "Wine's own: %.3f s\n",
         run.cpu.windowThread, run.cpu.tool - run.cpu.windowThread);
+    std::printf("cpu of each thread of pakto.exe (id: seconds; 10 ms ticks):");
+    for (const auto& [thread, seconds] : run.cpu.threads)
+        if (seconds > 0) std::printf(" %d: %.2f", static_cast<int>(thread), seconds);
+    std::printf("\n");
     std::printf("wineserver cpu: %.3f s = %.2f %% of wall time\n", run.cpu.wineserver,
                 100 * run.cpu.wineserver / run.promptToLastReply);
     std::printf("peak resident memory (VmHWM of pakto.exe's Linux process): %.1f MiB\n",

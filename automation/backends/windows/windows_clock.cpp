@@ -24,13 +24,29 @@ HANDLE createTimer(DWORD flags) { return CreateWaitableTimerExW(nullptr, nullptr
 
 }  // namespace
 
-PreciseClock::PreciseClock()
-    : timer_(createTimer(CREATE_WAITABLE_TIMER_HIGH_RESOLUTION)), yieldStretch_(kHighResolutionStretch) {
-    if (timer_) return;
+HANDLE createFineTimer(bool& highResolution) {
+    HANDLE timer = createTimer(CREATE_WAITABLE_TIMER_HIGH_RESOLUTION);
+    highResolution = timer != nullptr;
+    return timer ? timer : createTimer(0);
+}
+
+// A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the same
+// clock, so an absolute one could not be named.
+bool setTimerFor(HANDLE timer, TimePoint until) {
+    LARGE_INTEGER due;
+    due.QuadPart = -std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10000000>>>(
+                        until - std::chrono::steady_clock::now())
+                        .count();
+    return due.QuadPart < 0 && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+}
+
+PreciseClock::PreciseClock() : yieldStretch_(kHighResolutionStretch) {
+    bool highResolution = false;
+    timer_ = createFineTimer(highResolution);
+    if (highResolution) return;
     // Without high-resolution timers, the system's timer ticks every 15.6 ms unless asked for 1 ms. It
     // stays asked for the backend's lifetime: toggling it around each sleep costs more than it saves,
     // and Windows 10 2004 and later confine it to this process anyway.
-    timer_ = createTimer(0);
     coarseTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     yieldStretch_ = kCoarseStretch;
 }
@@ -56,13 +72,8 @@ void PreciseClock::napUntil(TimePoint until) {
 
 bool PreciseClock::waitOnTimer(TimePoint until) {
     if (!timer_) return false;
-    // A relative due time, in 100 ns units: QueryPerformanceCounter and the timer's clock are not the
-    // same clock, so an absolute one could not be named.
-    LARGE_INTEGER due;
-    due.QuadPart =
-        -std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10000000>>>(until - now()).count();
-    if (due.QuadPart >= 0) return true;
-    if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return false;
+    if (now() >= until) return true;
+    if (!setTimerFor(timer_, until)) return now() >= until;
     return WaitForSingleObject(timer_, INFINITE) == WAIT_OBJECT_0;
 }
 

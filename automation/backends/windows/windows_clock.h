@@ -9,6 +9,13 @@
 
 namespace pakto {
 
+// A waitable timer as fine as the system has: high-resolution from Windows 10 1803 on, else the plain
+// one (which keeps to the system's tick); nullptr when none could be made. `highResolution` says which.
+HANDLE createFineTimer(bool& highResolution);
+// Sets `timer` to go off at `until` on the desktop's clock. False when Windows refused, or when
+// `until` has passed (then the timer is left alone and nothing is to be waited for).
+bool setTimerFor(HANDLE timer, TimePoint until);
+
 class PreciseClock {
 public:
     PreciseClock();

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <utility>
@@ -16,6 +17,12 @@
 namespace pakto {
 
 namespace {
+
+// How long a nap ended by input waits at most for the system to act on that input.
+constexpr int kInputSettleNaps = 4;
+constexpr Duration kInputSettleNap = std::chrono::milliseconds(1);
+// A nap that the pointer cannot end, as long as the shortest look's interval.
+constexpr Duration kUnhookedNap = std::chrono::milliseconds(5);
 
 // The shell's desktop and taskbar belong to a real process, Explorer. A click that lands on them has
 // brought no application forward, and keys sent after it would go to the shell: they count as no
@@ -38,7 +45,11 @@ void WindowsDesktop::checkReady() {
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
-void WindowsDesktop::movePointer(Point to) { sendPointerMove(to); }
+// The tool's own moves need no hook to tell of them: the glide reads the pointer after each.
+void WindowsDesktop::movePointer(Point to) {
+    if (escapeHook_) escapeHook_->unhookPointer();
+    sendPointerMove(to);
+}
 
 // The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The
 // setting is read at every press, as the user may change it while the tool runs, and kept for the
@@ -90,7 +101,7 @@ bool WindowsDesktop::windowAtIsMorePrivileged(Point p) { return windowAtHasHighe
 // clears the bit.
 bool WindowsDesktop::escapePressedSinceLastAsked() {
     if (!escapeHook_) {
-        escapeHook_ = std::make_unique<EscapeHook>();
+        escapeHook_ = std::make_unique<EscapeHook>(nap_);
         if (escapeHook_->installed()) return false;
     }
     if (escapeHook_->installed()) return escapeHook_->pressedSinceLastAsked();
@@ -106,6 +117,25 @@ bool WindowsDesktop::inputSinceLastAsked() {
     const bool changed = !lastInputSeen_ || last.dwTime != *lastInputSeen_;
     lastInputSeen_ = last.dwTime;
     return changed;
+}
+
+// Until the first look at Esc has hooked the input, and where Windows refused a hook, the waits look up
+// at intervals.
+bool WindowsDesktop::napsWakeAtInput() { return escapeHook_ && escapeHook_->seesInput() && nap_.ready(); }
+
+// A low-level hook hears the input before Windows has acted on it: the pointer has not moved yet, nor
+// a key gone down in the key state. So a nap that input ended returns once the system's moment of the
+// last input has moved too, and the look after it reads the input's effect; a few milliseconds at most.
+void WindowsDesktop::napUntilWoken(TimePoint until) {
+    if (!napsWakeAtInput()) return clock_.napUntil(until);
+    // A pointer that cannot be hooked again wakes no nap: the nap is short, and the waiter looks.
+    if (!escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
+    if (!nap_.napUntil(until) || !lastInputSeen_) return;
+    for (int settle = 0; settle < kInputSettleNaps; ++settle) {
+        LASTINPUTINFO last{sizeof(LASTINPUTINFO), 0};
+        if (!GetLastInputInfo(&last) || last.dwTime != *lastInputSeen_) return;
+        clock_.napUntil(now() + kInputSettleNap);
+    }
 }
 
 Point WindowsDesktop::pointerPosition() {

@@ -1,7 +1,7 @@
 #pragma once
 // The Windows desktop: SendInput for the pointer and keys, the system clipboard for text (owned by a
 // window of the tool's own), the foreground window for the focus guard, the asynchronous key state
-// for the modifiers, a low-level keyboard hook for Esc. Coordinates are physical pixels of the
+// for the modifiers, low-level hooks for Esc and for the input that ends a nap. Coordinates are physical pixels of the
 // virtual screen (the primary monitor's top-left corner at 0,0), whatever the display scaling: the
 // programs declare per-monitor DPI awareness in their manifest (cmake/windows_manifest.xml.in). It
 // holds no record of pressed keys: that is the automation's.
@@ -12,6 +12,7 @@
 #include "windows_clipboard_owner.h"
 #include "windows_escape_hook.h"
 #include "windows_clock.h"
+#include "windows_woken_nap.h"
 
 namespace pakto {
 
@@ -34,10 +35,9 @@ public:
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
-    // Nothing here wakes a nap yet: the waits look up at intervals.
-    bool napsWakeAtInput() override { return false; }
-    void napUntilWoken(TimePoint until) override { clock_.napUntil(until); }
-    void wakeNap() noexcept override {}
+    bool napsWakeAtInput() override;
+    void napUntilWoken(TimePoint until) override;
+    void wakeNap() noexcept override { nap_.wake(); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
     ApplicationId activeApplication() override;
@@ -55,6 +55,8 @@ private:
     HWND clipboardOwner();
 
     PreciseClock clock_;
+    // Made before the hooks that wake it, and outlives them.
+    WokenNap nap_;
     std::unique_ptr<ClipboardOwnerWindow> owner_;
     // GetClipboardSequenceNumber right after the tool's last write.
     DWORD writtenSequence_ = 0;

@@ -4,8 +4,13 @@ namespace pakto {
 
 namespace {
 
+// Posted to the hooks' thread: hook the pointer (wParam 1) or unhook it (0).
+constexpr UINT kWatchPointer = WM_APP + 1;
+// How long hookPointer waits for the hooks' thread at most.
+constexpr DWORD kHookPointerLimitMs = 1000;
+
 // A low-level hook procedure gets no pointer of its own: the one hook of the process counts here.
-std::atomic<std::atomic<int>*> activeTaps{nullptr};
+std::atomic<EscapeHook*> activeHook{nullptr};
 
 }  // namespace
 
@@ -14,50 +19,103 @@ bool EscapeHook::isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     return down && key.vkCode == VK_ESCAPE && (key.flags & LLKHF_INJECTED) == 0;
 }
 
-// Windows waits for this procedure before any window sees the key, and drops a hook that keeps it
-// waiting too long (LowLevelHooksTimeout): it only counts and passes the key on.
-LRESULT CALLBACK EscapeHook::hookProcedure(int code, WPARAM message, LPARAM data) {
-    std::atomic<int>* taps = activeTaps.load();
-    if (code == HC_ACTION && taps && isUsersEscapeDown(message, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data)))
-        taps->fetch_add(1);
+bool EscapeHook::isPress(WPARAM message) {
+    switch (message) {
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_XBUTTONUP: return false;
+        default: return true;
+    }
+}
+
+// Windows waits for these procedures before any window sees the input, and drops a hook that keeps it
+// waiting too long (LowLevelHooksTimeout): they only count, wake the nap and pass the input on. The
+// tap is counted before the nap is woken, so the look after the nap finds it.
+LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM data) {
+    EscapeHook* hook = activeHook.load();
+    if (code == HC_ACTION && hook) {
+        if (isUsersEscapeDown(message, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data))) hook->taps_.fetch_add(1);
+        if (isPress(message)) hook->nap_.wakeAtInput();
+    }
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-EscapeHook::EscapeHook() {
+LRESULT CALLBACK EscapeHook::pointerProcedure(int code, WPARAM message, LPARAM data) {
+    EscapeHook* hook = activeHook.load();
+    if (code == HC_ACTION && hook && isPress(message)) hook->nap_.wakeAtInput();
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap), pointerHookedEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     // One hook per process: a second one is not installed, and its owner watches as it can without.
-    std::atomic<int>* none = nullptr;
-    if (!activeTaps.compare_exchange_strong(none, &taps_)) return;
+    EscapeHook* none = nullptr;
+    if (!pointerHookedEvent_ || !activeHook.compare_exchange_strong(none, this)) return;
     std::atomic<int> ready{0};
     thread_ = std::thread([this, &ready] { run(ready); });
     while (ready.load() == 0) Sleep(1);
     installed_ = ready.load() > 0;
+    pointerHookable_ = pointerWanted_ = pointerHooked_.load();
     if (!installed_) {
         thread_.join();
-        activeTaps.store(nullptr);
+        activeHook.store(nullptr);
     }
 }
 
 EscapeHook::~EscapeHook() {
-    if (!installed_) return;
-    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-    thread_.join();
-    activeTaps.store(nullptr);
+    if (installed_) {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        activeHook.store(nullptr);
+    }
+    if (pointerHookedEvent_) CloseHandle(pointerHookedEvent_);
 }
 
-// The hook is called on the thread that installed it, from inside that thread's message loop.
+bool EscapeHook::hookPointer() {
+    if (!pointerWanted_) {
+        pointerWanted_ = true;
+        if (PostThreadMessageW(threadId_, kWatchPointer, 1, 0))
+            WaitForSingleObject(pointerHookedEvent_, kHookPointerLimitMs);
+    }
+    return pointerHooked_.load();
+}
+
+void EscapeHook::unhookPointer() {
+    if (!pointerWanted_) return;
+    pointerWanted_ = false;
+    PostThreadMessageW(threadId_, kWatchPointer, 0, 0);
+}
+
+void EscapeHook::watchPointer(bool on, HHOOK& pointer) {
+    if (on && !pointer) pointer = SetWindowsHookExW(WH_MOUSE_LL, pointerProcedure, GetModuleHandleW(nullptr), 0);
+    if (!on && pointer && UnhookWindowsHookEx(pointer)) pointer = nullptr;
+    pointerHooked_.store(pointer != nullptr);
+    if (on) SetEvent(pointerHookedEvent_);
+}
+
+// The hooks are called on the thread that installed them, from inside that thread's message loop.
 void EscapeHook::run(std::atomic<int>& ready) {
     threadId_ = GetCurrentThreadId();
     MSG message;
     // The queue exists before anyone posts WM_QUIT to it.
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, hookProcedure, GetModuleHandleW(nullptr), 0);
-    ready.store(hook ? 1 : -1);
-    if (!hook) return;
+    HHOOK keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardProcedure, GetModuleHandleW(nullptr), 0);
+    HHOOK pointer = keyboard ? SetWindowsHookExW(WH_MOUSE_LL, pointerProcedure, GetModuleHandleW(nullptr), 0) : nullptr;
+    pointerHooked_.store(pointer != nullptr);
+    ready.store(keyboard ? 1 : -1);
+    if (!keyboard) return;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!message.hwnd && message.message == kWatchPointer) {
+            watchPointer(message.wParam != 0, pointer);
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    UnhookWindowsHookEx(hook);
+    if (pointer) UnhookWindowsHookEx(pointer);
+    UnhookWindowsHookEx(keyboard);
 }
 
 }  // namespace pakto

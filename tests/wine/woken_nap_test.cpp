@@ -1,0 +1,154 @@
+// The batch's naps on Windows end at what the waiter looks for, and only then: a stop the window asks
+// for from its own thread, the user's Esc from another program, and any press or move, the tool's own
+// injected input included (so the guard's checks follow every key it sends). With nothing happening a
+// nap sleeps to its end. Each nap runs on a thread of its own while the test's window takes its
+// messages, as the batch's thread naps beside the tool's window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "focused_window.h"
+#include "hang_limit.h"
+#include "linux_side.h"
+#include "windows_desktop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using pakto::TimePoint;
+
+// Naps toward a far deadline, as a wait does, until `done` says the awaited thing was seen; returns
+// the moment the last nap ended.
+TimePoint napUntilSeen(pakto::WindowsDesktop& desktop, const std::function<bool()>& done) {
+    const TimePoint deadline = desktop.now() + pakto::test::kHangLimit;
+    while (!done() && desktop.now() < deadline) desktop.napUntilWoken(deadline);
+    return desktop.now();
+}
+
+// A desktop whose naps wake: the first look at Esc hooks the input.
+void startWatching(pakto::WindowsDesktop& desktop) {
+    desktop.escapePressedSinceLastAsked();
+    ASSERT_TRUE(desktop.napsWakeAtInput());
+}
+
+TEST(WindowsWokenNap, WakeNapFromAnotherThreadEndsTheNapAtOnce) {
+    pakto::WindowsDesktop desktop;
+    startWatching(desktop);
+    std::atomic<bool> woken{false};
+    TimePoint wokenAt{};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(300ms);
+        wokenAt = desktop.now();
+        woken.store(true);
+        desktop.wakeNap();
+    });
+    const TimePoint ended = napUntilSeen(desktop, [&] { return woken.load(); });
+    stopper.join();
+    EXPECT_LT(ended - wokenAt, 1s) << "the nap slept on after wakeNap";
+}
+
+TEST(WindowsWokenNap, AWakeBeforeTheNapEndsTheNextOne) {
+    pakto::WindowsDesktop desktop;
+    startWatching(desktop);
+    desktop.wakeNap();
+    const TimePoint start = desktop.now();
+    desktop.napUntilWoken(start + pakto::test::kHangLimit);
+    EXPECT_LT(desktop.now() - start, 1s);
+}
+
+TEST(WindowsWokenNap, AnEscTypedByAnotherProgramEndsTheNap) {
+    FocusedWindow window;
+    pakto::WindowsDesktop desktop;
+    startWatching(desktop);
+    bool seen = false;  // the waiter's
+    std::atomic<bool> napping{true}, giveUp{false};
+    std::thread waiter([&] {
+        napUntilSeen(desktop, [&] {
+            seen = seen || desktop.escapePressedSinceLastAsked();
+            return seen || giveUp.load();
+        });
+        napping.store(false);
+    });
+    tapEscapeOnTheKeyboardAfter(200);
+    const ULONGLONG until = GetTickCount64() + 10000;
+    while (napping.load() && GetTickCount64() < until) window.pump(20);
+    const bool endedInTime = !napping.load();
+    giveUp.store(true);
+    desktop.wakeNap();
+    waiter.join();
+    EXPECT_TRUE(endedInTime) << "no nap ended at the Esc within 10 s";
+    EXPECT_TRUE(seen);
+}
+
+// The tool's own input, injected, from another thread: a pointer move and a key press each end the nap,
+// after a glide of the tool's own too (which takes the pointer's hook off until the next nap).
+TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
+    FocusedWindow window;
+    const struct {
+        const char* what;
+        INPUT input;
+    } cases[] = {
+        {"a pointer move",
+         [] {
+             INPUT i{};
+             i.type = INPUT_MOUSE;
+             i.mi.dx = 3;
+             i.mi.dy = 2;
+             i.mi.dwFlags = MOUSEEVENTF_MOVE;
+             return i;
+         }()},
+        {"a key press",
+         [] {
+             INPUT i{};
+             i.type = INPUT_KEYBOARD;
+             i.ki.wVk = VK_SHIFT;
+             return i;
+         }()},
+    };
+    for (const auto& c : cases) {
+        pakto::WindowsDesktop desktop;
+        startWatching(desktop);
+        desktop.movePointer({650, 460});
+        std::atomic<bool> sent{false};
+        std::atomic<bool> napping{true};
+        TimePoint sentAt{}, ended{};
+        std::thread waiter([&] {
+            ended = napUntilSeen(desktop, [&] { return sent.load(); });
+            napping.store(false);
+        });
+        window.pump(200);
+        sentAt = desktop.now();
+        sent.store(true);
+        INPUT input = c.input;
+        ASSERT_EQ(SendInput(1, &input, sizeof(INPUT)), 1u);
+        const ULONGLONG until = GetTickCount64() + 10000;
+        while (napping.load() && GetTickCount64() < until) window.pump(10);
+        if (napping.load()) desktop.wakeNap();
+        waiter.join();
+        EXPECT_LT(ended - sentAt, 1s) << c.what;
+        if (c.input.type == INPUT_KEYBOARD) {
+            INPUT up = c.input;
+            up.ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(1, &up, sizeof(INPUT));
+        }
+        window.pump(100);
+    }
+}
+
+TEST(WindowsWokenNap, WithNothingHappeningANapSleepsToItsEnd) {
+    pakto::WindowsDesktop desktop;
+    startWatching(desktop);
+    for (const pakto::Duration nap : {pakto::Duration(30ms), pakto::Duration(300ms)}) {
+        const TimePoint until = desktop.now() + nap;
+        desktop.napUntilWoken(until);
+        // A timer of whole milliseconds may round its due time by up to one.
+        EXPECT_GE(desktop.now(), until - 1ms) << nap.count() << " µs";
+        EXPECT_LT(desktop.now(), until + 200ms) << nap.count() << " µs";
+    }
+}
+
+}  // namespace

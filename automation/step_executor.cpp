@@ -212,7 +212,7 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteI
             gap();
             // Before the first press the step's own look at the user's stop has just been made.
             if (i > 0) checkStopRequest();
-            guard_.beforeKeys(keys);
+            guard_.beforeKeys();
             const bool acting = i + 1 == keys.size();
             // From the acting key on: a press that failed may still have reached the client and pasted.
             if (acting && guard_.watchingClipboard()) pasteMayBePending_ = true;

@@ -119,23 +119,32 @@ void StepExecutor::waitHolding(Duration d) {
 // Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline. Where
 // the desktop's naps wake at the user's input and at the stop request, a look comes only after one of
 // them, and never sooner after the one before than the look's interval: what nobody did needs no look.
+// Only the window's stop request is heard sooner, within a held look, so that the box follows a click
+// on the stop button at once even while the mouse is moving; and the last stretch, slept precisely to
+// keep the pace, is then a held look's, so that a stop near a wait's end is not heard only after it.
 void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
     const bool woken = desktop_.napsWakeAtInput();
+    // What is slept precisely, deaf to the stop: where naps wake, no more than a held look.
+    const Duration deaf = woken ? kHeldLook : look;
     TimePoint earliestLook = desktop_.now();
     for (;;) {
         const TimePoint now = desktop_.now();
-        if (deadline - now <= look) {
+        if (deadline - now <= deaf) {
             desktop_.sleepUntil(deadline);
             return;
         }
         if (!woken) {
             desktop_.napUntil(now + look);
         } else if (now < earliestLook) {
-            desktop_.napUntil(earliestLook);
+            // Input woke the last nap, as the hand on its way to the stop button does: the look's
+            // interval is slept out in short naps, and the window's request, read without asking the
+            // desktop, ends it at the next of them.
+            desktop_.napUntil(std::min(earliestLook, now + kHeldLook));
+            if (stop_ && stop_->requested() && stopHeard()) return;
             continue;
         } else {
-            desktop_.napUntilWoken(deadline - look);
+            desktop_.napUntilWoken(deadline - deaf);
             earliestLook = desktop_.now() + look;
         }
         if (stopHeard()) return;

@@ -20,6 +20,7 @@
 
 #include "PaktoMainWindow.h"
 #include "batch_text.h"
+#include "box_watch.h"
 #include "escape_tap.h"
 #include "myfuction.h"
 #include "process_usage.h"
@@ -185,6 +186,60 @@ std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QStrin
     StopFigures f;
     f.stopAtMs = msBetween(start, tap);
     readStop(desktop.calls(), tap, f);
+    return f;
+}
+
+namespace {
+
+QPoint middleOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+// The sentence the box adds when the stop came while the client had not yet read the paste.
+bool saysAwaitingRead(const QString& box) { return box.contains(QStringLiteral("还没有读取刚粘贴的文字")); }
+
+}  // namespace
+
+std::optional<BoxFigures> boxAfterStopInWindow(TimedDesktop& desktop, const QString& contactsText,
+                                               const QString& messagesText, StopBy by, std::chrono::milliseconds after,
+                                               QString& failure) {
+    MainForm form;
+    openFilledIn(form, contactsText, messagesText, failure);
+    // Where the user's hand goes, read from the window as it stands; the contact editor is disabled
+    // during the batch, and a press on it still reaches the window.
+    const QPoint target = middleOf(by == StopBy::StopButton ? static_cast<QWidget&>(*form.btn_stop)
+                                                            : *form.textEdit_contact_person_need_to_send);
+    MapWatch maps;
+    desktop.clear();
+    std::chrono::steady_clock::time_point start, stop;
+    std::thread user;
+    QObject::connect(&form, &MainForm::batchEnded, &form, [] { QApplication::quit(); });
+    QTimer::singleShot(0, &form, [&] {
+        start = std::chrono::steady_clock::now();
+        form.Call_send();
+        if (!form.batchRunning()) QApplication::quit();
+        user = std::thread([&] {
+            std::this_thread::sleep_until(start + after);
+            stop = by == StopBy::Escape ? tapEscapeOnTheDisplay() : clickOnTheDisplay(target.x(), target.y());
+        });
+    });
+    QApplication::exec();
+    if (user.joinable()) user.join();
+    if (failure.isEmpty()) {
+        failure = QStringLiteral("the batch ended without a box");
+        return std::nullopt;
+    }
+    const auto mapped = maps.firstMapAfter(stop, std::chrono::milliseconds(2000));
+    if (!mapped) {
+        failure = QStringLiteral("no window was mapped after the stop: ") + failure;
+        return std::nullopt;
+    }
+    BoxFigures f;
+    f.stopAtMs = msBetween(start, stop);
+    f.boxAfterMs = msBetween(stop, *mapped);
+    StopFigures held;
+    readStop(desktop.calls(), stop, held);
+    f.insideAChord = held.insideAChord;
+    f.awaitingRead = saysAwaitingRead(failure);
+    failure.clear();
     return f;
 }
 

@@ -188,5 +188,46 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
     }
 }
 
+// Where the naps wake, input wakes the wait as well, and the next look then waits its interval; the
+// stop button that the moving hand reaches within it, and a stop in a wait's last 50 ms, are still heard
+// within 5 ms, so that the box follows at once.
+TEST(Stop, TheStopButtonIsHeardAtOnceAfterInputAndNearAWaitsEnd) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        Duration moved;  // the hand on the mouse, before the stop; 0: it did not move
+        Duration at;
+        bool escape;
+        Duration stoppedAt;
+    } cases[] = {
+        // The search's Enter goes down at 2.0 s, the 42nd event, and its pause would end at 2.1 s.
+        {"the hand moves, then clicks the stop button", 2030ms, 2031ms, false, 2035ms},
+        {"the hand moves, then clicks the stop button later in the look's interval", 2030ms, 2072ms, false, 2075ms},
+        {"the stop button in the last 50 ms of the pause", 0ms, 2080ms, false, 2080ms},
+        {"Esc in the last 50 ms of the pause", 0ms, 2090ms, true, 2090ms},
+    };
+    for (const auto& c : cases) {
+        test::BoundRecorder bound;
+        RecordingDesktop& desktop = bound.desktop;
+        desktop.napsWake = true;
+        StopRequest request;
+        if (c.moved > 0ms) desktop.userActsAt(c.moved, [] {});
+        desktop.userActsAt(c.at, [&] {
+            if (c.escape) {
+                desktop.tapEscape();
+            } else {
+                request.request(StopSource::StopButton);
+            }
+        });
+        const auto stop = stopOf(kBatch, request);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->stopSource(), c.escape ? StopSource::Escape : StopSource::StopButton) << c.name;
+        EXPECT_EQ(desktop.elapsed(), c.stoppedAt) << c.name;
+        ASSERT_EQ(desktop.events().size(), 42u) << c.name;
+        EXPECT_EQ(desktop.events().back().what, "up Enter") << c.name;
+        EXPECT_EQ(stop->served(), 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pakto::test

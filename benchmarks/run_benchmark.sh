@@ -192,7 +192,7 @@ box_stops() {
 box_summary() {
   local during
   for during in "nothing held" "inside a chord" "awaiting the read"; do
-    grep -F "($during)" "$1" | sed 's/.*box mapped \([0-9.]*\) ms.*/\1/' | sort -n |
+    { grep -F "($during)" "$1" || true; } | sed 's/.*box mapped \([0-9.]*\) ms.*/\1/' | sort -n |
       awk -v d="$during" '{ v[NR] = $1 } END {
         if (NR) printf "box after a stop, %s: worst %.1f ms, median %.1f ms of %d stops\n", d, v[NR], v[int((NR + 1) / 2)], NR }'
   done

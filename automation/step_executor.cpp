@@ -144,8 +144,11 @@ void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
             if (stop_ && stop_->requested() && stopHeard()) return;
             continue;
         } else {
-            desktop_.napUntilWoken(deadline - deaf);
+            const TimePoint until = deadline - deaf;
+            desktop_.napUntilWoken(until);
             earliestLook = desktop_.now() + look;
+            // A nap slept to its end: nothing woke it, so there is nothing to look at.
+            if (desktop_.now() >= until) continue;
         }
         if (stopHeard()) return;
         if (holding) guard_.whileHolding();

@@ -13,9 +13,9 @@ bool HeldInput::holds(Key key) const { return std::find(held_.begin(), held_.end
 
 void HeldInput::pressThing(const HeldThing& thing) {
     if (const Key* key = std::get_if<Key>(&thing))
-        desktop_.pressKey(*key);
+        input_.pressKey(*key);
     else
-        desktop_.pressLeftButton();
+        input_.pressLeftButton();
     held_.push_back(thing);
 }
 
@@ -28,9 +28,9 @@ void HeldInput::releaseThing(const HeldThing& thing) {
 
 void HeldInput::sendRelease(const HeldThing& thing) {
     if (const Key* key = std::get_if<Key>(&thing))
-        desktop_.releaseKey(*key);
+        input_.releaseKey(*key);
     else
-        desktop_.releaseLeftButton();
+        input_.releaseLeftButton();
 }
 
 void HeldInput::releaseAll() noexcept {

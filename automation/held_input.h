@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "desktop.h"
+#include "synthetic_input.h"
 
 namespace pakto {
 
@@ -20,7 +20,7 @@ using HeldThing = std::variant<Key, LeftButton>;
 
 class HeldInput {
 public:
-    explicit HeldInput(Desktop& desktop) : desktop_(desktop) {}
+    explicit HeldInput(SyntheticInput& input) : input_(input) {}
     HeldInput(const HeldInput&) = delete;
     HeldInput& operator=(const HeldInput&) = delete;
     ~HeldInput() { releaseAll(); }
@@ -54,7 +54,7 @@ private:
     void releaseThing(const HeldThing& thing);
     void sendRelease(const HeldThing& thing);
 
-    Desktop& desktop_;
+    SyntheticInput& input_;
     std::vector<HeldThing> held_;
 };
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "desktop.h"
+#include "monitor_info.h"
 
 namespace pakto {
 

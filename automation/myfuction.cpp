@@ -1,6 +1,5 @@
 #include "myfuction.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace myfuction {
@@ -20,15 +19,6 @@ constexpr pakto::Duration kSelectAllAt = kOpeningWait - kGlobalPause;
 // The client's main window is snapped to the left half of the screen; this point lies inside it.
 constexpr pakto::Point kClientPoint{16, 16};
 
-pakto::AutomationContext* bound = nullptr;
-
-pakto::AutomationContext& context() {
-    if (!bound) throw std::logic_error("myfuction is not bound to an automation context");
-    return *bound;
-}
-
-void run(const pakto::Steps& steps) { context().executor().run(steps); }
-
 // Every operation opens with the same wait.
 pakto::Steps opening(pakto::Steps rest) {
     rest.insert(rest.begin(), pakto::Wait{kOpeningWait});
@@ -40,29 +30,26 @@ pakto::Steps paused(pakto::Step step) { return {std::move(step), pakto::Pause{kG
 
 }  // namespace
 
-Binding::Binding(pakto::AutomationContext& context) : previous_(bound) { bound = &context; }
-
-Binding::~Binding() { bound = previous_; }
-
-ContactTurn::ContactTurn() : context_(context()) {}
+ContactTurn::ContactTurn(pakto::AutomationContext& context) : context_(context) {}
 
 ContactTurn::~ContactTurn() { context_.executor().endContactTurn(); }
 
-BatchScope::BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* stop) : context_(context()) {
+BatchScope::BatchScope(pakto::AutomationContext& context, pakto::StepObserver* observer, const pakto::StopRequest* stop)
+    : context_(context) {
     context_.executor().attach(observer, stop);
 }
 
 BatchScope::~BatchScope() { context_.executor().detach(); }
 
-void listen_for_escape() { context().executor().listenForEscape(); }
+void listen_for_escape(pakto::AutomationContext& context) { context.executor().listenForEscape(); }
 
 // The window at the client's point is read last, once the corner check let the batch start.
-void check_ready() {
-    context().executor().checkReady();
-    context().guard().expectClientAt(kClientPoint);
+void check_ready(pakto::AutomationContext& context) {
+    context.executor().checkReady();
+    context.guard().expectClientAt(kClientPoint);
 }
 
-const pakto::WindowDescription& client_window() { return context().guard().client(); }
+const pakto::WindowDescription& client_window(pakto::AutomationContext& context) { return context.guard().client(); }
 
 namespace steps {
 
@@ -115,15 +102,21 @@ Turn contact_turn(const std::string& contact, const std::vector<std::string>& te
 
 }  // namespace steps
 
-void input(const std::string& text) { run(steps::input(text)); }
-void click(int x, int y) { run(steps::click(x, y)); }
-void return_wechat_window() { run(steps::return_wechat_window()); }
-void wechat_search(const std::string& text) { run(steps::wechat_search(text)); }
-void wechat_send(const std::string& text) { run(steps::wechat_send(text)); }
+using pakto::AutomationContext;
 
-void contact_turn(const Turn& turn, const std::function<void()>& textSent) {
-    const ContactTurn scope;
-    pakto::StepExecutor& executor = context().executor();
+void input(AutomationContext& context, const std::string& text) { context.executor().run(steps::input(text)); }
+void click(AutomationContext& context, int x, int y) { context.executor().run(steps::click(x, y)); }
+void return_wechat_window(AutomationContext& context) { context.executor().run(steps::return_wechat_window()); }
+void wechat_search(AutomationContext& context, const std::string& text) {
+    context.executor().run(steps::wechat_search(text));
+}
+void wechat_send(AutomationContext& context, const std::string& text) {
+    context.executor().run(steps::wechat_send(text));
+}
+
+void contact_turn(AutomationContext& context, const Turn& turn, const std::function<void()>& textSent) {
+    const ContactTurn scope(context);
+    pakto::StepExecutor& executor = context.executor();
     auto from = turn.steps.begin();
     for (const std::size_t end : turn.sendEnds) {
         const auto to = turn.steps.begin() + static_cast<std::ptrdiff_t>(end);
@@ -134,6 +127,6 @@ void contact_turn(const Turn& turn, const std::function<void()>& textSent) {
     executor.run(from, turn.steps.end());
 }
 
-bool paste_left_unsent() { return context().executor().pasteMayBePending(); }
+bool paste_left_unsent(AutomationContext& context) { return context.executor().pasteMayBePending(); }
 
 }  // namespace myfuction

@@ -14,38 +14,28 @@
 
 namespace myfuction {
 
-// Binds the operations to one automation context for as long as the binding lives: the one-time
-// set-up, made before any operation runs. An operation called with no binding throws
-// std::logic_error. A binding made while another lives takes over until it goes, and the earlier one
-// is in force again.
-class Binding {
-public:
-    explicit Binding(pakto::AutomationContext& context);
-    ~Binding();
-    Binding(const Binding&) = delete;
-    Binding& operator=(const Binding&) = delete;
+// Every operation works the automation context it is given as its first argument: the one-time
+// set-up is the context itself, made over the desktop before any operation runs, and a context is used
+// by one thread at a time.
 
-private:
-    pakto::AutomationContext* previous_;
-};
-
-// One contact's turn. The focus lock that return_wechat_window sets inside it ends with it, so it
-// never carries over to the next contact or the next batch.
+// One contact's turn in `context`. The focus lock that return_wechat_window sets inside it ends with
+// it, so it never carries over to the next contact or the next batch.
 class ContactTurn {
 public:
-    ContactTurn();
+    explicit ContactTurn(pakto::AutomationContext& context);
     ~ContactTurn();
+    ContactTurn(const ContactTurn&) = delete;
+    ContactTurn& operator=(const ContactTurn&) = delete;
 
 private:
-    // The turn ends in the context it began in, whatever is bound by then.
     pakto::AutomationContext& context_;
 };
 
-// A batch running: for as long as the scope lives, `observer` sees every step done, with the time
-// since the scope began, and the executor reads `stop` (either may be null) before each step.
+// A batch running in `context`: for as long as the scope lives, `observer` sees every step done, with
+// the time since the scope began, and the executor reads `stop` (either may be null) before each step.
 class BatchScope {
 public:
-    BatchScope(pakto::StepObserver* observer, const pakto::StopRequest* stop);
+    BatchScope(pakto::AutomationContext& context, pakto::StepObserver* observer, const pakto::StopRequest* stop);
     ~BatchScope();
     BatchScope(const BatchScope&) = delete;
     BatchScope& operator=(const BatchScope&) = delete;
@@ -57,22 +47,22 @@ private:
 // From the user's click that starts a batch: an Esc from then on stops it, however long it takes to
 // start. Called on the click's thread before the batch's own starts; without it, check_ready counts
 // only the Esc pressed after it.
-void listen_for_escape();
+void listen_for_escape(pakto::AutomationContext& context);
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
 // clipboard, (CornerAtStart) when the pointer already sits in a fail-safe corner, and (NoClientAtPoint)
 // when the window at (16, 16) is the tool itself, the desktop or a taskbar, or none. Otherwise that
 // window is the batch's client: every contact's click must bring it forward.
-void check_ready();
+void check_ready(pakto::AutomationContext& context);
 // The batch's client window, as named by check_ready.
-const pakto::WindowDescription& client_window();
+const pakto::WindowDescription& client_window(pakto::AutomationContext& context);
 
 // Each operation builds its steps and runs them. After every paste the next key waits until the client
 // has read the pasted text: a busy client holds it (at most pakto::kPasteReadLimit).
-void input(const std::string& text);
-void click(int x, int y);
-void return_wechat_window();
-void wechat_search(const std::string& text);
-void wechat_send(const std::string& text);
+void input(pakto::AutomationContext& context, const std::string& text);
+void click(pakto::AutomationContext& context, int x, int y);
+void return_wechat_window(pakto::AutomationContext& context);
+void wechat_search(pakto::AutomationContext& context, const std::string& text);
+void wechat_send(pakto::AutomationContext& context, const std::string& text);
 
 // One contact's whole turn, built once: return_wechat_window, wechat_search for the contact, then
 // wechat_send for each text, as one list. The batch runs it and plans its time from it; `sendEnds`
@@ -83,7 +73,7 @@ struct Turn {
 };
 
 // Runs a turn inside a ContactTurn, calling `textSent` as each text's steps are done.
-void contact_turn(const Turn& turn, const std::function<void()>& textSent);
+void contact_turn(pakto::AutomationContext& context, const Turn& turn, const std::function<void()>& textSent);
 
 // The lists the operations run, built without running them: what each does, step by step.
 namespace steps {
@@ -96,6 +86,6 @@ Turn contact_turn(const std::string& contact, const std::vector<std::string>& te
 }  // namespace steps
 
 // Whether the last batch left a paste in the client that its send or Enter key never acted on.
-bool paste_left_unsent();
+bool paste_left_unsent(pakto::AutomationContext& context);
 
 }  // namespace myfuction

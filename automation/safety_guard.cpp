@@ -17,9 +17,9 @@ void SafetyGuard::beforeStart() {
 // the desktop or a taskbar, or where no window is, would bring nothing forward: in each case the
 // windows are not arranged as the user vouched, and that is better said before anything moves.
 void SafetyGuard::expectClientAt(Point p) {
-    const WindowId window = desktop_.windowAt(p);
-    WindowDescription there = window ? desktop_.describeWindow(window) : WindowDescription{};
-    if (window == 0 || there.shell || there.application == desktop_.ownApplication())
+    const WindowId window = windows_.windowAt(p);
+    WindowDescription there = window ? windows_.describeWindow(window) : WindowDescription{};
+    if (window == 0 || there.shell || there.application == windows_.ownApplication())
         throw AutomationError::aboutWindow(FailureKind::NoClientAtPoint, "no client window at the client's point",
                                            std::move(there));
     clientWindow_ = window;
@@ -29,7 +29,7 @@ void SafetyGuard::expectClientAt(Point p) {
 void SafetyGuard::beforePointer() { checkFailSafe(); }
 
 void SafetyGuard::beforeClickAt(Point target) {
-    if (desktop_.windowAtIsMorePrivileged(target))
+    if (windows_.windowAtIsMorePrivileged(target))
         throw AutomationError(FailureKind::ClientElevated, "the window at the click's point runs with more rights");
 }
 
@@ -43,7 +43,7 @@ void SafetyGuard::beforeKeys(const std::vector<Key>&) {
 // Only after input since the last look: the pointer cannot have reached a corner, nor a modifier gone
 // down, without it; a window that takes the focus by itself is found by the check before the next key.
 void SafetyGuard::whileHolding() {
-    if (!desktop_.inputSinceLastAsked()) return;
+    if (!watch_.inputSinceLastAsked()) return;
     checkFailSafe();
     checkFocus();
     checkModifiers();
@@ -55,7 +55,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
     checkSameClient();
-    if (focusOwner_ == desktop_.ownApplication())
+    if (focusOwner_ == windows_.ownApplication())
         throw AutomationError(FailureKind::FocusLost, "the click brought the tool itself forward");
     checkFocus();
     checkClientWindow();
@@ -69,7 +69,7 @@ void SafetyGuard::endContactTurn() {
 
 // The monitors are asked for at every look, so a monitor plugged in or moved during a batch moves the
 // corners at once; the backend reads them again only when the desktop says they may have changed.
-bool SafetyGuard::pointerInCorner() { return isDesktopCorner(desktop_.pointerPosition(), desktop_.monitors()); }
+bool SafetyGuard::pointerInCorner() { return isDesktopCorner(monitors_.pointerPosition(), monitors_.monitors()); }
 
 void SafetyGuard::checkFailSafe() {
     if (pointerInCorner()) throw AutomationError(FailureKind::FailSafe, "pointer in a corner");
@@ -79,7 +79,7 @@ void SafetyGuard::checkFailSafe() {
 void SafetyGuard::checkFocus() {
     if (!focusLocked_) return;
     const ApplicationId active = settledActiveApplication();
-    if (active != 0 && active == desktop_.ownApplication()) throw AutomationError::userStop(StopSource::OwnWindow);
+    if (active != 0 && active == windows_.ownApplication()) throw AutomationError::userStop(StopSource::OwnWindow);
     if (active == 0 || active != focusOwner_)
         throw AutomationError(FailureKind::FocusLost, "another application holds the focus");
 }
@@ -93,27 +93,27 @@ void SafetyGuard::checkSameClient() {
 // The same program's other windows pass the application check above; only the window itself tells
 // them apart. A batch started through the operations alone, with no window named, learns it here.
 void SafetyGuard::checkClientWindow() {
-    const WindowId active = desktop_.activeWindow();
+    const WindowId active = windows_.activeWindow();
     if (clientWindow_ == 0) {
         clientWindow_ = active;
-        client_ = desktop_.describeWindow(active);
+        client_ = windows_.describeWindow(active);
     }
     if (active != clientWindow_) throw clientGone("another window came forward");
 }
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {
-    const WindowId active = desktop_.activeWindow();
+    const WindowId active = windows_.activeWindow();
     return AutomationError::aboutWindow(FailureKind::ClientGone, detail + " at the client's point",
-                                        active ? desktop_.describeWindow(active) : WindowDescription{});
+                                        active ? windows_.describeWindow(active) : WindowDescription{});
 }
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it
 // counts as the focus gone; the extra time is absorbed by the timeline's next wait.
 ApplicationId SafetyGuard::settledActiveApplication() {
-    ApplicationId active = desktop_.activeApplication();
+    ApplicationId active = windows_.activeApplication();
     for (int reread = 0; active == 0 && reread < kForegroundRereads; ++reread) {
-        desktop_.sleepUntil(desktop_.now() + kForegroundSettle);
-        active = desktop_.activeApplication();
+        clock_.sleepUntil(clock_.now() + kForegroundSettle);
+        active = windows_.activeApplication();
     }
     return active;
 }
@@ -122,15 +122,15 @@ ApplicationId SafetyGuard::settledActiveApplication() {
 // nothing, so any modifier down then is the user's.
 void SafetyGuard::checkModifiers() {
     const ModifierSet own = held_.holds(Key::Control) ? modifier::kControl : 0;
-    const ModifierSet foreign = desktop_.modifiersDown() & ~own;
+    const ModifierSet foreign = watch_.modifiersDown() & ~own;
     if (foreign) throw AutomationError::modifiersHeld(foreign);
 }
 
 // A clipboard that changed hands but holds the same text (a clipboard manager serving it again)
 // pastes what the user meant; anything else, or a clipboard that cannot be read, stops the batch.
 void SafetyGuard::checkClipboard() {
-    if (!watched_ || desktop_.clipboardStillOurs()) return;
-    const std::optional<std::string> now = desktop_.clipboardText();
+    if (!watched_ || clipboard_.clipboardStillOurs()) return;
+    const std::optional<std::string> now = clipboard_.clipboardText();
     if (now && *now == *watched_) return;
     throw AutomationError(FailureKind::ClipboardChanged, "another program wrote the clipboard");
 }

@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop.h"
+#include "clipboard.h"
+#include "clock.h"
+#include "input_watch.h"
+#include "monitor_info.h"
+#include "synthetic_input.h"
+#include "window_info.h"
 
 namespace pakto {
 
@@ -22,7 +27,19 @@ class HeldInput;
 
 class SafetyGuard {
 public:
-    SafetyGuard(Desktop& desktop, const HeldInput& held) : desktop_(desktop), held_(held) {}
+    // What of the desktop the guard reads: it sends nothing, and sleeps only to let the foreground
+    // settle.
+    struct Readings {
+        MonitorInfo& monitors;
+        InputWatch& watch;
+        WindowInfo& windows;
+        Clipboard& clipboard;
+        Clock& clock;
+    };
+
+    SafetyGuard(const Readings& desktop, const HeldInput& held)
+        : monitors_(desktop.monitors), watch_(desktop.watch), windows_(desktop.windows), clipboard_(desktop.clipboard),
+          clock_(desktop.clock), held_(held) {}
 
     // Before the first event of a batch: a pointer already in a corner means the batch never starts.
     // The batch's client is learnt afresh by its first contact.
@@ -82,7 +99,11 @@ private:
     AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication();
 
-    Desktop& desktop_;
+    MonitorInfo& monitors_;
+    InputWatch& watch_;
+    WindowInfo& windows_;
+    Clipboard& clipboard_;
+    Clock& clock_;
     const HeldInput& held_;
     bool focusLocked_ = false;
     ApplicationId focusOwner_ = 0;

@@ -40,7 +40,7 @@ bool reachesTheDesktop(const Step& step) {
 // A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
 void StepExecutor::listenForEscape() noexcept {
     try {
-        desktop_.escapePressedSinceLastAsked();
+        watch_.escapePressedSinceLastAsked();
         listeningForEscape_ = true;
     } catch (const std::exception&) {
         listeningForEscape_ = false;
@@ -49,14 +49,14 @@ void StepExecutor::listenForEscape() noexcept {
 
 void StepExecutor::checkReady() {
     try {
-        desktop_.checkReady();
+        ready_.checkReady();
     } catch (const AutomationError& error) {
         // A locked screen has a box of its own, which says what to do about it.
         if (error.kind() == FailureKind::SecureDesktop) throw;
         throw error.asKind(FailureKind::NotReady);
     }
     guard_.beforeStart();
-    if (!std::exchange(listeningForEscape_, false)) desktop_.escapePressedSinceLastAsked();
+    if (!std::exchange(listeningForEscape_, false)) watch_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
     paste_.reset();
 }
@@ -64,8 +64,8 @@ void StepExecutor::checkReady() {
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
     observer_ = observer;
     stop_ = stop;
-    if (stop_) stop_->wakeOnRequest(&desktop_);
-    attachedAt_ = desktop_.now();
+    if (stop_) stop_->wakeOnRequest(&clock_);
+    attachedAt_ = clock_.now();
 }
 
 void StepExecutor::detach() {
@@ -96,7 +96,7 @@ void StepExecutor::checkStopRequest() {
     if (stop_) {
         if (const auto source = stop_->requested()) throw AutomationError::userStop(*source);
     }
-    if (desktop_.escapePressedSinceLastAsked()) throw AutomationError::userStop(StopSource::Escape);
+    if (watch_.escapePressedSinceLastAsked()) throw AutomationError::userStop(StopSource::Escape);
 }
 
 void StepExecutor::throwStopHeard() {
@@ -124,31 +124,31 @@ void StepExecutor::waitHolding(Duration d) {
 // keep the pace, is then a held look's, so that a stop near a wait's end is not heard only after it.
 void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
-    const bool woken = desktop_.napsWakeAtInput();
+    const bool woken = clock_.napsWakeAtInput();
     // What is slept precisely, deaf to the stop: where naps wake, no more than a held look.
     const Duration deaf = woken ? kHeldLook : look;
-    TimePoint earliestLook = desktop_.now();
+    TimePoint earliestLook = clock_.now();
     for (;;) {
-        const TimePoint now = desktop_.now();
+        const TimePoint now = clock_.now();
         if (deadline - now <= deaf) {
-            desktop_.sleepUntil(deadline);
+            clock_.sleepUntil(deadline);
             return;
         }
         if (!woken) {
-            desktop_.napUntil(now + look);
+            clock_.napUntil(now + look);
         } else if (now < earliestLook) {
             // Input woke the last nap, as the hand on its way to the stop button does: the look's
             // interval is slept out in short naps, and the window's request, read without asking the
             // desktop, ends it at the next of them.
-            desktop_.napUntil(std::min(earliestLook, now + kHeldLook));
+            clock_.napUntil(std::min(earliestLook, now + kHeldLook));
             if (stop_ && stop_->requested() && stopHeard()) return;
             continue;
         } else {
             const TimePoint until = deadline - deaf;
-            desktop_.napUntilWoken(until);
-            earliestLook = desktop_.now() + look;
+            clock_.napUntilWoken(until);
+            earliestLook = clock_.now() + look;
             // A nap slept to its end: nothing woke it, so there is nothing to look at.
-            if (desktop_.now() >= until) continue;
+            if (clock_.now() >= until) continue;
         }
         if (stopHeard()) return;
         if (holding) guard_.whileHolding();
@@ -165,7 +165,7 @@ void StepExecutor::runStep(const Step& step) {
                    [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
                    [&](const Chord& s) { chord(s.keys, s.interval); },
                    [&](const PressKey& s) { chord({s.key}, Duration{0}); },
-                   [&](const WriteClipboard& s) { desktop_.setClipboardText(s.text); },
+                   [&](const WriteClipboard& s) { clipboard_.setClipboardText(s.text); },
                    [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.text); },
                    [&](const EndClipboardWatch&) {
                        guard_.endClipboardWatch();
@@ -183,19 +183,19 @@ void StepExecutor::runStep(const Step& step) {
 // nearest pixel of a monitor, where the system would hold the pointer anyway, so every move is one
 // the pointer can make.
 void StepExecutor::glideTo(Point to, Duration over) {
-    const Point from = desktop_.pointerPosition();
-    const std::vector<Rect> monitors = desktop_.monitors();
+    const Point from = monitors_.pointerPosition();
+    const std::vector<Rect> monitors = monitors_.monitors();
     const auto moves = std::max<long long>(1, over.count() / kPointerStep.count());
     const Duration moveWait{over.count() / moves};
     for (long long i = 1; i < moves; ++i) {
-        desktop_.movePointer(
+        input_.movePointer(
             nearestPointOnMonitors(between(from, to, static_cast<double>(i) / static_cast<double>(moves)), monitors));
         wait(moveWait);
         checkStopRequest();
         guard_.beforePointer();
     }
     // The last move lands exactly on the point, whatever the rounding of the moves before it.
-    desktop_.movePointer(to);
+    input_.movePointer(to);
     wait(over - moveWait * (moves - 1));
 }
 
@@ -232,13 +232,13 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteI
             const bool acting = i + 1 == keys.size();
             // From the acting key on: a press that failed may still have reached the client and pasted.
             if (acting && guard_.watchingClipboard()) pasteMayBePending_ = true;
-            if (acting && paste) paste->keyDown = desktop_.now();
+            if (acting && paste) paste->keyDown = clock_.now();
             held_.press(keys[i]);
         }
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             gap();
             held_.release(*it);
-            if (it == keys.rbegin() && paste) paste->keyUp = desktop_.now();
+            if (it == keys.rbegin() && paste) paste->keyUp = clock_.now();
         }
     }
 }
@@ -270,21 +270,21 @@ void StepExecutor::awaitPasteRead(Duration untilNextKey) {
 // client gets to the Ctrl+V. While it waits it reads the user's stop, and acts on it at once.
 std::optional<TimePoint> StepExecutor::clientReadOf(const PasteInFlight& paste) {
     const TimePoint keyDown = *paste.keyDown;
-    TimePoint nextReport = desktop_.now();
+    TimePoint nextReport = clock_.now();
     for (;;) {
-        const ClipboardReads reads = desktop_.clipboardReads();
+        const ClipboardReads reads = clipboard_.clipboardReads();
         if (reads.last && *reads.last >= keyDown) return reads.last;
         if (reads.last && !reads.laterReadsSeen) return std::nullopt;
         // A clipboard manager that took the clipboard over serves the same text itself (the guard
         // checked that before the last key): the client's read goes to it, out of sight.
-        if (!desktop_.clipboardStillOurs()) return std::nullopt;
-        const TimePoint now = desktop_.now();
+        if (!clipboard_.clipboardStillOurs()) return std::nullopt;
+        const TimePoint now = clock_.now();
         if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(paste.text);
         if (now >= nextReport) {
             reportWaiting();
             nextReport = now + kPasteWaitReport;
         }
-        desktop_.sleepUntil(std::min(now + kPasteReadPoll, keyDown + kPasteReadLimit));
+        clock_.sleepUntil(std::min(now + kPasteReadPoll, keyDown + kPasteReadLimit));
         checkStopAwaitingRead(paste.text);
     }
 }
@@ -311,11 +311,11 @@ bool StepExecutor::stopHeard() {
 }
 
 void StepExecutor::reportDone(Duration planned) {
-    if (observer_) observer_->stepDone(planned, std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
+    if (observer_) observer_->stepDone(planned, std::chrono::duration_cast<Duration>(clock_.now() - attachedAt_));
 }
 
 void StepExecutor::reportWaiting() {
-    if (observer_) observer_->waitingForPasteRead(std::chrono::duration_cast<Duration>(desktop_.now() - attachedAt_));
+    if (observer_) observer_->waitingForPasteRead(std::chrono::duration_cast<Duration>(clock_.now() - attachedAt_));
 }
 
 }  // namespace pakto

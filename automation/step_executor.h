@@ -10,7 +10,12 @@
 #include <string>
 
 #include "automation_error.h"
-#include "desktop.h"
+#include "clipboard.h"
+#include "clock.h"
+#include "input_watch.h"
+#include "monitor_info.h"
+#include "ready_check.h"
+#include "synthetic_input.h"
 #include "step.h"
 
 namespace pakto {
@@ -35,8 +40,21 @@ public:
 
 class StepExecutor {
 public:
-    StepExecutor(Desktop& desktop, WaitTimeline& timeline, HeldInput& held, SafetyGuard& guard)
-        : desktop_(desktop), timeline_(timeline), held_(held), guard_(guard) {}
+    // What of the desktop the executor reaches itself: every role but the windows, which are the
+    // guard's to read. Keys and the button go out through HeldInput, the waits' deadlines come from the
+    // timeline.
+    struct Roles {
+        ReadyCheck& ready;
+        SyntheticInput& input;
+        Clipboard& clipboard;
+        Clock& clock;
+        MonitorInfo& monitors;
+        InputWatch& watch;
+    };
+
+    StepExecutor(const Roles& desktop, WaitTimeline& timeline, HeldInput& held, SafetyGuard& guard)
+        : ready_(desktop.ready), input_(desktop.input), clipboard_(desktop.clipboard), clock_(desktop.clock),
+          monitors_(desktop.monitors), watch_(desktop.watch), timeline_(timeline), held_(held), guard_(guard) {}
 
     // From the user's click on Send: an Esc pressed from now on stops the batch, however long it takes
     // to start; one pressed before does not count.
@@ -86,7 +104,12 @@ private:
     void reportWaiting();
     bool stopHeard();
 
-    Desktop& desktop_;
+    ReadyCheck& ready_;
+    SyntheticInput& input_;
+    Clipboard& clipboard_;
+    Clock& clock_;
+    MonitorInfo& monitors_;
+    InputWatch& watch_;
     WaitTimeline& timeline_;
     HeldInput& held_;
     SafetyGuard& guard_;

@@ -4,15 +4,15 @@ namespace pakto {
 
 // A zero wait neither sleeps nor moves the chain.
 void WaitTimeline::wait(Duration d) {
-    wait(d, [this](TimePoint deadline) { desktop_.sleepUntil(deadline); });
+    wait(d, [this](TimePoint deadline) { clock_.sleepUntil(deadline); });
 }
 
 void WaitTimeline::wait(Duration d, const std::function<void(TimePoint)>& sleep) {
     if (d.count() <= 0) return;
-    lastDeadline_ = deadlineFor(d, desktop_.now());
+    lastDeadline_ = deadlineFor(d, clock_.now());
     running_ = true;
     sleep(lastDeadline_);
-    lastWake_ = desktop_.now();
+    lastWake_ = clock_.now();
 }
 
 void WaitTimeline::restartFrom(TimePoint moment) {

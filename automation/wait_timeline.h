@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "desktop.h"
+#include "clock.h"
 
 namespace pakto {
 
@@ -23,7 +23,7 @@ public:
     // How much a gap may come out short because the sleep before it woke up late.
     static constexpr Duration kLateness = std::chrono::milliseconds(5);
 
-    explicit WaitTimeline(Desktop& desktop) : desktop_(desktop) {}
+    explicit WaitTimeline(Clock& clock) : clock_(clock) {}
 
     // Sleeps until the deadline this wait gets on the timeline.
     void wait(Duration d);
@@ -38,7 +38,7 @@ private:
     // The deadline of a wait of `d` asked for at `now`.
     TimePoint deadlineFor(Duration d, TimePoint now) const;
 
-    Desktop& desktop_;
+    Clock& clock_;
     bool running_ = false;
     TimePoint lastDeadline_{};
     TimePoint lastWake_{};

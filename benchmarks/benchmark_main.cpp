@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "batch_text.h"
-#include "myfuction.h"
+#include "automation_context.h"
 #include "planned_batch.h"
 #include "qt_platform_settings.h"
 #include "standin_figures.h"
@@ -42,23 +42,23 @@ QString readText(const char* path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// As the tool does: the automation is bound before the application object exists; `run` is given
-// the desktop that times every call.
+// As the tool does: the automation is made before the application object exists; `run` is given it
+// and the desktop under it that times every call.
 template <typename Run>
 int onTimedX11(int argc, char* argv[], Run&& run) {
     pakto::X11Desktop x11;
     pakto::bench::TimedDesktop timed(x11);
     pakto::AutomationContext automation(timed);
-    const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
-    return run(timed);
+    return run(automation, timed);
 }
 
 int batchMode(int argc, char* argv[]) {
-    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+    return onTimedX11(argc, argv, [&](pakto::AutomationContext& automation, pakto::bench::TimedDesktop& timed) {
         QString failure;
-        const auto figures = pakto::bench::runBatchInWindow(timed, readText(argv[2]), readText(argv[3]), failure);
+        const auto figures =
+            pakto::bench::runBatchInWindow(automation, timed, readText(argv[2]), readText(argv[3]), failure);
         if (!figures) {
             std::fprintf(stderr, "batch failed: %s\n", failure.toUtf8().constData());
             return 1;
@@ -70,9 +70,9 @@ int batchMode(int argc, char* argv[]) {
 
 // One batch stopped by a tap of Esc AFTER_MS into it: the time from the tap to the tool's last press.
 int stopMode(int argc, char* argv[]) {
-    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+    return onTimedX11(argc, argv, [&](pakto::AutomationContext& automation, pakto::bench::TimedDesktop& timed) {
         QString failure;
-        const auto stop = pakto::bench::stopBatchInWindow(timed, readText(argv[2]), readText(argv[3]),
+        const auto stop = pakto::bench::stopBatchInWindow(automation, timed, readText(argv[2]), readText(argv[3]),
                                                           std::chrono::milliseconds(std::atoi(argv[4])), failure);
         if (!stop) {
             std::fprintf(stderr, "stop failed: %s\n", failure.toUtf8().constData());
@@ -92,9 +92,9 @@ int boxMode(int argc, char* argv[]) {
     const auto by = how == "esc"      ? pakto::bench::StopBy::Escape
                     : how == "button" ? pakto::bench::StopBy::StopButton
                                       : pakto::bench::StopBy::PressOnWindow;
-    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+    return onTimedX11(argc, argv, [&](pakto::AutomationContext& automation, pakto::bench::TimedDesktop& timed) {
         QString failure;
-        const auto box = pakto::bench::boxAfterStopInWindow(timed, readText(argv[2]), readText(argv[3]), by,
+        const auto box = pakto::bench::boxAfterStopInWindow(automation, timed, readText(argv[2]), readText(argv[3]), by,
                                                             std::chrono::milliseconds(std::atoi(argv[5])), failure);
         if (!box) {
             std::fprintf(stderr, "box failed: %s\n", failure.toUtf8().constData());
@@ -120,10 +120,10 @@ QString numberedLines(int count, const char* pattern) {
 // A batch of CONTACTS x MESSAGES, stopped once its first contact is served: its memory and its start.
 int sizeMode(int argc, char* argv[]) {
     const int contacts = std::atoi(argv[2]), messages = std::atoi(argv[3]);
-    return onTimedX11(argc, argv, [&](pakto::bench::TimedDesktop& timed) {
+    return onTimedX11(argc, argv, [&](pakto::AutomationContext& automation, pakto::bench::TimedDesktop& timed) {
         QString failure;
         const auto size =
-            pakto::bench::sizeBatchInWindow(timed, numberedLines(contacts, "联系人%1"),
+            pakto::bench::sizeBatchInWindow(automation, timed, numberedLines(contacts, "联系人%1"),
                                             numberedLines(messages, "第%1条：明天上午十点开会，请准时参加。"), failure);
         if (!size) {
             std::fprintf(stderr, "size failed: %s\n", failure.toUtf8().constData());

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "PaktoMainWindow.h"
+#include "automation_context.h"
+#include "recording_desktop.h"
 #include "send_preview.h"
 
 namespace {
@@ -82,7 +84,10 @@ int main(int argc, char* argv[]) {
     const QString contacts = contactText(lines);
     const QString messages = QStringLiteral("明天上午十点开会，请准时参加。\n收到请回复，谢谢！\n会议室在三楼。");
 
-    MainForm form;
+    // Nothing is sent from here: the window's automation works a recording desktop.
+    pakto::RecordingDesktop desktop;
+    pakto::AutomationContext automation(desktop);
+    MainForm form(automation);
     form.textEdit_contact_person_need_to_send->setPlainText(contacts);
     form.textEdit_message_need_to_send->setPlainText(messages);
     for (QCheckBox* box : {form.checkBox_left, form.checkBox_right, form.checkBox_send_hotkey}) box->setChecked(true);

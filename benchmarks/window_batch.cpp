@@ -85,9 +85,10 @@ void openFilledIn(MainForm& form, const QString& contactsText, const QString& me
 
 }  // namespace
 
-std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure) {
-    MainForm form;
+std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
 
     BatchFigures f;
@@ -189,10 +190,10 @@ StopMoments sendAndStop(MainForm& form, std::chrono::milliseconds after,
 
 }  // namespace
 
-std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, std::chrono::milliseconds after,
-                                             QString& failure) {
-    MainForm form;
+std::optional<StopFigures> stopBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             std::chrono::milliseconds after, QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     desktop.clear();
     const StopMoments at = sendAndStop(form, after, tapEscapeOnTheDisplay);
@@ -215,10 +216,10 @@ bool saysAwaitingRead(const QString& box) { return box.contains(QStringLiteral("
 
 }  // namespace
 
-std::optional<BoxFigures> boxAfterStopInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                               const QString& messagesText, StopBy by, std::chrono::milliseconds after,
-                                               QString& failure) {
-    MainForm form;
+std::optional<BoxFigures> boxAfterStopInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                               const QString& contactsText, const QString& messagesText, StopBy by,
+                                               std::chrono::milliseconds after, QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     // Where the user's hand goes, read from the window as it stands; the contact editor is disabled
     // during the batch, and a press on it still reaches the window.
@@ -286,9 +287,10 @@ double firstWaitMs() {
 
 }  // namespace
 
-std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure) {
-    MainForm form;
+std::optional<SizeFigures> sizeBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure) {
+    MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     settle(form);
     SizeFigures f;

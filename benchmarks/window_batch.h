@@ -6,14 +6,16 @@
 #include <chrono>
 #include <optional>
 
+#include "automation_context.h"
 #include "batch_report.h"
 
 namespace pakto::bench {
 
-// `desktop` must be the one myfuction::setup was given; a QApplication must exist. Returns the
+// `automation` must be made over `desktop`; a QApplication must exist. Returns the
 // figures, or nothing with `failure` set when the window refused the request or the batch stopped.
-std::optional<BatchFigures> runBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure);
+std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure);
 
 // A batch the user stops with a tap of Esc `after` its start: how long the tool went on pressing.
 struct StopFigures {
@@ -23,9 +25,9 @@ struct StopFigures {
     bool insideAChord = false;  // a key of the tool was down at the tap
     bool heldAfter = false;     // a key or the button still down once the batch ended
 };
-std::optional<StopFigures> stopBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, std::chrono::milliseconds after,
-                                             QString& failure);
+std::optional<StopFigures> stopBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             std::chrono::milliseconds after, QString& failure);
 
 // A batch the user stops `after` its start, by a tap of Esc, a click on the stop button or a press
 // elsewhere on the window: how soon the box that tells of the stop was mapped on the X server.
@@ -36,9 +38,9 @@ struct BoxFigures {
     bool insideAChord = false;  // a key of the tool was down at the stop
     bool awaitingRead = false;  // the batch was waiting for the client to read a paste
 };
-std::optional<BoxFigures> boxAfterStopInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                               const QString& messagesText, StopBy by, std::chrono::milliseconds after,
-                                               QString& failure);
+std::optional<BoxFigures> boxAfterStopInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                               const QString& contactsText, const QString& messagesText, StopBy by,
+                                               std::chrono::milliseconds after, QString& failure);
 
 // A batch of any size, stopped with the stop button once its first contact is served: the memory before
 // Send and while sending, and how soon after the click on Send the first event reached the desktop.
@@ -52,8 +54,9 @@ struct SizeFigures {
     double firstEventAfterMs = 0;        // from the click on Send to the first pointer move
     double choreographyFirstWaitMs = 0;  // the fixed waits before that move
 };
-std::optional<SizeFigures> sizeBatchInWindow(TimedDesktop& desktop, const QString& contactsText,
-                                             const QString& messagesText, QString& failure);
+std::optional<SizeFigures> sizeBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                             const QString& contactsText, const QString& messagesText,
+                                             QString& failure);
 
 // Resident memory of an empty main window of the same toolkit on the same display, for comparison.
 struct EmptyWindowMemory {

@@ -38,7 +38,7 @@ void printError(const QString& text) {
 
 }  // namespace
 
-MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
+MainForm::MainForm(pakto::AutomationContext& automation, QWidget* parent) : QMainWindow(parent), runner_(automation) {
     setupUi(this);
     title_ = windowTitle();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

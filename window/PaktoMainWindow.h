@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "automation_context.h"
 #include "batch_runner.h"
 #include "desktop_ending.h"
 #include "preview_runner.h"
@@ -19,7 +20,9 @@ class MainForm : public QMainWindow, public Ui_MainWindow {
     Q_OBJECT
 
 public:
-    explicit MainForm(QWidget* parent = nullptr);
+    // Every batch of this window runs in `automation`, made over the desktop before the window and
+    // outliving it.
+    explicit MainForm(pakto::AutomationContext& automation, QWidget* parent = nullptr);
 
     // The Send handler: checks the request and starts the batch on its own thread; the window stays
     // alive meanwhile, with the request's inputs disabled until the batch has ended.

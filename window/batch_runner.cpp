@@ -37,7 +37,7 @@ void BatchRunner::start(const Batch& batch) {
     end_.reset();
     // The last batch's thread has been joined and the next one is not yet made, so the automation is
     // free to be used from here, once.
-    myfuction::listen_for_escape();
+    myfuction::listen_for_escape(automation_);
     worker_ = std::thread([this, batch] { work(batch); });
 }
 
@@ -58,7 +58,7 @@ void BatchRunner::work(const Batch& batch) {
     Mailbox mailbox(*this);
     std::optional<BatchStopped> stop;
     try {
-        runBatch(batch, mailbox, &stop_);
+        runBatch(automation_, batch, mailbox, &stop_);
     } catch (const BatchStopped& stopped) {
         stop = stopped;
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "automation_context.h"
 #include "send_batch.h"
 #include "stop_request.h"
 
@@ -20,7 +21,10 @@ class BatchRunner : public QObject {
     Q_OBJECT
 
 public:
-    explicit BatchRunner(QObject* parent = nullptr) : QObject(parent) {}
+    // Every batch runs in `automation`, which outlives the runner: on the worker's thread while it
+    // runs, and on this object's thread only while none does.
+    explicit BatchRunner(AutomationContext& automation, QObject* parent = nullptr)
+        : QObject(parent), automation_(automation) {}
     // A batch still running when the runner goes is stopped and waited for.
     ~BatchRunner() override;
 
@@ -52,6 +56,7 @@ private:
     void deliver();
     void report(bool takeEnd);
 
+    AutomationContext& automation_;
     std::thread worker_;
     StopRequest stop_;
     std::mutex mutex_;

@@ -3,10 +3,10 @@
 #include <QMessageBox>
 
 #include "PaktoMainWindow.h"
+#include "automation_context.h"
 #include "console_output.h"
 #include "crash_release.h"
 #include "desktop_ending.h"
-#include "myfuction.h"
 #include "one_per_desktop.h"
 #include "platform_desktop.h"
 #include "qt_chinese_texts.h"
@@ -28,12 +28,12 @@ int refuseSecondWindow() {
 
 int main(int argc, char* argv[]) {
     pakto::attachStandardOutputToParentConsole();
-    // The automation is ready, its pause in force, before the application object exists. It goes
-    // before the desktop it works, and lets go of anything still held as it goes.
+    // The automation is ready, its pause in force, before the application object exists; the window
+    // is given it and hands it to each batch's thread. It goes after the window and before the desktop
+    // it works, and lets go of anything still held as it goes.
     const std::unique_ptr<pakto::Desktop> desktop = pakto::makePlatformDesktop();
     pakto::AutomationContext automation(*desktop);
     pakto::releaseHeldInputOnCrash(automation.held());
-    const myfuction::Binding binding(automation);
     pakto::avoidUnusedOpenGl();
     pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     pakto::OnePerDesktop channel;
     channel.listen();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));
-    MainForm window;
+    MainForm window(automation);
     QObject::connect(&channel, &pakto::OnePerDesktop::startedAgain, &window, &MainForm::answerSecondStart);
     pakto::DesktopEnding ending;
     QObject::connect(&ending, &pakto::DesktopEnding::ending, &window, [&window](const pakto::DesktopEnd& end) {

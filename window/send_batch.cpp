@@ -68,8 +68,9 @@ private:
     QStringList& log_;
 };
 
-StopPoint stopPoint(int served, const std::optional<QString>& turn, const std::optional<ProgressCounter>& progress) {
-    return {served, turn, progress ? progress->sent() : 0, myfuction::paste_left_unsent(),
+StopPoint stopPoint(AutomationContext& automation, int served, const std::optional<QString>& turn,
+                    const std::optional<ProgressCounter>& progress) {
+    return {served, turn, progress ? progress->sent() : 0, myfuction::paste_left_unsent(automation),
             progress ? progress->client() : QString()};
 }
 
@@ -83,33 +84,34 @@ Duration plannedBatchDuration(const Batch& batch) {
     return plannedDuration(turnOf(batch, batch.contacts.first()).steps) * batch.contacts.size();
 }
 
-void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop) {
+void runBatch(AutomationContext& automation, const Batch& batch, BatchListener& listener, const StopRequest* stop) {
     int served = 0;
     std::optional<QString> turn;
     std::optional<ProgressCounter> progress;
     try {
-        myfuction::check_ready();
+        myfuction::check_ready(automation);
         progress.emplace(batch, plannedBatchDuration(batch), listener);
-        progress->nameClient(windowName(myfuction::client_window()));
-        const myfuction::BatchScope scope(&*progress, stop);
+        progress->nameClient(windowName(myfuction::client_window(automation)));
+        const myfuction::BatchScope scope(automation, &*progress, stop);
         for (const QString& contact : batch.contacts) {
             turn = contact;
             progress->startContact(served);
-            myfuction::contact_turn(turnOf(batch, contact), [&] { progress->messageSent(); });
+            myfuction::contact_turn(automation, turnOf(batch, contact), [&] { progress->messageSent(); });
             listener.served(successLine(contact));
             ++served;
             turn.reset();
         }
     } catch (const AutomationError& error) {
-        throw BatchStopped(error, stopPoint(served, turn, progress));
+        throw BatchStopped(error, stopPoint(automation, served, turn, progress));
     } catch (const std::exception& error) {
-        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()), stopPoint(served, turn, progress));
+        throw BatchStopped(AutomationError(FailureKind::Platform, error.what()),
+                           stopPoint(automation, served, turn, progress));
     }
 }
 
-void runBatch(const Batch& batch, QStringList& successLog) {
+void runBatch(AutomationContext& automation, const Batch& batch, QStringList& successLog) {
     LogAppender appender(successLog);
-    runBatch(batch, appender);
+    runBatch(automation, batch, appender);
 }
 
 }  // namespace pakto

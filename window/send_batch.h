@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "automation_context.h"
 #include "automation_error.h"
 #include "batch_text.h"
 #include "desktop.h"
@@ -71,12 +72,14 @@ public:
     virtual void served(const QString& successLine) = 0;
 };
 
-// First makes sure the desktop can take input at all, so that nothing is typed where typing cannot
-// work. Tells the listener of every step and every contact served; throws BatchStopped when the batch
-// stops, by itself or because `stop` (may be null) was requested.
-void runBatch(const Batch& batch, BatchListener& listener, const StopRequest* stop = nullptr);
+// Runs the batch in `automation`, on the thread that calls it, which is the only one using that
+// context meanwhile. First makes sure the desktop can take input at all, so that nothing is typed where
+// typing cannot work. Tells the listener of every step and every contact served; throws BatchStopped
+// when the batch stops, by itself or because `stop` (may be null) was requested.
+void runBatch(AutomationContext& automation, const Batch& batch, BatchListener& listener,
+              const StopRequest* stop = nullptr);
 // The same, appending one success line to `successLog` as each contact is done.
-void runBatch(const Batch& batch, QStringList& successLog);
+void runBatch(AutomationContext& automation, const Batch& batch, QStringList& successLog);
 
 // The fixed time of a whole batch, from the very lists its contacts' turns run.
 Duration plannedBatchDuration(const Batch& batch);

@@ -8,13 +8,11 @@ void StandinBatchTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(E2eTest::SetUp());
     desktop_ = std::make_unique<X11Desktop>();  // connects to DISPLAY, set above, on first use
     automation_ = std::make_unique<AutomationContext>(*desktop_);
-    binding_ = std::make_unique<myfuction::Binding>(*automation_);
-    myfuction::check_ready();
+    myfuction::check_ready(*automation_);
 }
 
 void StandinBatchTest::TearDown() {
     // The automation before the desktop it works, and all of it before the server goes.
-    binding_.reset();
     automation_.reset();
     desktop_.reset();
     E2eTest::TearDown();
@@ -28,7 +26,7 @@ std::vector<std::string> StandinBatchTest::successLines() const {
 
 std::optional<FailureKind> StandinBatchTest::runBatchUntilStopped(const Batch& batch) {
     try {
-        runBatch(batch, successLog);
+        runBatch(*automation_, batch, successLog);
     } catch (const AutomationError& error) {
         return error.kind();
     }

@@ -12,7 +12,6 @@
 #include "automation_context.h"
 #include "automation_error.h"
 #include "e2e_fixture.h"
-#include "myfuction.h"
 #include "send_batch.h"
 #include "x11_desktop.h"
 
@@ -34,7 +33,6 @@ protected:
 private:
     std::unique_ptr<X11Desktop> desktop_;
     std::unique_ptr<AutomationContext> automation_;
-    std::unique_ptr<myfuction::Binding> binding_;
 };
 
 }  // namespace pakto::test

@@ -39,16 +39,19 @@ struct Rehearsal {
     Duration end{0};
 };
 
+// A contact's turn as the batch runs it.
+void runTurn(AutomationContext& automation, const std::string& contact, const std::vector<std::string>& texts) {
+    myfuction::contact_turn(automation, myfuction::steps::contact_turn(contact, texts), [] {});
+}
+
 // Two contacts' turns, the first with two messages, run on a virtual clock: every pair of replies a
 // batch makes follows one after the other in it.
 Rehearsal rehearse() {
     RecordingDesktop desktop;
     AutomationContext automation(desktop);
     for (const auto& [contact, texts] : {std::pair<std::string, std::vector<std::string>>{"A", {"m1", "m2"}},
-                                         std::pair<std::string, std::vector<std::string>>{"B", {"m1"}}}) {
-        automation.executor().run(myfuction::steps::contact_turn(contact, texts).steps);
-        automation.executor().endContactTurn();
-    }
+                                         std::pair<std::string, std::vector<std::string>>{"B", {"m1"}}})
+        runTurn(automation, contact, texts);
     Rehearsal rehearsal{{}, desktop.elapsed()};
     bool controlDown = false;
     for (const RecordedEvent& e : desktop.events()) {
@@ -85,8 +88,7 @@ int gapAfterLateReadMs() {
         RecordingDesktop desktop;
         desktop.pasteReadDelay = std::chrono::seconds(1);
         AutomationContext automation(desktop);
-        automation.executor().run(myfuction::steps::contact_turn("A", {"m"}).steps);
-        automation.executor().endContactTurn();
+        runTurn(automation, "A", {"m"});
         const Duration lastRead = desktop.clipboardReadsDone().back().at;
         const auto& events = desktop.events();
         const auto send =

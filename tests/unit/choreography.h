@@ -13,11 +13,11 @@ namespace pakto::test {
 
 using Timeline = std::vector<std::string>;
 
-// A recording desktop with the automation bound to it for as long as it lives.
-struct BoundRecorder {
+// A recording desktop and the automation made over it, which a test hands to the operations and to
+// runBatch.
+struct RecordingContext {
     RecordingDesktop desktop;
     AutomationContext automation{desktop};
-    myfuction::Binding binding{automation};
 };
 
 // "0.900 down Ctrl": the virtual time in seconds and the event. A run of pointer moves is shown by its

@@ -28,13 +28,13 @@ Steps concatSteps(std::initializer_list<Steps> parts) {
 
 class Choreography : public ::testing::Test {
 protected:
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     QStringList log;
 };
 
 TEST_F(Choreography, OneContactOneMessageTakesTwoPointNineSeconds) {
-    runBatch({{u("A")}, {u("m1")}, false}, log);
+    runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(2900));
     EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
@@ -46,7 +46,7 @@ TEST_F(Choreography, InputThatWakesTheNapsMovesNoStep) {
     using namespace std::chrono_literals;
     desktop.napsWake = true;
     for (Duration at = 3ms; at < 3000ms; at += 7ms) desktop.userActsAt(at, [] {});
-    runBatch({{u("A")}, {u("m1")}, false}, log);
+    runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
     EXPECT_EQ(desktop.elapsed(), 2900ms);
     EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
@@ -62,10 +62,10 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
         {true, {"小明 m1", "小明 m2"}, {"李雷 m1", "李雷 m2"}},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder freshBound;
-        RecordingDesktop& fresh = freshBound.desktop;
+        test::RecordingContext freshRecording;
+        RecordingDesktop& fresh = freshRecording.desktop;
         QStringList freshLog;
-        runBatch({{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
+        runBatch(freshRecording.automation, {{u("张小明"), u("李雷")}, {u("m1"), u("m2")}, c.addName}, freshLog);
         EXPECT_EQ(render(fresh.events()),
                   concat({forwardAndSearch(0, "张小明"), sendMessage(2.1, c.first[0]), sendMessage(2.9, c.first[1]),
                           forwardAndSearch(3.7, "李雷"), sendMessage(5.8, c.second[0]), sendMessage(6.6, c.second[1])}))
@@ -78,7 +78,7 @@ TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {
 }
 
 TEST_F(Choreography, SpacedContactIsSearchedAndLoggedWithItsSpaces) {
-    runBatch({{u("A"), u(" B ")}, {u("m")}, true}, log);
+    runBatch(recording.automation, {{u("A"), u(" B ")}, {u("m")}, true}, log);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "A m"),
                                                 forwardAndSearch(2.9, " B "), sendMessage(5.0, "B  m")}));
     EXPECT_EQ(log, (QStringList{u("成功发送消息给A."), u("成功发送消息给 B .")}));
@@ -107,11 +107,11 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
         {250ms, shifted(reference, 5, reference.size(), 0.25)},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder slow;
+        test::RecordingContext slow;
         slow.desktop.beforeEvent = [&](const std::string& what) {
             if (what.rfind("clipboard ", 0) == 0) slow.desktop.spend(c.clipboardCost);
         };
-        myfuction::wechat_send("m");
+        myfuction::wechat_send(slow.automation, "m");
         EXPECT_EQ(render(slow.desktop.events()), c.expected) << c.clipboardCost.count();
     }
 }
@@ -119,7 +119,7 @@ TEST_F(Choreography, ASlowClipboardIsAbsorbedUnlessItOutlastsTheWaitAfterIt) {
 TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
     for (const std::string& text :
          {std::string(""), std::string("你好"), std::string("😀𠀀 x"), std::string("a\0b\x01\x1b[2J", 7)}) {
-        myfuction::wechat_send(text);
+        myfuction::wechat_send(recording.automation, text);
         EXPECT_EQ(desktop.clipboard(), text);
         EXPECT_EQ(desktop.events().back().what, "up Ctrl") << "the send chord still runs";
     }
@@ -127,7 +127,7 @@ TEST_F(Choreography, EmptyAndUnusualTextsReachTheClipboardExactly) {
 
 TEST_F(Choreography, PointerGlidesOverHalfASecondAndEndsExactlyOnTheClientPoint) {
     desktop.placePointer({1000, 700});
-    myfuction::return_wechat_window();
+    myfuction::return_wechat_window(recording.automation);
     std::vector<RecordedEvent> moves;
     for (const auto& e : desktop.events())
         if (e.what.rfind("move ", 0) == 0) moves.push_back(e);
@@ -230,11 +230,11 @@ TEST(Steps, ABatchOfAnyShapeIsPlannedAtTwoPointOneSecondsAContactAndPointEightAM
         {"no contacts", {{}, {u("m1")}, false}, 0ms},
     };
     for (const PlanCase& c : cases) {
-        test::BoundRecorder bound;
+        test::RecordingContext recording;
         EXPECT_EQ(plannedBatchDuration(c.batch), c.planned) << c.name;
         QStringList log;
-        runBatch(c.batch, log);
-        EXPECT_EQ(bound.desktop.elapsed(), c.planned) << c.name << ": the plan is what the batch takes";
+        runBatch(recording.automation, c.batch, log);
+        EXPECT_EQ(recording.desktop.elapsed(), c.planned) << c.name << ": the plan is what the batch takes";
     }
 }
 

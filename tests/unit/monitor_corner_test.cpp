@@ -82,7 +82,8 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const Batch kBatch{{u("A"), u("B")}, {u("m1")}, false};
 
-std::optional<BatchStopped> stopOf(RecordingDesktop& desktop, std::function<void(int moves)> userDuringGlide) {
+std::optional<BatchStopped> stopOf(test::RecordingContext& recording, std::function<void(int moves)> userDuringGlide) {
+    RecordingDesktop& desktop = recording.desktop;
     int moves = 0;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what.rfind("move ", 0) == 0) ++moves;
@@ -90,7 +91,7 @@ std::optional<BatchStopped> stopOf(RecordingDesktop& desktop, std::function<void
     desktop.duringWait = [&] { userDuringGlide(moves); };
     QStringList log;
     try {
-        runBatch(kBatch, log);
+        runBatch(recording.automation, kBatch, log);
     } catch (const BatchStopped& stop) {
         return stop;
     }
@@ -99,39 +100,39 @@ std::optional<BatchStopped> stopOf(RecordingDesktop& desktop, std::function<void
 
 TEST(MonitorCorners, EachOuterCornerOfEitherMonitorStopsTheBatch) {
     for (Point corner : {Point{0, 0}, Point{0, 799}, Point{1279, 799}, Point{2303, 0}, Point{2303, 599}}) {
-        test::BoundRecorder bound;
-        bound.desktop.setMonitors(kSideBySide);
-        const auto stop = stopOf(bound.desktop, [&](int moves) {
-            if (moves == 5) bound.desktop.placePointer(corner);
+        test::RecordingContext recording;
+        recording.desktop.setMonitors(kSideBySide);
+        const auto stop = stopOf(recording, [&](int moves) {
+            if (moves == 5) recording.desktop.placePointer(corner);
         });
         ASSERT_TRUE(stop) << "batch ran through with the pointer at " << corner.x << "," << corner.y;
         EXPECT_EQ(stop->kind(), FailureKind::FailSafe) << corner.x << "," << corner.y;
-        EXPECT_TRUE(bound.desktop.held().empty());
+        EXPECT_TRUE(recording.desktop.held().empty());
     }
 }
 
 TEST(MonitorCorners, ThePointerPassingTheSharedEdgeOrRestingOnTheSecondMonitorStopsNothing) {
     for (Point rest : {Point{1279, 0}, Point{1280, 0}, Point{2212, 576}, Point{1280, 599}}) {
-        test::BoundRecorder bound;
-        bound.desktop.setMonitors(kSideBySide);
-        bound.desktop.placePointer(rest);
+        test::RecordingContext recording;
+        recording.desktop.setMonitors(kSideBySide);
+        recording.desktop.placePointer(rest);
         // The user's hand comes back to the same point during the glide too.
-        const auto stop = stopOf(bound.desktop, [&](int moves) {
-            if (moves == 3) bound.desktop.placePointer(rest);
+        const auto stop = stopOf(recording, [&](int moves) {
+            if (moves == 3) recording.desktop.placePointer(rest);
         });
         EXPECT_FALSE(stop) << "stopped with the pointer at " << rest.x << "," << rest.y << ": "
                            << (stop ? stop->what() : "");
-        EXPECT_EQ(bound.desktop.pointerPosition(), (Point{16, 16}));
+        EXPECT_EQ(recording.desktop.pointerPosition(), (Point{16, 16}));
     }
 }
 
 TEST(MonitorCorners, AMonitorAddedDuringTheBatchBringsItsCornersAtOnce) {
-    test::BoundRecorder bound;
-    bound.desktop.placePointer({2000, 300});
-    const auto stop = stopOf(bound.desktop, [&](int moves) {
+    test::RecordingContext recording;
+    recording.desktop.placePointer({2000, 300});
+    const auto stop = stopOf(recording, [&](int moves) {
         if (moves == 4) {
-            bound.desktop.setMonitors(kSideBySide);
-            bound.desktop.placePointer({2303, 599});
+            recording.desktop.setMonitors(kSideBySide);
+            recording.desktop.placePointer({2303, 599});
         }
     });
     ASSERT_TRUE(stop);
@@ -142,16 +143,16 @@ TEST(MonitorCorners, AMonitorAddedDuringTheBatchBringsItsCornersAtOnce) {
 // from it to (16, 16) crosses where no monitor is.
 TEST(MonitorCorners, AGlideFromAMonitorDiagonallyAwayKeepsToTheMonitorsAndEndsOnThePoint) {
     const std::vector<Rect> diagonal{{0, 0, 1280, 800}, {1280, 800, 1024, 600}};
-    test::BoundRecorder bound;
-    bound.desktop.setMonitors(diagonal);
-    bound.desktop.placePointer({1800, 1300});
+    test::RecordingContext recording;
+    recording.desktop.setMonitors(diagonal);
+    recording.desktop.placePointer({1800, 1300});
     std::vector<Point> path;
-    bound.desktop.beforeEvent = [&](const std::string& what) {
+    recording.desktop.beforeEvent = [&](const std::string& what) {
         int x = 0, y = 0;
         if (std::sscanf(what.c_str(), "move %d,%d", &x, &y) == 2) path.push_back({x, y});
     };
     QStringList log;
-    EXPECT_NO_THROW(runBatch({{u("A")}, {u("m1")}, false}, log));
+    EXPECT_NO_THROW(runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log));
     ASSERT_FALSE(path.empty());
     for (Point p : path)
         EXPECT_TRUE(diagonal[0].contains(p) || diagonal[1].contains(p)) << p.x << "," << p.y << " lies on no monitor";

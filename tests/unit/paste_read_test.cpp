@@ -34,9 +34,10 @@ std::vector<std::string> textsRead(RecordingDesktop& desktop) {
     return texts;
 }
 
-std::optional<BatchStopped> stopOf(const Batch& batch, BatchListener& listener, const StopRequest* stop = nullptr) {
+std::optional<BatchStopped> stopOf(AutomationContext& automation, const Batch& batch, BatchListener& listener,
+                                   const StopRequest* stop = nullptr) {
     try {
-        runBatch(batch, listener, stop);
+        runBatch(automation, batch, listener, stop);
     } catch (const BatchStopped& stopped) {
         return stopped;
     }
@@ -73,15 +74,15 @@ TEST(PasteRead, ALateReadHoldsTheNextKeyAndEveryLaterGapCountsFromTheRead) {
         {"a clipboard manager's reads before the V do not count", 1500ms, true, 1.4, 3.5, 5.7, 7900ms},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.pasteReadDelay = c.readDelay;
         if (c.managerReadsEveryText)
             desktop.beforeEvent = [&](const std::string& what) {
                 if (what.rfind("clipboard ", 0) == 0) desktop.readClipboardAt(desktop.elapsed() + 1ms);
             };
         Reports reports;
-        EXPECT_FALSE(stopOf(kOneContact, reports)) << c.name;
+        EXPECT_FALSE(stopOf(recording.automation, kOneContact, reports)) << c.name;
         EXPECT_EQ(render(desktop.events()),
                   concat({forwardAndSearch(0, "甲一", c.held), sendMessage(c.firstSend, "一", c.held),
                           sendMessage(c.secondSend, "二", c.held)}))
@@ -100,21 +101,21 @@ TEST(PasteRead, ALateReadHoldsTheNextKeyAndEveryLaterGapCountsFromTheRead) {
 // Only a paste's own step is waited for: a V in another chord is no paste, and a wait with no paste
 // before it is a list built wrong, never a wait that passes in silence.
 TEST(PasteRead, OnlyAPasteStepIsWaitedFor) {
-    test::BoundRecorder bound;
-    bound.desktop.pasteReadDelay = 1500ms;
-    StepExecutor& executor = bound.automation.executor();
+    test::RecordingContext recording;
+    recording.desktop.pasteReadDelay = 1500ms;
+    StepExecutor& executor = recording.automation.executor();
     EXPECT_THROW(executor.run({AwaitPasteRead{200ms}}), std::logic_error);
     EXPECT_THROW(executor.run({WriteClipboard{"x"}, BeginClipboardWatch{"x"}, Chord{{Key::Control, Key::V}, 100ms},
                                AwaitPasteRead{200ms}}),
                  std::logic_error);
-    EXPECT_TRUE(bound.desktop.held().empty());
+    EXPECT_TRUE(recording.desktop.held().empty());
 }
 
 // What this wait prevents: the same busy client, with the steps run as they were before it, searches
 // for the first message instead of the contact and pastes the wrong messages.
 TEST(PasteRead, WithoutTheWaitABusyClientReadsTheNextText) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     desktop.pasteReadDelay = 1500ms;
     auto withoutWait = [](Steps steps) {
         steps.erase(std::remove_if(steps.begin(), steps.end(),
@@ -122,7 +123,7 @@ TEST(PasteRead, WithoutTheWaitABusyClientReadsTheNextText) {
                     steps.end());
         return steps;
     };
-    StepExecutor& executor = bound.automation.executor();
+    StepExecutor& executor = recording.automation.executor();
     executor.run(myfuction::steps::return_wechat_window());
     executor.run(withoutWait(myfuction::steps::wechat_search("甲一")));
     for (const char* message : {"一", "二", "三"}) executor.run(withoutWait(myfuction::steps::wechat_send(message)));
@@ -146,8 +147,8 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
         {"the second message", 2, "二", 0, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         Duration lastPasteAt{0};
         desktop.beforeEvent = [&, pastes = 0](const std::string& what) mutable {
             if (what != "down V") return;
@@ -155,7 +156,7 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
             lastPasteAt = desktop.elapsed();
         };
         Reports reports;
-        const auto stop = stopOf({{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
+        const auto stop = stopOf(recording.automation, {{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::PasteNotRead) << c.name;
         EXPECT_EQ(stop->unreadText(), c.unread) << c.name;
@@ -190,11 +191,11 @@ TEST(PasteRead, AReadOutOfSightLetsTheBatchGoOnAtItsPace) {
          }},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        c.arrange(bound.desktop);
+        test::RecordingContext recording;
+        c.arrange(recording.desktop);
         Reports reports;
-        EXPECT_FALSE(stopOf(kOneContact, reports)) << c.name;
-        EXPECT_EQ(render(bound.desktop.events()),
+        EXPECT_FALSE(stopOf(recording.automation, kOneContact, reports)) << c.name;
+        EXPECT_EQ(render(recording.desktop.events()),
                   concat({forwardAndSearch(0, "甲一"), sendMessage(2.1, "一"), sendMessage(2.9, "二")}))
             << c.name;
     }
@@ -203,10 +204,10 @@ TEST(PasteRead, AReadOutOfSightLetsTheBatchGoOnAtItsPace) {
 // While the batch waits, the window hears of it four times a second: the time used runs on, the time
 // left stays, and the status bar says what the batch waits for.
 TEST(PasteRead, TheWaitIsShownWithTheTimeUsedRunningAndTheTimeLeftHeld) {
-    test::BoundRecorder bound;
-    bound.desktop.pasteReadDelay = 1500ms;
+    test::RecordingContext recording;
+    recording.desktop.pasteReadDelay = 1500ms;
     Reports reports;
-    EXPECT_FALSE(stopOf(kOneContact, reports));
+    EXPECT_FALSE(stopOf(recording.automation, kOneContact, reports));
     std::vector<BatchProgress> waiting;
     for (const auto& p : reports.progress)
         if (p.waitingForPasteRead) waiting.push_back(p);
@@ -241,14 +242,14 @@ TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
         {"the last contact's last message", 15000ms, "二", 1, "乙二", 1},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.pasteReadDelay = 1500ms;
         desktop.duringWait = [&] {
             if (desktop.elapsed() == c.escapeAt) desktop.tapEscape();
         };
         Reports reports;
-        const auto stop = stopOf({{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
+        const auto stop = stopOf(recording.automation, {{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
         ASSERT_TRUE(stop) << c.name << ": the batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
         EXPECT_EQ(stop->stopSource(), StopSource::Escape) << c.name;

@@ -24,11 +24,11 @@ struct Recorder : BatchListener {
 // add up to the whole at every step; a desktop that wakes late only adds to the time used.
 TEST(Progress, TheTimeLeftIsTheStepsStillToComeAtEveryStep) {
     for (const Duration late : {Duration{0}, Duration{300}}) {
-        test::BoundRecorder bound;
-        bound.desktop.lateWakeUp = late;
+        test::RecordingContext recording;
+        recording.desktop.lateWakeUp = late;
         Recorder recorder;
         const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2")}, false};
-        runBatch(batch, recorder);
+        runBatch(recording.automation, batch, recorder);
         ASSERT_GT(recorder.reports.size(), 40u) << "a report at every step";
         const BatchProgress& first = recorder.reports.front();
         EXPECT_EQ(first.total, 7400ms);
@@ -44,7 +44,7 @@ TEST(Progress, TheTimeLeftIsTheStepsStillToComeAtEveryStep) {
         EXPECT_EQ(last.left, 0ms);
         EXPECT_EQ(last.contact, 2);
         EXPECT_EQ(last.sent, 1) << "the last report comes with the last step of the last message";
-        EXPECT_EQ(last.elapsed, bound.desktop.elapsed());
+        EXPECT_EQ(last.elapsed, recording.desktop.elapsed());
     }
 }
 

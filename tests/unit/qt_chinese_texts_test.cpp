@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "PaktoMainWindow.h"
+#include "choreography.h"
 #include "qt_chinese_texts.h"
 
 namespace pakto {
@@ -46,7 +47,8 @@ TEST_F(QtChineseTexts, TheEditorsContextMenuIsInChinese) {
 
 // The served contacts' lines are there to be copied: a right click on them offers 复制 and 全选.
 TEST_F(QtChineseTexts, TheResultLabelsContextMenuIsInChinese) {
-    MainForm form;
+    test::RecordingContext recording;
+    MainForm form(recording.automation);
     form.show();
     form.label_message->setText(u("成功发送消息给张小明.\n"));
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), form.label_message->mapToGlobal(QPoint(2, 2)));
@@ -64,7 +66,8 @@ TEST_F(QtChineseTexts, TheFormsOwnTextsAreNotLookedUpInQtsCatalogue) {
     // 「Pakto主界面」's context is MainWindow; an English word that Qt translates shows the rule too.
     EXPECT_EQ(QCoreApplication::translate("MainWindow", "OK"), u("OK"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), u("确定"));
-    MainForm form;
+    test::RecordingContext recording;
+    MainForm form(recording.automation);
     EXPECT_EQ(form.windowTitle(), u("Pakto主界面"));
     EXPECT_EQ(form.btn_send->text(), u("发送信息"));
     EXPECT_EQ(form.checkBox_send_hotkey->text(), u("是否将微信发送快捷键设置为Ctrl+Enter"));

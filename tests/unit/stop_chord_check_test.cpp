@@ -57,8 +57,8 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
          [](RecordingDesktop& d, StopRequest&) { d.takeClipboard("别的内容"); }, FailureKind::ClipboardChanged, 100ms},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         StopRequest request;
         int ctrls = 0;
         size_t actedAt = 0;
@@ -68,7 +68,7 @@ TEST(Stop, EachCheckInsideAChordKeepsTheNextKeyFromGoingOutAndReleasesTheHeldOne
                 actedAt = desktop.events().size();
             }
         };
-        const auto stop = stopOf({{u("A")}, {u("m1")}, false}, request);
+        const auto stop = stopOf(recording.automation, {{u("A")}, {u("m1")}, false}, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), c.kind) << c.name;
         const auto& events = desktop.events();

@@ -29,14 +29,14 @@ TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
         {"the tool's own window lay beneath", RecordingDesktop::kOwnApplication, FailureKind::ClientGone},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         int clicks = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == "button down" && ++clicks == 2) desktop.activate(c.inFrontAtBsClick);
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), c.kind) << c.name;
         EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
@@ -47,12 +47,12 @@ TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
 }
 
 TEST(Stop, EachBatchLearnsItsClientAfresh) {
-    test::BoundRecorder bound;
+    test::RecordingContext recording;
     QStringList log;
-    runBatch({{u("A")}, {u("m1")}, false}, log);
+    runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log);
     // The user restarted the client between two batches: a new process is the client of the next one.
-    bound.desktop.activate(78);
-    EXPECT_FALSE(stopOf(kBatch, log));
+    recording.desktop.activate(78);
+    EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 3);
 }
 
@@ -69,16 +69,16 @@ TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
         {"no window at all", 0, false, 0},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        bound.desktop.placeWindowAtPoint(c.there);
+        test::RecordingContext recording;
+        recording.desktop.placeWindowAtPoint(c.there);
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::NoClientAtPoint) << c.name;
         EXPECT_EQ(stop->window().shell, c.shell) << c.name;
         EXPECT_EQ(stop->window().application, c.application) << c.name;
         EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
-        EXPECT_TRUE(bound.desktop.events().empty()) << c.name << ": not even the pointer moved";
+        EXPECT_TRUE(recording.desktop.events().empty()) << c.name << ": not even the pointer moved";
     }
 }
 
@@ -99,8 +99,8 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
         {"another program's window at the first contact", 1, RecordingDesktop::mainWindowOf(77), 0},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
         int clicks = 0;
         size_t eventsAtClick = 0;
@@ -111,7 +111,7 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
             }
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::ClientGone) << c.name;
         EXPECT_EQ(stop->window().application, RecordingDesktop::applicationOfWindow(c.forward)) << c.name;
@@ -122,8 +122,8 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
 }
 
 TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         // The client's search opens a pop-up of its own; each click brings the main window back.
         if (what == "clipboard A" || what == "clipboard B")
@@ -131,7 +131,7 @@ TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
         if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
     };
     QStringList log;
-    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 2);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "automation_context.h"
 #include "send_batch.h"
 #include "stop_request.h"
 
@@ -20,9 +21,9 @@ struct LogOnly : BatchListener {
 };
 
 // How the batch stopped; nothing when it ran through.
-inline std::optional<BatchStopped> stopOf(const Batch& batch, QStringList& log) {
+inline std::optional<BatchStopped> stopOf(AutomationContext& automation, const Batch& batch, QStringList& log) {
     try {
-        runBatch(batch, log);
+        runBatch(automation, batch, log);
     } catch (const BatchStopped& stop) {
         return stop;
     }
@@ -30,10 +31,11 @@ inline std::optional<BatchStopped> stopOf(const Batch& batch, QStringList& log) 
 }
 
 // The same, with the request to stop that the window's button and a close fill in.
-inline std::optional<BatchStopped> stopOf(const Batch& batch, const StopRequest& request) {
+inline std::optional<BatchStopped> stopOf(AutomationContext& automation, const Batch& batch,
+                                          const StopRequest& request) {
     LogOnly listener;
     try {
-        runBatch(batch, listener, &request);
+        runBatch(automation, batch, listener, &request);
     } catch (const BatchStopped& stop) {
         return stop;
     }

@@ -17,20 +17,20 @@ namespace pakto::test {
 namespace {
 
 TEST(Stop, TheFocusLockLastsOneContact) {
-    test::BoundRecorder bound;
+    test::RecordingContext recording;
     QStringList log;
-    runBatch({{u("A")}, {u("m1")}, false}, log);
+    runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log);
     // Between batches the client may lose the focus to anyone; keys sent outside a contact's turn
     // are not held to the last contact's client.
-    bound.desktop.activate(77);
-    EXPECT_NO_THROW(myfuction::wechat_send("m2"));
+    recording.desktop.activate(77);
+    EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m2"));
 }
 
 TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
     const Point corners[] = {{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}};
     for (Point corner : corners) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         int moves = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what.rfind("move ", 0) == 0) ++moves;
@@ -40,7 +40,7 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
             if (moves == 5) desktop.placePointer(corner);
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << "batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
         EXPECT_EQ(stop->interrupted(), u("A"));
@@ -50,13 +50,13 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
 }
 
 TEST(Stop, FailSafeOnceAChordsActingKeyIsDownLetsItsKeysGoAtTheNextLook) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "down F") desktop.placePointer({0, 0});
     };
     QStringList log;
-    const auto stop = stopOf(kBatch, log);
+    const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
     const auto timeline = test::render(desktop.events());
@@ -84,8 +84,8 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
         {"another application comes forward before Enter", RecordingDesktop::kClientApplication, "up V", 77, 12},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.placeWindowAtPoint(RecordingDesktop::kClientWindow);
         bool switched = false;
         desktop.beforeEvent = [&](const std::string& what) {
@@ -96,7 +96,7 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
             }
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::FocusLost) << c.name;
         size_t keyEvents = 0;
@@ -108,25 +108,25 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
 }
 
 TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
-    test::BoundRecorder bound;
-    bound.desktop.placePointer({1919, 0});
+    test::RecordingContext recording;
+    recording.desktop.placePointer({1919, 0});
     QStringList log;
-    const auto stop = stopOf(kBatch, log);
+    const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop) << "batch ran through";
     EXPECT_EQ(stop->kind(), FailureKind::CornerAtStart);
     EXPECT_EQ(stop->interrupted(), std::nullopt);
-    EXPECT_TRUE(bound.desktop.events().empty());
+    EXPECT_TRUE(recording.desktop.events().empty());
 }
 
 TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
     for (const int blankReads : {1, SafetyGuard::kForegroundRereads, SafetyGuard::kForegroundRereads + 1}) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == "up V") desktop.blankForeground(blankReads);
         };
         QStringList log;
-        const auto stop = stopOf({{u("A")}, {u("m1")}, false}, log);
+        const auto stop = stopOf(recording.automation, {{u("A")}, {u("m1")}, false}, log);
         if (blankReads > SafetyGuard::kForegroundRereads) {
             ASSERT_TRUE(stop) << blankReads;
             EXPECT_EQ(stop->kind(), FailureKind::FocusLost);
@@ -166,13 +166,13 @@ TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
          FailureKind::ClipboardChanged, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == c.before) c.act(desktop);
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), c.kind) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
@@ -182,18 +182,18 @@ TEST(Stop, HeldModifiersAndAForeignClipboardStopBeforeTheNextKey) {
 }
 
 TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     bool heldControlDuringChord = false;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "down V") heldControlDuringChord = desktop.modifiersDown() == modifier::kControl;
     };
-    EXPECT_NO_THROW(myfuction::wechat_send("m1"));
+    EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m1"));
     EXPECT_TRUE(heldControlDuringChord);
 
     desktop.holdModifiers(modifier::kShift | modifier::kAlt);
     try {
-        myfuction::wechat_send("m2");
+        myfuction::wechat_send(recording.automation, "m2");
         ADD_FAILURE() << "keys went out with Shift and Alt held";
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
@@ -202,25 +202,25 @@ TEST(Stop, TheGuardNamesTheHeldKeysAndAllowsTheToolsOwnControl) {
 }
 
 TEST(Stop, AClipboardManagerServingTheSameTextLetsTheBatchGoOn) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "up V") desktop.takeClipboard(desktop.clipboard());
     };
     QStringList log;
-    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 2);
 }
 
 TEST(Stop, AClipboardWrittenAfterTheSendKeyIsNoConcernOfTheBatch) {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
         // The user copies something while the next contact's client window is clicked.
         if (what == "button down") desktop.takeClipboard("用户自己复制的");
     };
     QStringList log;
-    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
 }
 
 }  // namespace

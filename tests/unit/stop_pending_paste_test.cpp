@@ -34,13 +34,13 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
         {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, false},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
+        test::RecordingContext recording;
         StopRequest request;
         int seen = 0;
-        bound.desktop.beforeEvent = [&](const std::string& what) {
+        recording.desktop.beforeEvent = [&](const std::string& what) {
             if (what == c.stopAt && ++seen == c.nth) request.request(StopSource::StopButton);
         };
-        const auto stop = stopOf({{u("A")}, {u("m1"), u("m2")}, false}, request);
+        const auto stop = stopOf(recording.automation, {{u("A")}, {u("m1"), u("m2")}, false}, request);
         if (!stop) {
             ADD_FAILURE() << c.name << ": batch ran through";
             continue;

@@ -15,10 +15,10 @@ namespace pakto::test {
 namespace {
 
 std::vector<RecordedEvent> recordGoodBatch() {
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
     QStringList log;
-    runBatch(kBatch, log);
+    runBatch(recording.automation, kBatch, log);
     return desktop.events();
 }
 
@@ -27,14 +27,14 @@ bool isRelease(const std::string& what) { return what.rfind("up ", 0) == 0 || wh
 TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
     const auto good = recordGoodBatch();
     for (size_t failAt = 0; failAt < good.size(); ++failAt) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         size_t seen = 0;
         desktop.beforeEvent = [&](const std::string&) {
             if (seen++ == failAt) throw AutomationError(FailureKind::Platform, "X");
         };
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << "step " << failAt;
 
         const auto& got = desktop.events();
@@ -52,15 +52,15 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
 }
 
 TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
-    test::BoundRecorder bound;
-    bound.desktop.failReadiness("没有 XTEST 扩展");
+    test::RecordingContext recording;
+    recording.desktop.failReadiness("没有 XTEST 扩展");
     QStringList log;
-    const auto stop = stopOf(kBatch, log);
+    const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop) << "batch ran through";
     EXPECT_EQ(stop->kind(), FailureKind::NotReady);
     EXPECT_EQ(stop->served(), 0);
     EXPECT_EQ(stop->interrupted(), std::nullopt);
-    EXPECT_TRUE(bound.desktop.events().empty());
+    EXPECT_TRUE(recording.desktop.events().empty());
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
          StopSource::OwnWindow, "up Ctrl"},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         StopRequest request;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == c.before) c.act(desktop, request);
         };
-        const auto stop = stopOf(kBatch, request);
+        const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
         EXPECT_EQ(stop->stopSource(), c.source) << c.name;
@@ -61,14 +61,14 @@ TEST(Stop, TheUsersStopsAfterAnActingKeyOnlyReleaseTheChord) {
 }
 
 TEST(Stop, AStopAfterTheSendKeyCountsThatMessageAsSent) {
-    test::BoundRecorder bound;
+    test::RecordingContext recording;
     StopRequest request;
     int sends = 0;
-    bound.desktop.beforeEvent = [&](const std::string& what) {
-        if (what == "down Enter" && bound.desktop.held() == std::vector<std::string>{"Ctrl"} && ++sends == 2)
+    recording.desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down Enter" && recording.desktop.held() == std::vector<std::string>{"Ctrl"} && ++sends == 2)
             request.request(StopSource::StopButton);
     };
-    const auto stop = stopOf({{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false}, request);
+    const auto stop = stopOf(recording.automation, {{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false}, request);
     ASSERT_TRUE(stop) << "batch ran through";
     EXPECT_EQ(stop->served(), 0);
     EXPECT_EQ(stop->interrupted(), u("A"));
@@ -76,10 +76,10 @@ TEST(Stop, AStopAfterTheSendKeyCountsThatMessageAsSent) {
 }
 
 TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
-    test::BoundRecorder bound;
-    bound.desktop.tapEscape();
+    test::RecordingContext recording;
+    recording.desktop.tapEscape();
     QStringList log;
-    EXPECT_FALSE(stopOf(kBatch, log));
+    EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 2);
 }
 
@@ -87,20 +87,20 @@ TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
 // stops the batch however long the batch took to start, before anything reaches the client.
 TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
     for (const bool afterTheClick : {false, true}) {
-        test::BoundRecorder bound;
-        if (!afterTheClick) bound.desktop.tapEscape();
-        myfuction::listen_for_escape();
-        if (afterTheClick) bound.desktop.tapEscape();
+        test::RecordingContext recording;
+        if (!afterTheClick) recording.desktop.tapEscape();
+        myfuction::listen_for_escape(recording.automation);
+        if (afterTheClick) recording.desktop.tapEscape();
         QStringList log;
-        const auto stop = stopOf(kBatch, log);
+        const auto stop = stopOf(recording.automation, kBatch, log);
         if (!afterTheClick) {
             EXPECT_FALSE(stop) << "an Esc before the click";
             continue;
         }
         ASSERT_TRUE(stop) << "batch ran through";
         EXPECT_EQ(stop->stopSource(), StopSource::Escape);
-        EXPECT_TRUE(bound.desktop.events().empty());
-        EXPECT_EQ(bound.desktop.elapsed(), Duration{0});
+        EXPECT_TRUE(recording.desktop.events().empty());
+        EXPECT_EQ(recording.desktop.elapsed(), Duration{0});
     }
 }
 
@@ -125,13 +125,13 @@ TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
         {"stop button in the pause after the send key", 2800ms, 2850ms, 55, 1},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         StopRequest request;
         desktop.duringWait = [&] {
             if (desktop.elapsed() >= c.at) request.request(StopSource::StopButton);
         };
-        const auto stop = stopOf(kBatch, request);
+        const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->stopSource(), StopSource::StopButton) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.stoppedAt) << c.name;
@@ -174,8 +174,8 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
         {"Esc in the pause after the send key", 0ms, 2820ms, true, 2820ms, 55, "up Ctrl", 2800ms, 1},
     };
     for (const auto& c : cases) {
-        test::BoundRecorder bound;
-        RecordingDesktop& desktop = bound.desktop;
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
         desktop.napsWake = true;
         StopRequest request;
         if (c.moved > 0ms) desktop.userActsAt(c.moved, [] {});
@@ -186,7 +186,7 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
                 request.request(StopSource::StopButton);
             }
         });
-        const auto stop = stopOf(kBatch, request);
+        const auto stop = stopOf(recording.automation, kBatch, request);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->stopSource(), c.escape ? StopSource::Escape : StopSource::StopButton) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.heardAt) << c.name;

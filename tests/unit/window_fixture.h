@@ -75,9 +75,9 @@ public:
         released_ = false;
     }
 
-    test::BoundRecorder bound;
-    RecordingDesktop& desktop = bound.desktop;
-    MainForm form;
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
+    MainForm form{recording.automation};
 
 private:
     std::atomic<bool> held_{false};

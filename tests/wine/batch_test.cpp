@@ -44,14 +44,14 @@ std::vector<std::string> waitForOpensAndSends(const std::wstring& path, std::siz
     return lines;
 }
 
-// The stand-in running, the operations bound to the Windows desktop and checked ready.
+// The stand-in running, the automation made over the Windows desktop and checked ready.
 class WindowsBatch : public ::testing::Test {
 protected:
     WindowsBatch() {
         // The pointer starts where a user's would: away from the corners that stop a batch, wherever
         // an earlier test left it.
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
-        myfuction::check_ready();
+        myfuction::check_ready(automation);
     }
     ~WindowsBatch() override { DeleteFileW(transcript.c_str()); }
 
@@ -59,7 +59,6 @@ protected:
     StandInProcess client{transcript};
     pakto::WindowsDesktop desktop;
     pakto::AutomationContext automation{desktop};
-    const myfuction::Binding binding{automation};
 };
 
 TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
@@ -73,10 +72,10 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     };
 
     for (const Contact& contact : contacts) {
-        myfuction::return_wechat_window();
+        myfuction::return_wechat_window(automation);
         EXPECT_EQ(desktop.activeApplication(), client.pid());
-        myfuction::wechat_search(contact.name);
-        for (const std::string& message : contact.messages) myfuction::wechat_send(message);
+        myfuction::wechat_search(automation, contact.name);
+        for (const std::string& message : contact.messages) myfuction::wechat_send(automation, message);
     }
 
     EXPECT_EQ(waitForOpensAndSends(transcript, expected.size()), expected);
@@ -86,11 +85,11 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
 // client pasted, Ctrl+Enter must not go out.
 TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
     ClipboardThief thief(L"别的程序的文字", 2);  // the contact's name is the first write
-    const myfuction::ContactTurn turn;
-    myfuction::return_wechat_window();
-    myfuction::wechat_search("张小明");
+    const myfuction::ContactTurn turn(automation);
+    myfuction::return_wechat_window(automation);
+    myfuction::wechat_search(automation, "张小明");
     try {
-        myfuction::wechat_send("你好");
+        myfuction::wechat_send(automation, "你好");
         ADD_FAILURE() << "sent although another program wrote the clipboard";
     } catch (const pakto::AutomationError& e) {
         EXPECT_EQ(e.kind(), pakto::FailureKind::ClipboardChanged);
@@ -102,13 +101,13 @@ TEST_F(WindowsBatch, AClipboardWrittenByAnotherProgramStopsTheSend) {
 }
 
 // Two contacts with one message each; what stopped them, nothing when they ran through.
-std::optional<pakto::AutomationError> stopOfTwoContacts() {
+std::optional<pakto::AutomationError> stopOfTwoContacts(pakto::AutomationContext& automation) {
     try {
         for (const char* contact : {"张小明", "李雷"}) {
-            const myfuction::ContactTurn turn;
-            myfuction::return_wechat_window();
-            myfuction::wechat_search(contact);
-            myfuction::wechat_send("你好");
+            const myfuction::ContactTurn turn(automation);
+            myfuction::return_wechat_window(automation);
+            myfuction::wechat_search(automation, contact);
+            myfuction::wechat_send(automation, "你好");
         }
     } catch (const pakto::AutomationError& e) {
         return e;
@@ -122,7 +121,7 @@ std::optional<pakto::AutomationError> stopOfTwoContacts() {
 TEST_F(WindowsBatch, ATwentyMillisecondEscWhileAnotherProgramPollsItStopsTheBatch) {
     EscapePoller poller;
     tapEscapeOnTheKeyboardAfter(1200);  // during the first contact's search
-    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts(automation);
     ASSERT_TRUE(stop) << "the batch ran through the Esc";
     EXPECT_EQ(stop->kind(), pakto::FailureKind::UserStop);
     EXPECT_EQ(stop->stopSource(), pakto::StopSource::Escape);
@@ -137,10 +136,10 @@ bool onTwoMonitors() { return GetSystemMetrics(SM_CMONITORS) == 2 && GetSystemMe
 
 // Runs two contacts while the user's hand, once the first glide is over, moves the pointer to `at`
 // and leaves it there; how the batch stopped, nothing when it ran through.
-std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
+std::optional<pakto::FailureKind> batchWithThePointerMovedTo(pakto::AutomationContext& automation, POINT at) {
     SetCursorPos(640, 400);  // away from where the last batch left it
     startOnLinux(L"Z:\\usr\\bin\\xdotool sleep 1.5 mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y));
-    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts();
+    const std::optional<pakto::AutomationError> stop = stopOfTwoContacts(automation);
     if (!stop) return std::nullopt;
     return stop->kind();
 }
@@ -148,11 +147,12 @@ std::optional<pakto::FailureKind> batchWithThePointerMovedTo(POINT at) {
 TEST_F(WindowsBatch, OnTwoMonitorsEachOuterCornerStopsABatchAndTheSharedEdgeDoesNot) {
     if (!onTwoMonitors()) GTEST_SKIP() << "not the two-monitor desktop";
     for (POINT corner : {POINT{0, 0}, POINT{0, 799}, POINT{1279, 799}, POINT{2303, 0}, POINT{2303, 599}}) {
-        EXPECT_EQ(batchWithThePointerMovedTo(corner), pakto::FailureKind::FailSafe) << corner.x << "," << corner.y;
+        EXPECT_EQ(batchWithThePointerMovedTo(automation, corner), pakto::FailureKind::FailSafe)
+            << corner.x << "," << corner.y;
         EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     }
     for (POINT edge : {POINT{1279, 0}, POINT{1280, 0}, POINT{1280, 599}})
-        EXPECT_EQ(batchWithThePointerMovedTo(edge), std::nullopt) << edge.x << "," << edge.y;
+        EXPECT_EQ(batchWithThePointerMovedTo(automation, edge), std::nullopt) << edge.x << "," << edge.y;
 }
 
 // The user's pointer rests on the second monitor when the batch starts: the glide gets to (16, 16).
@@ -161,11 +161,11 @@ TEST_F(WindowsBatch, ABatchWhosePointerRestsOnTheSecondMonitorReachesTheClient) 
     SetCursorPos(2212, 576);
     POINT at{};
     ASSERT_TRUE(GetCursorPos(&at) && at.x == 2212 && at.y == 576) << at.x << "," << at.y;
-    const myfuction::ContactTurn turn;
-    myfuction::return_wechat_window();
+    const myfuction::ContactTurn turn(automation);
+    myfuction::return_wechat_window(automation);
     EXPECT_TRUE(GetCursorPos(&at) && at.x == 16 && at.y == 16) << at.x << "," << at.y;
-    myfuction::wechat_search("张小明");
-    myfuction::wechat_send("你好");
+    myfuction::wechat_search(automation, "张小明");
+    myfuction::wechat_send(automation, "你好");
     EXPECT_EQ(waitForOpensAndSends(transcript, 2),
               (std::vector<std::string>{R"(open @张小明 "张小明")", R"(send @张小明 "你好")"}));
 }

@@ -21,12 +21,13 @@ using pakto::FailureKind;
 void pointerToMiddle() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2); }
 
 // Runs one contact's turn; the kind of the stop, or nothing when the turn went through.
-std::optional<FailureKind> serve(const std::string& contact, const std::string& message) {
+std::optional<FailureKind> serve(pakto::AutomationContext& automation, const std::string& contact,
+                                 const std::string& message) {
     try {
-        const myfuction::ContactTurn turn;
-        myfuction::return_wechat_window();
-        myfuction::wechat_search(contact);
-        myfuction::wechat_send(message);
+        const myfuction::ContactTurn turn(automation);
+        myfuction::return_wechat_window(automation);
+        myfuction::wechat_search(automation, contact);
+        myfuction::wechat_send(automation, message);
     } catch (const pakto::AutomationError& e) {
         return e.kind();
     }
@@ -54,18 +55,17 @@ protected:
     const std::wstring clientTranscript = temporaryPath(L"pkc");
     pakto::WindowsDesktop desktop;
     pakto::AutomationContext automation{desktop};
-    const myfuction::Binding binding{automation};
 };
 
 TEST_F(WindowsClient, AClientWindowGoneAfterTheFirstContactStopsBeforeAnyKeyReachesTheProgramBeneath) {
     const StandInProcess beneath{beneathTranscript};  // another chat program, covered by the client
     const StandInProcess client{clientTranscript};
     pointerToMiddle();
-    myfuction::check_ready();
+    myfuction::check_ready(automation);
 
-    ASSERT_EQ(serve("甲一", "一"), std::nullopt);
+    ASSERT_EQ(serve(automation, "甲一", "一"), std::nullopt);
     client.hideWindow();
-    EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
+    EXPECT_EQ(serve(automation, "乙二", "一"), FailureKind::ClientGone);
 
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
     EXPECT_EQ(repliesToKeys(beneathTranscript), std::vector<std::string>{}) << "keys reached the program beneath";
@@ -80,16 +80,16 @@ TEST_F(WindowsClient, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
     {
         const StandInProcess client{clientTranscript, L"", secondTranscript};
         pointerToMiddle();
-        myfuction::check_ready();
+        myfuction::check_ready(automation);
 
         const pakto::WindowId mainWindow = desktop.windowAt({16, 16});
-        ASSERT_EQ(serve("甲一", "一"), std::nullopt);
+        ASSERT_EQ(serve(automation, "甲一", "一"), std::nullopt);
         // The client puts its second window in place once the message went out.
         pakto::WindowId there = mainWindow;
         for (int i = 0; i < 100 && there == mainWindow; ++i, Sleep(20)) there = desktop.windowAt({16, 16});
         ASSERT_NE(there, mainWindow);
         EXPECT_EQ(desktop.describeWindow(there).application, client.pid());
-        EXPECT_EQ(serve("乙二", "一"), FailureKind::ClientGone);
+        EXPECT_EQ(serve(automation, "乙二", "一"), FailureKind::ClientGone);
 
         EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
         EXPECT_EQ(repliesToKeys(secondTranscript), std::vector<std::string>{}) << "keys reached the second window";
@@ -109,8 +109,8 @@ TEST_F(WindowsClient, TheWindowAtTheClientsPointIsNamedAndIsTheOneTheClickBrings
     EXPECT_EQ(named.title, "替身客户端");
     EXPECT_EQ(pakto::utf8ToUtf16(named.program), PAKTO_STANDIN_EXE);
     EXPECT_FALSE(named.shell);
-    myfuction::check_ready();
-    EXPECT_EQ(serve("甲一", "一"), std::nullopt);
+    myfuction::check_ready(automation);
+    EXPECT_EQ(serve(automation, "甲一", "一"), std::nullopt);
     EXPECT_EQ(desktop.activeWindow(), there);
 }
 
@@ -124,7 +124,7 @@ TEST_F(WindowsClient, TheShellsDesktopOrTaskbarAtTheClientsPointRefusesTheBatchB
             pointerToMiddle();
             std::optional<FailureKind> refused;
             try {
-                myfuction::check_ready();
+                myfuction::check_ready(automation);
             } catch (const pakto::AutomationError& e) {
                 refused = e.kind();
                 EXPECT_TRUE(e.window().shell);

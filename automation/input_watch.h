@@ -1,0 +1,33 @@
+#pragma once
+// What the user does on the keyboard and the pointer while the tool works: the modifier keys down, the
+// Esc that stops a batch, and whether anything happened at all since the last look.
+
+namespace pakto {
+
+// Modifier keys by role, as bits of a ModifierSet: left and right keys count alike.
+using ModifierSet = unsigned;
+namespace modifier {
+constexpr ModifierSet kShift = 1u << 0;
+constexpr ModifierSet kControl = 1u << 1;
+constexpr ModifierSet kAlt = 1u << 2;    // AltGr included
+constexpr ModifierSet kSuper = 1u << 3;  // the Windows key
+}  // namespace modifier
+
+class InputWatch {
+public:
+    virtual ~InputWatch() = default;
+
+    // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
+    virtual ModifierSet modifiersDown() = 0;
+    // Whether the Esc key went down since the last call, however briefly it was held: the user's stop
+    // from the keyboard, wherever the focus is. The first call starts the watch and answers for
+    // nothing before it.
+    virtual bool escapePressedSinceLastAsked() = 0;
+    // Whether the user may have touched the keyboard or the pointer since the last call (a key or a
+    // button pressed, the pointer moved; the tool's own input counts too): a look that costs no round
+    // trip, so that the checks made between a chord's keys skip theirs while nothing happened. True
+    // where the platform cannot tell.
+    virtual bool inputSinceLastAsked() = 0;
+};
+
+}  // namespace pakto

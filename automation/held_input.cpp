@@ -9,7 +9,12 @@ void HeldInput::release(Key key) { releaseThing(key); }
 void HeldInput::pressButton() { pressThing(LeftButton{}); }
 void HeldInput::releaseButton() { releaseThing(LeftButton{}); }
 
-bool HeldInput::holds(Key key) const { return std::find(held_.begin(), held_.end(), HeldThing{key}) != held_.end(); }
+ModifierSet HeldInput::modifiers() const {
+    ModifierSet own = 0;
+    for (const HeldThing& thing : held_)
+        if (const Key* key = std::get_if<Key>(&thing)) own |= modifierOf(*key);
+    return own;
+}
 
 void HeldInput::pressThing(const HeldThing& thing) {
     if (const Key* key = std::get_if<Key>(&thing))

@@ -34,7 +34,9 @@ public:
     // error is already on its way, so a release that fails here is dropped rather than replace it.
     void releaseAll() noexcept;
     bool empty() const { return held_.empty(); }
-    bool holds(Key key) const;
+    // The modifiers of the keys held now (modifierOf): the tool's own share of what the desktop
+    // reports as down.
+    ModifierSet modifiers() const;
 
     // Releases everything still held when the scope is left, whichever way: the scope of one chord
     // or one click.

@@ -32,7 +32,7 @@ void SafetyGuard::beforeClickAt(Point target) {
         throw AutomationError(ClientElevated{}, "the window at the click's point runs with more rights");
 }
 
-void SafetyGuard::beforeKeys(const std::vector<Key>&) {
+void SafetyGuard::beforeKeys() {
     checkFailSafe();
     checkFocus();
     checkModifiers();
@@ -116,11 +116,12 @@ ApplicationId SafetyGuard::settledActiveApplication() {
     return active;
 }
 
-// Only the tool's own Control may be down: it holds no other modifier. At a chord's start it holds
-// nothing, so any modifier down then is the user's.
+// The desktop reports every modifier down, the tool's own with the user's; only those of the keys the
+// tool holds at this moment are its own. At a chord's start it holds nothing, so any modifier down then
+// is the user's; between a chord's keys the chord's own modifiers pressed so far are excused, and no
+// other.
 void SafetyGuard::checkModifiers() {
-    const ModifierSet own = held_.holds(Key::Control) ? modifier::kControl : 0;
-    const ModifierSet foreign = watch_.modifiersDown() & ~own;
+    const ModifierSet foreign = watch_.modifiersDown() & ~held_.modifiers();
     if (foreign) throw AutomationError::modifiersHeld(foreign);
 }
 

@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "clipboard.h"
 #include "clock.h"
@@ -49,8 +48,9 @@ public:
     void beforeClickAt(Point target);
     // Before a pointer move starts, between its steps, and before its click.
     void beforePointer();
-    // Before every key press, the first of a chord and each one after it.
-    void beforeKeys(const std::vector<Key>& keys);
+    // Before every key press, the first of a chord and each one after it: what the chord holds so far
+    // is read from the record of held input.
+    void beforeKeys();
     // Now and then while a chord holds keys, between the presses: the checks that only a look can tell
     // (the corner, the focus, the user's modifiers), so that a key held meanwhile is let go of at once;
     // made when the desktop saw input since the last look, or cannot tell.

@@ -115,24 +115,36 @@ void StepExecutor::waitHolding(Duration d) {
 // Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline. Where
 // the desktop's naps wake at the user's input and at the stop request, a look comes only after one of
 // them, and never sooner after the one before than the look's interval: what nobody did needs no look.
+// Only the window's stop request is heard sooner, within a held look, so that the box follows a click
+// on the stop button at once even while the mouse is moving; and the last stretch, slept precisely to
+// keep the pace, is then a held look's, so that a stop near a wait's end is not heard only after it.
 void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
     const bool woken = clock_.napsWakeAtInput();
+    // What is slept precisely, deaf to the stop: where naps wake, no more than a held look.
+    const Duration deaf = woken ? kHeldLook : look;
     TimePoint earliestLook = clock_.now();
     for (;;) {
         const TimePoint now = clock_.now();
-        if (deadline - now <= look) {
+        if (deadline - now <= deaf) {
             clock_.sleepUntil(deadline);
             return;
         }
         if (!woken) {
             clock_.napUntil(now + look);
         } else if (now < earliestLook) {
-            clock_.napUntil(earliestLook);
+            // Input woke the last nap, as the hand on its way to the stop button does: the look's
+            // interval is slept out in short naps, and the window's request, read without asking the
+            // desktop, ends it at the next of them.
+            clock_.napUntil(std::min(earliestLook, now + kHeldLook));
+            if (stop_ && stop_->requested() && stopHeard()) return;
             continue;
         } else {
-            clock_.napUntilWoken(deadline - look);
+            const TimePoint until = deadline - deaf;
+            clock_.napUntilWoken(until);
             earliestLook = clock_.now() + look;
+            // A nap slept to its end: nothing woke it, so there is nothing to look at.
+            if (clock_.now() >= until) continue;
         }
         if (stopHeard()) return;
         if (holding) guard_.whileHolding();
@@ -212,7 +224,7 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteI
             gap();
             // Before the first press the step's own look at the user's stop has just been made.
             if (i > 0) checkStopRequest();
-            guard_.beforeKeys(keys);
+            guard_.beforeKeys();
             const bool acting = i + 1 == keys.size();
             // From the acting key on: a press that failed may still have reached the client and pasted.
             if (acting && guard_.watchingClipboard()) pasteMayBePending_ = true;

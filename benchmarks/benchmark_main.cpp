@@ -5,6 +5,7 @@
 //
 //   pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE
 //   pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS
+//   pakto-benchmark box CONTACTS_FILE MESSAGES_FILE esc|button|window AFTER_MS
 //   pakto-benchmark size CONTACTS MESSAGES
 //   pakto-benchmark empty-window
 //   pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE [BUSY_AFTER_SEND_MS]
@@ -81,6 +82,30 @@ int stopMode(int argc, char* argv[]) {
                     stop->stopAtMs, stop->insideAChord ? " (inside a chord)" : "", stop->lastPressAfterMs,
                     stop->lastReleaseAfterMs, stop->heldAfter ? "; SOMETHING LEFT HELD" : "");
         return stop->heldAfter ? 1 : 0;
+    });
+}
+
+// One batch stopped AFTER_MS into it by a tap of Esc, a click on the stop button or a press on the
+// window: the time from the stop to the box's map.
+int boxMode(int argc, char* argv[]) {
+    const std::string how = argv[4];
+    const auto by = how == "esc"      ? pakto::bench::StopBy::Escape
+                    : how == "button" ? pakto::bench::StopBy::StopButton
+                                      : pakto::bench::StopBy::PressOnWindow;
+    return onTimedX11(argc, argv, [&](pakto::AutomationContext& automation, pakto::bench::TimedDesktop& timed) {
+        QString failure;
+        const auto box = pakto::bench::boxAfterStopInWindow(automation, timed, readText(argv[2]), readText(argv[3]), by,
+                                                            std::chrono::milliseconds(std::atoi(argv[5])), failure);
+        if (!box) {
+            std::fprintf(stderr, "box failed: %s\n", failure.toUtf8().constData());
+            return 1;
+        }
+        const char* during = box->awaitingRead   ? "awaiting the read"
+                             : box->insideAChord ? "inside a chord"
+                                                 : "nothing held";
+        std::printf("box: %s at %.1f ms (%s); box mapped %.1f ms after the stop\n", how.c_str(), box->stopAtMs, during,
+                    box->boxAfterMs);
+        return 0;
     });
 }
 
@@ -178,12 +203,14 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "batch") == 0) return batchMode(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "stop") == 0) return stopMode(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "size") == 0) return sizeMode(argc, argv);
+    if (argc == 6 && std::strcmp(argv[1], "box") == 0) return boxMode(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "empty-window") == 0) return emptyWindowMode(argc, argv);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "check") == 0) return checkMode(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "planned") == 0) return plannedMode(argv);
     std::fprintf(stderr,
                  "usage: pakto-benchmark batch CONTACTS_FILE MESSAGES_FILE\n"
                  "       pakto-benchmark stop CONTACTS_FILE MESSAGES_FILE AFTER_MS\n"
+                 "       pakto-benchmark box CONTACTS_FILE MESSAGES_FILE esc|button|window AFTER_MS\n"
                  "       pakto-benchmark size CONTACTS MESSAGES\n"
                  "       pakto-benchmark empty-window\n"
                  "       pakto-benchmark check TRANSCRIPT CONTACTS_FILE MESSAGES_FILE [BUSY_AFTER_SEND_MS]\n"

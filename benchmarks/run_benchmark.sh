@@ -6,7 +6,8 @@
 #       as a hand-written xdotool script (by_hand.sh) into a fresh stand-in, then the tool again into
 #       a slow stand-in, busy $SLOW_OPEN_MS ms (default 1000) each time it opens a chat, and into a busy
 #       one, busy $BUSY_AFTER_SEND_MS ms (default 2500) after each send, whose search shows its hit
-#       $SEARCH_DELAY_MS ms (default 150) late
+#       $SEARCH_DELAY_MS ms (default 150) late; between, the stops by Esc, the box after a stop and the
+#       size row
 #   run_benchmark.sh windows PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
 #       pakto.exe from the zip in a fresh Wine prefix into the Win32 stand-in
 #   run_benchmark.sh all PAKTO_BENCHMARK PAKTO_STANDIN PAKTO_WINDOWS_BENCHMARK ZIP WINDOWS_BUILD [N M]
@@ -112,6 +113,7 @@ run_x11() {
   check_transcript "$work/tool.jsonl" "$work/x11.out"
   "$benchmark" empty-window
   run_stops
+  run_boxes
   run_sizes
 
   echo "== by hand: by_hand.sh (xdotool, xclip, sleep), $contacts contacts x $messages messages"
@@ -169,6 +171,41 @@ run_stops() {
   done
   stop_standin
   worst_stop "$work/stops.out" | tee -a "$work/x11.out"
+}
+
+# What the user sees of a stop: the time from it to the box's map on the X server, for a tap of Esc, a
+# click on the stop button and a press on the window, at moments over the first contact's turn (with
+# nothing held and inside chords), then into a client busy on every open, which holds the first paste of
+# a chat unread (the batch waits for its read there).
+box_offsets_ms=(${BOX_OFFSETS_MS:-1000 1100 1650 1950 2450 2750})
+box_read_offsets_ms=(${BOX_READ_OFFSETS_MS:-2850 2950 3050})
+box_stops() {
+  local at how
+  for at in "$@"; do
+    for how in esc button window; do
+      park_pointer
+      "$benchmark" box "$work/contacts.txt" "$work/messages.txt" "$how" "$at" | tee -a "$work/boxes.out" || status=1
+    done
+  done
+}
+# The worst and the middle figure of each kind of wait under way.
+box_summary() {
+  local during
+  for during in "nothing held" "inside a chord" "awaiting the read"; do
+    { grep -F "($during)" "$1" || true; } | sed 's/.*box mapped \([0-9.]*\) ms.*/\1/' | sort -n |
+      awk -v d="$during" '{ v[NR] = $1 } END {
+        if (NR) printf "box after a stop, %s: worst %.1f ms, median %.1f ms of %d stops\n", d, v[NR], v[int((NR + 1) / 2)], NR }'
+  done
+}
+run_boxes() {
+  echo "== the box after a stop: Esc, the stop button and a press on the window during ${#box_offsets_ms[@]} + ${#box_read_offsets_ms[@]} moments"
+  start_standin "$work/boxes.jsonl"
+  box_stops "${box_offsets_ms[@]}"
+  stop_standin
+  start_standin "$work/boxes-slow.jsonl" --slow-open "$slow_open_ms"
+  box_stops "${box_read_offsets_ms[@]}"
+  stop_standin
+  box_summary "$work/boxes.out" | tee -a "$work/x11.out"
 }
 
 # Batches of every size, each stopped with the stop button once its first contact is served: the memory

@@ -16,11 +16,13 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <variant>
 
 #include "PaktoMainWindow.h"
 #include "batch_text.h"
+#include "box_watch.h"
 #include "escape_tap.h"
 #include "myfuction.h"
 #include "process_usage.h"
@@ -173,33 +175,92 @@ void readStop(const std::vector<CallRecord>& calls, std::chrono::steady_clock::t
 
 }  // namespace
 
+namespace {
+
+struct StopMoments {
+    std::chrono::steady_clock::time_point send, stop;
+};
+
+// Clicks Send, and `after` the click the user's own thread stops the batch with `stopNow`, which gives
+// the moment of the stop; returns once the batch has ended and its box has been taken.
+StopMoments sendAndStop(MainForm& form, std::chrono::milliseconds after,
+                        const std::function<std::chrono::steady_clock::time_point()>& stopNow) {
+    StopMoments at;
+    std::thread user;
+    QObject::connect(&form, &MainForm::batchEnded, &form, [] { QApplication::quit(); });
+    QTimer::singleShot(0, &form, [&] {
+        at.send = std::chrono::steady_clock::now();
+        form.Call_send();
+        if (!form.batchRunning()) QApplication::quit();
+        user = std::thread([&] {
+            std::this_thread::sleep_until(at.send + after);
+            at.stop = stopNow();
+        });
+    });
+    QApplication::exec();
+    if (user.joinable()) user.join();
+    return at;
+}
+
+}  // namespace
+
 std::optional<StopFigures> stopBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
                                              const QString& contactsText, const QString& messagesText,
                                              std::chrono::milliseconds after, QString& failure) {
     MainForm form(automation);
     openFilledIn(form, contactsText, messagesText, failure);
     desktop.clear();
-    std::chrono::steady_clock::time_point start, tap;
-    std::thread user;
-    QObject::connect(&form, &MainForm::batchEnded, &form, [] { QApplication::quit(); });
-    QTimer::singleShot(0, &form, [&] {
-        start = std::chrono::steady_clock::now();
-        form.Call_send();
-        if (!form.batchRunning()) QApplication::quit();
-        user = std::thread([&] {
-            std::this_thread::sleep_until(start + after);
-            tap = tapEscapeOnTheDisplay();
-        });
-    });
-    QApplication::exec();
-    if (user.joinable()) user.join();
+    const StopMoments at = sendAndStop(form, after, tapEscapeOnTheDisplay);
     if (!failure.contains(QStringLiteral("Esc"))) {
         if (failure.isEmpty()) failure = QStringLiteral("the batch was not stopped by the tap");
         return std::nullopt;
     }
     StopFigures f;
-    f.stopAtMs = msBetween(start, tap);
-    readStop(desktop.calls(), tap, f);
+    f.stopAtMs = msBetween(at.send, at.stop);
+    readStop(desktop.calls(), at.stop, f);
+    return f;
+}
+
+namespace {
+
+QPoint middleOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+// The sentence the box adds when the stop came while the client had not yet read the paste.
+bool saysAwaitingRead(const QString& box) { return box.contains(QStringLiteral("还没有读取刚粘贴的文字")); }
+
+}  // namespace
+
+std::optional<BoxFigures> boxAfterStopInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                               const QString& contactsText, const QString& messagesText, StopBy by,
+                                               std::chrono::milliseconds after, QString& failure) {
+    MainForm form(automation);
+    openFilledIn(form, contactsText, messagesText, failure);
+    // Where the user's hand goes, read from the window as it stands; the contact editor is disabled
+    // during the batch, and a press on it still reaches the window.
+    const QPoint target = middleOf(by == StopBy::StopButton ? static_cast<QWidget&>(*form.btn_stop)
+                                                            : *form.textEdit_contact_person_need_to_send);
+    MapWatch maps;
+    desktop.clear();
+    const StopMoments at = sendAndStop(form, after, [&] {
+        return by == StopBy::Escape ? tapEscapeOnTheDisplay() : clickOnTheDisplay(target.x(), target.y());
+    });
+    if (failure.isEmpty()) {
+        failure = QStringLiteral("the batch ended without a box");
+        return std::nullopt;
+    }
+    const auto mapped = maps.firstMapAfter(at.stop, std::chrono::milliseconds(2000));
+    if (!mapped) {
+        failure = QStringLiteral("no window was mapped after the stop: ") + failure;
+        return std::nullopt;
+    }
+    BoxFigures f;
+    f.stopAtMs = msBetween(at.send, at.stop);
+    f.boxAfterMs = msBetween(at.stop, *mapped);
+    StopFigures held;
+    readStop(desktop.calls(), at.stop, held);
+    f.insideAChord = held.insideAChord;
+    f.awaitingRead = saysAwaitingRead(failure);
+    failure.clear();
     return f;
 }
 

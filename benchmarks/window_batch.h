@@ -29,6 +29,19 @@ std::optional<StopFigures> stopBatchInWindow(AutomationContext& automation, Time
                                              const QString& contactsText, const QString& messagesText,
                                              std::chrono::milliseconds after, QString& failure);
 
+// A batch the user stops `after` its start, by a tap of Esc, a click on the stop button or a press
+// elsewhere on the window: how soon the box that tells of the stop was mapped on the X server.
+enum class StopBy { Escape, StopButton, PressOnWindow };
+struct BoxFigures {
+    double stopAtMs = 0;        // the stop, from the batch's start
+    double boxAfterMs = 0;      // from the stop to the box's map
+    bool insideAChord = false;  // a key of the tool was down at the stop
+    bool awaitingRead = false;  // the batch was waiting for the client to read a paste
+};
+std::optional<BoxFigures> boxAfterStopInWindow(AutomationContext& automation, TimedDesktop& desktop,
+                                               const QString& contactsText, const QString& messagesText, StopBy by,
+                                               std::chrono::milliseconds after, QString& failure);
+
 // A batch of any size, stopped with the stop button once its first contact is served: the memory before
 // Send and while sending, and how soon after the click on Send the first event reached the desktop.
 struct SizeFigures {

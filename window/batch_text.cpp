@@ -1,5 +1,7 @@
 #include "batch_text.h"
 
+#include <stdexcept>
+
 #include "escaped_text.h"
 
 namespace pakto {
@@ -22,7 +24,7 @@ bool isLineBoundary(QChar c) {
     }
 }
 
-bool isPairedSurrogateAt(const QString& s, int i) {
+bool isPairedSurrogateAt(QStringView s, int i) {
     return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
 }
 
@@ -47,21 +49,32 @@ void appendItem(std::string& out, const QString& item) {
     flushRun(n);
 }
 
+// The line of `text` that starts at `start`: its length, and where the line after it starts (the end
+// of the text when it has no more lines).
+struct LineFrom {
+    int length;
+    int next;
+};
+LineFrom lineFrom(const QString& text, int start) {
+    const int n = text.size();
+    for (int i = start; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!isLineBoundary(c)) continue;
+        const bool crlf = c == '\r' && i + 1 < n && text.at(i + 1) == '\n';
+        return {i - start, crlf ? i + 2 : i + 1};
+    }
+    return {n - start, n};
+}
+
 // Calls `line(start, length, next)` for each line in order, `next` being where the line after it
 // starts; returns false from `line` to stop early.
 template <typename LineFn>
 void forEachLine(const QString& text, LineFn line) {
-    const int n = text.size();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (!isLineBoundary(c)) continue;
-        const int length = i - start;
-        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
-        if (!line(start, length, i + 1)) return;
-        start = i + 1;
+    for (int start = 0; start < text.size();) {
+        const LineFrom found = lineFrom(text, start);
+        if (!line(start, found.length, found.next)) return;
+        start = found.next;
     }
-    if (start < n) line(start, n - start, n);
 }
 
 }  // namespace
@@ -75,36 +88,48 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-// Counted first, so that the list is taken once, at its size.
 TextLines::TextLines(const QString& text) : text_(text) {
-    std::size_t count = 0;
-    forEachLine(text, [&](int, int, int) { return ++count, true; });
-    lines_.reserve(count);
-    forEachLine(text, [&](int start, int length, int) {
-        lines_.push_back({start, length});
+    forEachLine(text, [&](int start, int, int) {
+        if (count_ % kMarkEvery == 0) marks_.push_back(start);
+        ++count_;
         return true;
     });
 }
 
 TextLines::TextLines(std::initializer_list<QString> lines) : TextLines(QStringList(lines)) {}
 
-// One after the other in one text; the spans say where each ends, so no separator is needed.
-TextLines::TextLines(const QStringList& lines) {
-    lines_.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines) {
-        lines_.push_back({static_cast<int>(text_.size()), static_cast<int>(line.size())});
-        text_ += line;
-    }
+TextLines::TextLines(const QStringList& lines) : count_(static_cast<int>(lines.size())), given_(lines) {}
+
+TextLines::Place TextLines::placeOf(int index) const {
+    if (index < 0 || index > count_) throw std::out_of_range("TextLines: no such line");
+    if (!given_.isEmpty() || index == count_) return {index, 0, 0, 0};
+    const int mark = index / kMarkEvery;
+    Place place{mark * kMarkEvery, marks_.at(static_cast<std::size_t>(mark)), 0, 0};
+    const LineFrom found = lineFrom(text_, place.start);
+    place.length = found.length;
+    place.next = found.next;
+    while (place.index < index) place = after(place);
+    return place;
 }
 
-QString TextLines::at(int index) const {
-    const Span& line = lines_.at(static_cast<std::size_t>(index));
-    return text_.mid(line.start, line.length);
+TextLines::Place TextLines::after(const Place& place) const {
+    if (!given_.isEmpty() || place.index + 1 >= count_) return {place.index + 1, 0, 0, 0};
+    const LineFrom found = lineFrom(text_, place.next);
+    return {place.index + 1, place.next, found.length, found.next};
 }
+
+QStringView TextLines::viewOf(const Place& place) const {
+    if (place.index >= count_) throw std::out_of_range("TextLines: no such line");
+    if (!given_.isEmpty()) return given_.at(place.index);
+    return QStringView(text_).mid(place.start, place.length);
+}
+
+QStringView TextLines::viewAt(int index) const { return viewOf(placeOf(index)); }
 
 QStringList TextLines::mid(int from, int count) const {
     QStringList out;
-    for (int i = from; i < from + count && i < size(); ++i) out << at(i);
+    if (from >= size() || count <= 0) return out;
+    for (auto line = const_iterator(*this, from); line != end() && line.index() < from + count; ++line) out << *line;
     return out;
 }
 
@@ -137,7 +162,7 @@ QString shortened(const QString& text) {
     return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
 }
 
-bool isBlankLine(const QString& line) {
+bool isBlankLine(QStringView line) {
     for (const QChar c : line) {
         const QChar::Category category = c.category();
         if (!c.isSpace() && category != QChar::Other_Format && category != QChar::Other_Control) return false;
@@ -145,7 +170,7 @@ bool isBlankLine(const QString& line) {
     return true;
 }
 
-int characterPosition(const QString& line, int index) {
+int characterPosition(QStringView line, int index) {
     int position = 1;
     for (int i = 0; i < index; ++i) {
         if (isPairedSurrogateAt(line, i)) ++i;
@@ -154,7 +179,7 @@ int characterPosition(const QString& line, int index) {
     return position;
 }
 
-std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line) {
+std::optional<UnsendableCharacter> firstUnsendableCharacter(QStringView line) {
     for (int i = 0; i < line.size(); ++i) {
         if (isPairedSurrogateAt(line, i)) {
             ++i;
@@ -176,10 +201,10 @@ QString successDisplay(const QStringList& log) {
 
 void writeDiagnosticLine(const TextLines& items, const std::function<void(const std::string&)>& write) {
     std::string piece = "[";
-    for (int i = 0; i < items.size(); ++i) {
-        if (i > 0) piece += ", ";
+    for (auto item = items.begin(); item != items.end(); ++item) {
+        if (item.index() > 0) piece += ", ";
         piece += '"';
-        appendItem(piece, items.at(i));
+        appendItem(piece, *item);
         piece += '"';
         write(piece);
         piece.clear();

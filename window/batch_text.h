@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -18,9 +19,10 @@ namespace pakto {
 // a boundary at the very end adds no empty line.
 QStringList splitLines(const QString& text);
 
-// The same lines, kept as the text they were cut from and where each lies in it: a batch of 100,000
-// contacts holds its text and 8 bytes a line, not a string of its own for every line. A line is made
-// into a string only when it is read.
+// The same lines, kept as the text they were cut from: a batch of 100,000 contacts holds its text and
+// where every 64th line starts (4 bytes for 64 lines), not a string of its own for every line nor the
+// place of each. A line is found when it is read: in order, from where the line before it ended;
+// by its number, from the nearest mark before it, at most 63 lines on.
 class TextLines {
 public:
     TextLines() = default;
@@ -30,12 +32,22 @@ public:
     TextLines(std::initializer_list<QString> lines);
     TextLines(const QStringList& lines);
 
-    int size() const { return static_cast<int>(lines_.size()); }
-    bool isEmpty() const { return lines_.empty(); }
-    QString at(int index) const;
+    int size() const { return count_; }
+    bool isEmpty() const { return count_ == 0; }
+    QString at(int index) const { return viewAt(index).toString(); }
+    // The line as it lies in the text: valid while this object is.
+    QStringView viewAt(int index) const;
     QString first() const { return at(0); }
     // `count` lines from `from` on, as strings of their own.
     QStringList mid(int from, int count) const;
+
+    // Where a line lies: in the text that was cut, or, for lines given one by one, the line's own string.
+    struct Place {
+        int index = 0;
+        int start = 0;   // in the cut text
+        int length = 0;  // in the cut text
+        int next = 0;    // where the line after it starts
+    };
 
     class const_iterator {
     public:
@@ -44,29 +56,34 @@ public:
         using difference_type = int;
         using pointer = void;
         using reference = QString;
-        const_iterator(const TextLines& lines, int index) : lines_(&lines), index_(index) {}
-        QString operator*() const { return lines_->at(index_); }
+        const_iterator(const TextLines& lines, int index) : lines_(&lines), place_(lines.placeOf(index)) {}
+        QString operator*() const { return view().toString(); }
+        QStringView view() const { return lines_->viewOf(place_); }
+        int index() const { return place_.index; }
         const_iterator& operator++() {
-            ++index_;
+            place_ = lines_->after(place_);
             return *this;
         }
-        bool operator==(const const_iterator& o) const { return index_ == o.index_; }
-        bool operator!=(const const_iterator& o) const { return index_ != o.index_; }
+        bool operator==(const const_iterator& o) const { return place_.index == o.place_.index; }
+        bool operator!=(const const_iterator& o) const { return place_.index != o.place_.index; }
 
     private:
         const TextLines* lines_;
-        int index_;
+        Place place_;
     };
     const_iterator begin() const { return {*this, 0}; }
     const_iterator end() const { return {*this, size()}; }
 
 private:
-    struct Span {
-        int start;
-        int length;
-    };
+    static constexpr int kMarkEvery = 64;
+    Place placeOf(int index) const;
+    Place after(const Place& place) const;
+    QStringView viewOf(const Place& place) const;
+
     QString text_;
-    std::vector<Span> lines_;
+    int count_ = 0;
+    std::vector<int> marks_;  // where lines 0, 64, 128, ... of the cut text start
+    QStringList given_;       // lines given one by one; then the text is empty
 };
 // Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
 // boundary that ends line `index - 1`; the text's length when it has no more lines.
@@ -82,11 +99,11 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
 
 // A line with nothing visible in it: only spaces (any Unicode white space, the ideographic space
 // included), invisible format characters and control characters. Searching for one finds no chat.
-bool isBlankLine(const QString& line);
+bool isBlankLine(QStringView line);
 
 // Where the unit at `index` of `line` stands as the user counts along the line: in characters (code
 // points) from 1, a surrogate pair counting once and a lone half of one as one.
-int characterPosition(const QString& line, int index);
+int characterPosition(QStringView line, int index);
 
 // A character that cannot reach the client whole through a plain Unicode clipboard: a NUL, which ends
 // the Windows clipboard's text there, or half of a surrogate pair, which has no UTF-8 form and would
@@ -95,7 +112,7 @@ struct UnsendableCharacter {
     int position;  // counted in characters (code points) from 1, as the user counts along the line
     char16_t unit;
 };
-std::optional<UnsendableCharacter> firstUnsendableCharacter(const QString& line);
+std::optional<UnsendableCharacter> firstUnsendableCharacter(QStringView line);
 
 // A long text would make a box wider than the screen; its start tells which one it was.
 QString shortened(const QString& text);

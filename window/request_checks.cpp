@@ -1,8 +1,11 @@
 #include "request_checks.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "batch_text.h"
 
@@ -32,8 +35,8 @@ QString lineNumbers(const QList<int>& numbers) {
 
 std::optional<QString> blankContactLines(const TextLines& contacts) {
     QList<int> blank;
-    for (int i = 0; i < contacts.size(); ++i)
-        if (isBlankLine(contacts.at(i))) blank << i + 1;
+    for (auto line = contacts.begin(); line != contacts.end(); ++line)
+        if (isBlankLine(line.view())) blank << line.index() + 1;
     if (blank.isEmpty()) return std::nullopt;
     return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人").arg(contactEditorName(), lineNumbers(blank));
 }
@@ -47,11 +50,12 @@ QString characterName(char16_t unit) {
 }
 
 std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines) {
-    for (int i = 0; i < lines.size(); ++i) {
-        const auto found = firstUnsendableCharacter(lines.at(i));
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+        const auto found = firstUnsendableCharacter(line.view());
         if (!found) continue;
         return QStringLiteral("%1第 %2 行第 %3 个字符是%4，无法完整发送，请删除该字符")
-            .arg(editor, QString::number(i + 1), QString::number(found->position), characterName(found->unit));
+            .arg(editor, QString::number(line.index() + 1), QString::number(found->position),
+                 characterName(found->unit));
     }
     return std::nullopt;
 }
@@ -64,12 +68,12 @@ QString controlCharacterName(char16_t unit) {
 }
 
 std::optional<QString> contactWithControlCharacter(const TextLines& contacts) {
-    for (int i = 0; i < contacts.size(); ++i) {
-        const QString& line = contacts.at(i);
+    for (auto it = contacts.begin(); it != contacts.end(); ++it) {
+        const QStringView line = it.view();
         for (int at = 0; at < line.size(); ++at) {
             if (line.at(at).category() != QChar::Other_Control) continue;
             return QStringLiteral("%1第 %2 行第 %3 个字符是%4，微信的联系人名称中没有这样的字符，请删除该字符")
-                .arg(contactEditorName(), QString::number(i + 1), QString::number(characterPosition(line, at)),
+                .arg(contactEditorName(), QString::number(it.index() + 1), QString::number(characterPosition(line, at)),
                      controlCharacterName(line.at(at).unicode()));
         }
     }
@@ -100,35 +104,76 @@ std::optional<QString> firstFailedCheck(const SendRequest& r) {
     return lineCheck(r);
 }
 
+namespace {
+
+struct Copy {
+    int later;
+    int first;  // the first line of the same text
+};
+
+// A line's hash and its number, 8 bytes a line where a set of the lines' own strings takes some 80: at
+// 100,000 contacts the check holds 0.8 MiB for a moment, not 8. Lines of the same hash are then
+// compared as text, so a collision is never taken for a copy.
+struct HashedLine {
+    uint hash;
+    int index;
+    bool operator<(const HashedLine& o) const { return hash != o.hash ? hash < o.hash : index < o.index; }
+};
+
+std::vector<HashedLine> hashedLines(const TextLines& lines) {
+    std::vector<HashedLine> hashed;
+    hashed.reserve(static_cast<std::size_t>(lines.size()));
+    for (auto line = lines.begin(); line != lines.end(); ++line) hashed.push_back({qHash(line.view()), line.index()});
+    std::sort(hashed.begin(), hashed.end());
+    return hashed;
+}
+
+// Lines of one hash, in the order of their numbers: each is the first of its text or a copy of one
+// seen before it.
+void copiesInGroup(const TextLines& lines, std::vector<HashedLine>::const_iterator from,
+                   std::vector<HashedLine>::const_iterator to, std::vector<Copy>& copies) {
+    std::vector<std::pair<int, QStringView>> firsts;
+    for (auto line = from; line != to; ++line) {
+        const QStringView text = lines.viewAt(line->index);
+        const auto same = std::find_if(firsts.begin(), firsts.end(), [&](const auto& f) { return f.second == text; });
+        if (same == firsts.end())
+            firsts.emplace_back(line->index, text);
+        else
+            copies.push_back({line->index, same->first});
+    }
+}
+
+// Every later copy, in the order of the lines.
+std::vector<Copy> copiesOf(const TextLines& lines) {
+    const std::vector<HashedLine> hashed = hashedLines(lines);
+    std::vector<Copy> copies;
+    for (auto group = hashed.begin(); group != hashed.end();) {
+        const auto end = std::find_if(group, hashed.end(), [&](const HashedLine& h) { return h.hash != group->hash; });
+        if (end - group > 1) copiesInGroup(lines, group, end, copies);
+        group = end;
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.later < b.later; });
+    return copies;
+}
+
+}  // namespace
+
 // Every line is a search, so a line the same as an earlier one opens the same chat again, and that person
 // gets every message twice. Only the same text is the same line: what WeChat's search makes of two
 // different texts is its own.
 QList<int> laterCopies(const TextLines& contacts) {
-    QSet<QString> seen;
-    QList<int> copies;
-    for (int i = 0; i < contacts.size(); ++i) {
-        const QString line = contacts.at(i);
-        if (seen.contains(line))
-            copies << i;
-        else
-            seen.insert(line);
-    }
-    return copies;
+    QList<int> later;
+    for (const Copy& copy : copiesOf(contacts)) later << copy.later;
+    return later;
 }
 
 std::optional<QString> repeatedContactWarning(const TextLines& contacts) {
-    QHash<QString, int> firstAt;
-    for (int i = 0; i < contacts.size(); ++i) {
-        const QString line = contacts.at(i);
-        const auto earlier = firstAt.constFind(line);
-        if (earlier == firstAt.constEnd()) {
-            firstAt.insert(line, i);
-            continue;
-        }
-        return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
-            .arg(contactEditorName(), QString::number(*earlier + 1), QString::number(i + 1), shortened(line));
-    }
-    return std::nullopt;
+    const std::vector<Copy> copies = copiesOf(contacts);
+    if (copies.empty()) return std::nullopt;
+    const Copy& copy = copies.front();
+    return QStringLiteral("%1第 %2 行和第 %3 行都是“%4”，同一个聊天会收到两遍消息，请删除重复的行")
+        .arg(contactEditorName(), QString::number(copy.first + 1), QString::number(copy.later + 1),
+             shortened(contacts.at(copy.later)));
 }
 
 }  // namespace pakto

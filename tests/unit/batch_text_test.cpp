@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "request_checks.h"
 
 namespace pakto {
@@ -44,6 +46,28 @@ TEST(SplitLines, EveryBoundaryAndNoTrimming) {
             "c")}},
     };
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.name;
+}
+
+// 200 numbered lines, each ended by a boundary of another kind in turn: a batch's text is read far past
+// the marks it keeps every 64 lines, by number and in order, and reads the same both ways.
+TEST(TextLines, ReadByNumberAndInOrderFarIntoTheText) {
+    const QString ends[] = {u("\n"), u("\r\n"), u("\r"), QString(QChar(0x2028))};
+    QString text;
+    QStringList expected;
+    for (int i = 1; i <= 200; ++i) {
+        expected << u("联系人%1").arg(i);
+        text += expected.last() + ends[i % 4];
+    }
+    const TextLines lines(text);
+    ASSERT_EQ(lines.size(), 200);
+    for (const int i : {0, 1, 63, 64, 65, 127, 128, 199}) EXPECT_EQ(lines.at(i), u("联系人%1").arg(i + 1)) << i;
+    QStringList inOrder;
+    for (const QString& line : lines) inOrder << line;
+    EXPECT_EQ(inOrder, expected);
+    EXPECT_EQ(lines.mid(62, 4), (QStringList{u("联系人63"), u("联系人64"), u("联系人65"), u("联系人66")}));
+    EXPECT_EQ(lines.mid(198, 5), (QStringList{u("联系人199"), u("联系人200")}));
+    EXPECT_THROW(lines.at(200), std::out_of_range);
+    EXPECT_THROW(TextLines(u("")).at(0), std::out_of_range);
 }
 
 TEST(LastTwoCharacters, CountsCodePoints) {
@@ -214,6 +238,22 @@ TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
 TEST(RequestChecks, LinesThatOnlyLookAlikeAreNotRepeats) {
     const SendRequest request{u("张小明\n张小明 \n Tom\ntom\nTom"), u("好\n好"), true, true, true, true};
     EXPECT_EQ(firstFailedCheck(request), std::nullopt);
+}
+
+// Copies far apart in a long list, and out of the order of their first lines: the box names the first
+// later copy with the first line of its text, and the removal takes every later copy.
+TEST(RequestChecks, CopiesFarApartInALongList) {
+    QStringList contacts;
+    for (int i = 1; i <= 150; ++i) contacts << u("联系人%1").arg(i);
+    contacts[109] = contacts[99];  // line 110 repeats line 100
+    contacts[119] = contacts[0];   // line 120 repeats line 1
+    contacts[139] = contacts[0];   // and so does line 140
+    const TextLines lines(contacts.join(u("\n")));
+    EXPECT_EQ(repeatedContactWarning(lines),
+              u("联系人列表第 100 行和第 110 行都是“联系人100”，同一个聊天会收到两遍消息，请删除重复的行"));
+    EXPECT_EQ(laterCopies(lines), (QList<int>{109, 119, 139}));
+    EXPECT_EQ(laterCopies(TextLines(u("A\nA\nA\nB\nA"))), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(laterCopies(TextLines(u("A\nB"))), QList<int>{});
 }
 
 // A message may hold a tab: it is text the user meant to send, and the client's input takes it.

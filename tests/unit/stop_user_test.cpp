@@ -144,8 +144,10 @@ TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
 
 struct WokenStopCase {
     const char* name;
+    Duration moved;      // virtual time the user's hand moved the mouse before the stop; 0: it did not
     Duration at;         // virtual time of the user's stop
     bool escape;         // a tap of Esc, else the stop button
+    Duration heardAt;    // when the batch stopped
     std::size_t events;  // what reached the client, the releases that the stop made included
     const char* lastEvent;
     Duration lastEventAt;
@@ -153,23 +155,31 @@ struct WokenStopCase {
 };
 
 // Where the desktop's naps wake at the user's input and at the stop request, a stop ends the wait under
-// way at the very moment it comes, with nothing held or inside a chord, and what was held goes up then.
+// way at the very moment it comes, with nothing held or inside a chord, and what was held goes up then;
+// in a wait's last 50 ms too. Input wakes the wait as well, and the next look then waits its interval:
+// the stop button that the moving hand reaches within it is still heard within 5 ms.
 TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
     using namespace std::chrono_literals;
     const WokenStopCase cases[] = {
         // The search's Enter goes down at 2.0 s, the 42nd event, and its pause would end at 2.1 s.
-        {"stop button in the pause after the search's Enter", 2030ms, false, 42, "up Enter", 2000ms, 0},
+        {"stop button in the pause after the search's Enter", 0ms, 2030ms, false, 2030ms, 42, "up Enter", 2000ms, 0},
+        {"stop button in the last 50 ms of that pause", 0ms, 2080ms, false, 2080ms, 42, "up Enter", 2000ms, 0},
+        {"Esc in the last 50 ms of that pause", 0ms, 2090ms, true, 2090ms, 42, "up Enter", 2000ms, 0},
+        {"the hand moves, then clicks the stop button", 2030ms, 2031ms, false, 2035ms, 42, "up Enter", 2000ms, 0},
+        {"the hand moves, then clicks the stop button late in the look's interval", 2030ms, 2072ms, false, 2075ms, 42,
+         "up Enter", 2000ms, 0},
         // The message's paste: its Ctrl goes down at 2.4 s, the 48th event, and its V was due at 2.5 s.
-        {"stop button between the Ctrl and the V of the message", 2430ms, false, 49, "up Ctrl", 2430ms, 0},
-        {"Esc between the Ctrl and the V of the message", 2441ms, true, 49, "up Ctrl", 2441ms, 0},
+        {"stop button between the Ctrl and the V of the message", 0ms, 2430ms, false, 2430ms, 49, "up Ctrl", 2430ms, 0},
+        {"Esc between the Ctrl and the V of the message", 0ms, 2441ms, true, 2441ms, 49, "up Ctrl", 2441ms, 0},
         // The Ctrl+Enter is the last of 55 events, and its pause would end at 2.9 s.
-        {"Esc in the pause after the send key", 2820ms, true, 55, "up Ctrl", 2800ms, 1},
+        {"Esc in the pause after the send key", 0ms, 2820ms, true, 2820ms, 55, "up Ctrl", 2800ms, 1},
     };
     for (const auto& c : cases) {
         test::RecordingContext recording;
         RecordingDesktop& desktop = recording.desktop;
         desktop.napsWake = true;
         StopRequest request;
+        if (c.moved > 0ms) desktop.userActsAt(c.moved, [] {});
         desktop.userActsAt(c.at, [&] {
             if (c.escape) {
                 desktop.tapEscape();
@@ -181,7 +191,7 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(std::get<UserStop>(stop->failure()).source, c.escape ? StopSource::Escape : StopSource::StopButton)
             << c.name;
-        EXPECT_EQ(desktop.elapsed(), c.at) << c.name;
+        EXPECT_EQ(desktop.elapsed(), c.heardAt) << c.name;
         ASSERT_EQ(desktop.events().size(), c.events) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
         EXPECT_EQ(desktop.events().back().at, c.lastEventAt) << c.name;

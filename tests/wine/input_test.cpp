@@ -135,4 +135,18 @@ TEST(WindowsKeys, ModifiersDownAreReadFromTheKeyState) {
     EXPECT_EQ(desktop.modifiersDown(), 0u);
 }
 
+// The tool's own Shift goes out as the Shift key and is down in the key state, as the user's would be:
+// the guard tells the two apart by what the tool holds, not by what the system reports.
+TEST(WindowsKeys, TheToolsOwnShiftArrivesAsShiftAndIsDown) {
+    KeyTarget target;
+    ASSERT_TRUE(target.focused());
+    pakto::WindowsDesktop desktop;
+    desktop.pressKey(pakto::Key::Shift);
+    EXPECT_EQ(desktop.modifiersDown(), pakto::modifier::kShift);
+    desktop.releaseKey(pakto::Key::Shift);
+    EXPECT_EQ(desktop.modifiersDown(), 0u);
+    EXPECT_EQ(target.take(2),
+              (std::vector<KeyTarget::Event>{{true, VK_SHIFT, scanOf(VK_SHIFT)}, {false, VK_SHIFT, scanOf(VK_SHIFT)}}));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation_context.h"
+#include "automation_error.h"
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
 
@@ -84,6 +85,43 @@ TEST_F(X11InputTest, ModifiersDownAreReadFromTheServersKeyState) {
     EXPECT_EQ(desktop.modifiersDown(), modifier::kControl);
     desktop.releaseKey(Key::Control);
     EXPECT_EQ(desktop.modifiersDown(), 0u);
+}
+
+// The server reports the tool's own Shift as down, as it does the user's; only the chord's own is
+// excused. xdotool stands in for the user's hand on a Shift key.
+TEST_F(X11InputTest, AChordWithShiftPassesTheGuardAndTheUsersShiftDoesNot) {
+    ProbeClient probe(display());
+    X11Desktop desktop;
+    desktop.movePointer({123, 45});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    ASSERT_EQ(nextLines(probe, 2), (std::vector<std::string>{"button press 1 123 45", "button release 1 123 45"}));
+    AutomationContext automation(desktop);
+    const Steps chord{Chord{{Key::Control, Key::Shift, Key::F}, std::chrono::milliseconds(20)}};
+
+    ASSERT_NO_THROW(automation.executor().run(chord));
+    EXPECT_EQ(nextLines(probe, 6),
+              (std::vector<std::string>{"key press Control_L", "key press Shift_L", "key press f", "key release f",
+                                        "key release Shift_L", "key release Control_L"}));
+
+    ASSERT_TRUE(runForOutput({"xdotool", "keydown", "Shift_R"}, environment(), kProbeLimit));
+    try {
+        automation.executor().run(chord);
+        ADD_FAILURE() << "the chord went out with the user's Shift down";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.kind(), FailureKind::ModifierHeld);
+        EXPECT_EQ(std::get<ModifierHeld>(e.failure()).keys, modifier::kShift);
+    }
+    ASSERT_TRUE(runForOutput({"xdotool", "keyup", "Shift_R"}, environment(), kProbeLimit));
+    // A key of the tool's own after the user's hand is off the Shift: between the two, only the
+    // user's Shift came, and no key of the chord.
+    desktop.pressKey(Key::A);
+    desktop.releaseKey(Key::A);
+    for (std::string line = probe.nextLine(); line != "key press a"; line = probe.nextLine()) {
+        ASSERT_NE(line, "(nothing)");
+        EXPECT_NE(line.find("Shift"), std::string::npos) << line;
+    }
+    EXPECT_EQ(probe.nextLine(), "key release a");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace pakto {
 std::string keyName(Key key) {
     switch (key) {
         case Key::Control: return "Ctrl";
+        case Key::Shift: return "Shift";
         case Key::F: return "F";
         case Key::V: return "V";
         case Key::Enter: return "Enter";
@@ -19,9 +20,9 @@ std::string keyName(Key key) {
 
 namespace {
 
-void forget(std::vector<std::string>& held, const std::string& name) {
-    auto it = std::find(held.begin(), held.end(), name);
-    if (it != held.end()) held.erase(it);
+void forget(std::vector<std::optional<Key>>& down, std::optional<Key> thing) {
+    auto it = std::find(down.begin(), down.end(), thing);
+    if (it != down.end()) down.erase(it);
 }
 
 }  // namespace
@@ -44,23 +45,23 @@ void RecordingDesktop::movePointer(Point to) {
 
 void RecordingDesktop::pressLeftButton() {
     record("button down");
-    held_.push_back("button");
+    down_.push_back(std::nullopt);
 }
 
 void RecordingDesktop::releaseLeftButton() {
     record("button up");
-    forget(held_, "button");
+    forget(down_, std::nullopt);
 }
 
 void RecordingDesktop::pressKey(Key key) {
     record("down " + keyName(key));
-    held_.push_back(keyName(key));
+    down_.push_back(key);
     if (key == Key::V && pasteReadDelay) pendingReads_.push_back(elapsed_ + *pasteReadDelay);
 }
 
 void RecordingDesktop::releaseKey(Key key) {
     record("up " + keyName(key));
-    forget(held_, keyName(key));
+    forget(down_, key);
 }
 
 void RecordingDesktop::setClipboardText(const std::string& utf8) {
@@ -108,8 +109,16 @@ WindowDescription RecordingDesktop::describeWindow(WindowId window) {
 }
 
 ModifierSet RecordingDesktop::modifiersDown() {
-    const bool toolHoldsControl = std::find(held_.begin(), held_.end(), "Ctrl") != held_.end();
-    return userModifiers_ | (toolHoldsControl ? modifier::kControl : 0);
+    ModifierSet down = userModifiers_;
+    for (const std::optional<Key>& key : down_)
+        if (key) down |= modifierOf(*key);
+    return down;
+}
+
+std::vector<std::string> RecordingDesktop::held() const {
+    std::vector<std::string> names;
+    for (const std::optional<Key>& key : down_) names.push_back(key ? keyName(*key) : "button");
+    return names;
 }
 
 void RecordingDesktop::sleepUntil(TimePoint deadline) {

@@ -49,7 +49,7 @@ public:
     std::vector<Rect> monitors() override { return monitors_; }
     ApplicationId activeApplication() override;
     ApplicationId ownApplication() override { return kOwnApplication; }
-    // The user's modifiers and the tool's own held Control, as a real keyboard reports both.
+    // The user's modifiers and those of every key the tool holds, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
     // The recording cannot tell, so every check between a chord's keys reads the desktop.
@@ -93,8 +93,8 @@ public:
     // Moves the clock on without a sleep: the time an event costs on a real desktop.
     void spend(Duration d) { elapsed_ += d; }
     const std::string& clipboard() const { return clipboard_; }
-    // Keys and the button that are down now, as "Ctrl", "V", "button"...
-    std::vector<std::string> held() const { return held_; }
+    // Keys and the button that are down now, as "Ctrl", "V", "button"..., in the order pressed.
+    std::vector<std::string> held() const;
 
     void placePointer(Point p) { pointer_ = p; }
     // The desktop's monitors from now on, the primary one first (one of 1920 x 1080 until then).
@@ -165,7 +165,7 @@ private:
     std::vector<ClipboardRead> readsDone_;
     std::size_t firstReadOfText_ = 0;  // where the reads of the clipboard's current text begin
     std::optional<AutomationError> notReady_;
-    std::vector<std::string> held_;
+    std::vector<std::optional<Key>> down_;  // what the tool holds, in the order pressed; no key: the button
     std::vector<RecordedEvent> events_;
     size_t eventCount_ = 0;
 };

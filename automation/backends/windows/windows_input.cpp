@@ -72,6 +72,7 @@ void sendPrimaryButton(bool down, bool buttonsSwapped) {
 WORD virtualKeyFor(Key key) {
     switch (key) {
         case Key::Control: return VK_CONTROL;
+        case Key::Shift: return VK_SHIFT;
         case Key::F: return 'F';
         case Key::V: return 'V';
         case Key::A: return 'A';

@@ -27,6 +27,7 @@ unsigned int physicalPrimaryButton(Display* display) {
 KeySym keysymFor(Key key) {
     switch (key) {
         case Key::Control: return XK_Control_L;
+        case Key::Shift: return XK_Shift_L;
         case Key::F: return XK_f;
         case Key::V: return XK_v;
         case Key::A: return XK_a;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -63,17 +64,30 @@ void placeOnRightHalf(QWidget& window) {
     window.move(screen.width() / 2, 0);
 }
 
-// A warning or failure box would wait for a person forever; its text is taken and it is closed.
-void closeMessageBoxesInto(QString& text) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [&text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->done(QMessageBox::Ok);
+// A warning or failure box would wait for a person forever; its text is taken and it is closed as it
+// shows. The harness hears of it from the box's own show event rather than looking on the window's
+// thread every so often, so that its looks are not in the tool's processor time.
+class MessageBoxCloser : public QObject {
+public:
+    explicit MessageBoxCloser(QString& text) : QObject(qApp), text_(text) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            // Closed once its own loop runs: a box closed inside its show would leave that loop waiting.
+            QTimer::singleShot(0, box, [this, box] {
+                text_ = box->text();
+                box->done(QMessageBox::Ok);
+            });
         }
-    });
-    timer->start(100);
-}
+        return false;
+    }
+
+private:
+    QString& text_;
+};
+
+void closeMessageBoxesInto(QString& text) { new MessageBoxCloser(text); }
 
 // The window where the user keeps it, filled in, with every box it shows taken into `failure`.
 void openFilledIn(MainForm& form, const QString& contactsText, const QString& messagesText, QString& failure) {

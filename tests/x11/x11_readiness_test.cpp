@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "automation_error.h"
 #include "failure_message.h"
@@ -77,6 +79,25 @@ TEST_F(X11ReadinessTest, LostConnectionIsAFailureNotAnExit) {
     EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开"));
     EXPECT_THAT(platformFailureOf([&] { desktop.activeApplication(); }), HasSubstr("连接已断开"));
     EXPECT_THAT(platformFailureOf([&] { desktop.setClipboardText("x"); }), HasSubstr("连接已断开"));
+}
+
+// The readings asked for together go through XCB on the same connection: the first of them to find
+// the server gone says so, and so does every call after it.
+TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
+    const std::vector<std::pair<std::string, std::function<void(X11Desktop&)>>> readings = {
+        {"activeApplication", [](X11Desktop& d) { d.activeApplication(); }},
+        {"activeWindow", [](X11Desktop& d) { d.activeWindow(); }},
+        {"modifiersDown", [](X11Desktop& d) { d.modifiersDown(); }},
+    };
+    for (const auto& [name, read] : readings) {
+        auto server = std::make_unique<XvfbServer>();
+        setenv("DISPLAY", server->display().c_str(), 1);
+        X11Desktop desktop;
+        desktop.checkReady();
+        server.reset();
+        EXPECT_THAT(platformFailureOf([&] { read(desktop); }), HasSubstr("连接已断开")) << name;
+        EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开")) << name;
+    }
 }
 
 }  // namespace

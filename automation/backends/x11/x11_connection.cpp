@@ -1,5 +1,6 @@
 #include "x11_connection.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -188,6 +189,21 @@ void X11Connection::sync(X11Action action) {
 void X11Connection::throwIfFailed(X11Action action) {
     throwIfLost();
     failOnFirst(display_, takeErrors(), action);
+}
+
+xcb_connection_t* X11Connection::xcb() const { return XGetXCBConnection(display_); }
+
+void X11Connection::throwIfBroken() {
+    throwIfLost();
+    if (!xcb_connection_has_error(xcb())) return;
+    *lost_ = true;
+    throwIfLost();
+}
+
+void X11Connection::throwIfRefused(xcb_generic_error_t* error, X11Action action) {
+    const XcbReply<xcb_generic_error_t> refusal(error);
+    throwIfBroken();
+    if (refusal) failOnFirst(display_, {{refusal->error_code, refusal->major_code, refusal->resource_id}}, action);
 }
 
 X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action) {

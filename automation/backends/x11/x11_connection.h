@@ -6,7 +6,10 @@
 // connection marks the connection dead instead of exiting.
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,15 @@ public:
     void throwIfLost() const;
     bool lost() const { return *lost_; }
 
+    // The same connection through XCB, which can send several requests before it waits for the first
+    // reply: readings that need no answer of one another cost one round trip together.
+    xcb_connection_t* xcb() const;
+    // After replies read through XCB: a refusal (taken and freed) is thrown as sync() would for
+    // `action`, and a broken connection marks this one lost and throws.
+    void throwIfRefused(xcb_generic_error_t* error, X11Action action);
+    // The same for readings where a refusal only means "cannot tell": it is dropped.
+    void throwIfBroken();
+
 private:
     explicit X11Connection(Display* display);
 
@@ -57,6 +69,13 @@ private:
     // On the heap so that Xlib's exit handler keeps a valid address when the connection is moved.
     bool* lost_ = nullptr;
 };
+
+// A reply read through XCB, freed as XCB asks.
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class Reply>
+using XcbReply = std::unique_ptr<Reply, XcbFree>;
 
 // The X11 backend's one way of reporting that the platform failed: AutomationError (Platform) with
 // the reason, and `detail` for developers.

@@ -29,23 +29,31 @@ ModifierSet modifierOf(KeySym keysym) {
 
 }  // namespace
 
+// The key state and the modifier map are asked for together, one round trip for both. The map is read
+// afresh every time: the user may switch layouts, and with it the modifier map.
 ModifierSet modifiersDown(X11Connection& connection) {
     connection.throwIfLost();
+    xcb_connection_t* c = connection.xcb();
+    const xcb_query_keymap_cookie_t keymapAsked = xcb_query_keymap(c);
+    const xcb_get_modifier_mapping_cookie_t mapAsked = xcb_get_modifier_mapping(c);
+    xcb_generic_error_t* keymapError = nullptr;
+    xcb_generic_error_t* mapError = nullptr;
+    const XcbReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, keymapAsked, &keymapError));
+    const XcbReply<xcb_get_modifier_mapping_reply_t> map(xcb_get_modifier_mapping_reply(c, mapAsked, &mapError));
+    connection.throwIfRefused(keymapError, X11Action::ReadKeyboard);
+    connection.throwIfRefused(mapError, X11Action::ReadKeyboard);
+    if (!keymap || !map) return 0;
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
+    const int perModifier = map->keycodes_per_modifier;
     Display* display = connection.display();
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
-    // Read afresh every time: the user may switch layouts, and with it the modifier map.
-    XModifierKeymap* map = XGetModifierMapping(display);
-    connection.throwIfFailed(X11Action::ReadKeyboard);
     ModifierSet down = 0;
-    for (int row = 0; map && row < 8; ++row) {
+    for (int row = 0; row < 8; ++row) {
         if (row == LockMapIndex) continue;
-        for (int i = 0; i < map->max_keypermod; ++i) {
-            const KeyCode code = map->modifiermap[row * map->max_keypermod + i];
-            if (code != 0 && isKeyDown(keys, code)) down |= modifierOf(XkbKeycodeToKeysym(display, code, 0, 0));
+        for (int i = 0; i < perModifier; ++i) {
+            const KeyCode code = codes[row * perModifier + i];
+            if (code != 0 && isKeyDown(keymap->keys, code)) down |= modifierOf(XkbKeycodeToKeysym(display, code, 0, 0));
         }
     }
-    if (map) XFreeModifiermap(map);
     return down;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Which modifier keys are down, read from the server's key state (XQueryKeymap) against the keyboard's
+// Which modifier keys are down, read from the server's key state (QueryKeymap) against the keyboard's
 // modifier map: a key counts when the map binds it to a modifier and its keysym says which one. Caps
 // Lock and Num Lock are locks, not held keys, and never count.
 
@@ -10,7 +10,11 @@ namespace pakto {
 
 ModifierSet modifiersDown(X11Connection& connection);
 
-// Whether the key is down in a key state read with XQueryKeymap: one bit for each keycode.
-inline bool isKeyDown(const char (&keymap)[32], KeyCode code) { return (keymap[code / 8] >> (code % 8)) & 1; }
+// Whether the key is down in a key state read with QueryKeymap (Xlib's chars or XCB's bytes): one bit
+// for each keycode.
+template <class Byte>
+bool isKeyDown(const Byte (&keymap)[32], KeyCode code) {
+    return (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8)) & 1;
+}
 
 }  // namespace pakto

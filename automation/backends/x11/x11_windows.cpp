@@ -3,9 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
-
-#include "x11_property.h"
 
 namespace pakto {
 
@@ -42,26 +42,46 @@ ApplicationId X11Windows::activeApplication() {
     return id;
 }
 
-// A window manager names the window it made active on the root; without one (a bare X server, as in
-// tests) the active window is the one that holds the keyboard focus. With a pointer-root focus no
-// window is chosen: keys go wherever the pointer happens to be.
-std::optional<Window> X11Windows::activeWindow() {
-    if (std::optional<Window> managed = netActiveWindow()) {
-        if (*managed == None) return std::nullopt;
-        return managed;
-    }
-    Window focus = None;
-    int revert;
-    XGetInputFocus(connection_.display(), &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == connection_.root()) return std::nullopt;
-    return focus;
+namespace {
+
+xcb_get_property_cookie_t askFirstItem(xcb_connection_t* c, Window window, Atom property, Atom type) {
+    return xcb_get_property(c, 0, static_cast<xcb_window_t>(window), static_cast<xcb_atom_t>(property),
+                            static_cast<xcb_atom_t>(type), 0, 1);
 }
 
-std::optional<Window> X11Windows::netActiveWindow() {
-    std::optional<unsigned long> value =
-        readFirstLong(connection_.display(), connection_.root(), netActiveWindow_, XA_WINDOW);
-    if (!value) return std::nullopt;
-    return static_cast<Window>(*value);
+// A property's first 32-bit item, when the property is of `type` and has one.
+std::optional<std::uint32_t> firstItem(const xcb_get_property_reply_t* reply, Atom type) {
+    if (!reply || reply->type != type || reply->format != 32 || reply->value_len != 1) return std::nullopt;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+}
+
+// A window may vanish while it is looked at; the refusal that brings only means "cannot tell".
+template <class Reply>
+XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* error) {
+    std::free(error);
+    return XcbReply<Reply>(reply);
+}
+
+}  // namespace
+
+// A window manager names the window it made active on the root; without one (a bare X server, as in
+// tests) the active window is the one that holds the keyboard focus. With a pointer-root focus no
+// window is chosen: keys go wherever the pointer happens to be. Both are asked for at once.
+std::optional<Window> X11Windows::activeWindow() {
+    xcb_connection_t* c = connection_.xcb();
+    const xcb_get_property_cookie_t managedAsked = askFirstItem(c, connection_.root(), netActiveWindow_, XA_WINDOW);
+    const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
+    xcb_generic_error_t* error = nullptr;
+    const auto managed = answerOrNothing(xcb_get_property_reply(c, managedAsked, &error), error);
+    const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, focusAsked, &error), error);
+    connection_.throwIfBroken();
+    if (std::optional<std::uint32_t> window = firstItem(managed.get(), XA_WINDOW)) {
+        if (*window == None) return std::nullopt;
+        return static_cast<Window>(*window);
+    }
+    const Window focused = focus ? static_cast<Window>(focus->focus) : None;
+    if (focused == None || focused == PointerRoot || focused == connection_.root()) return std::nullopt;
+    return focused;
 }
 
 ApplicationId X11Windows::applicationOf(Window window) {
@@ -73,27 +93,22 @@ ApplicationId X11Windows::applicationOf(Window window) {
 
 // The focus is often on a child of the top-level (a text field of the toolkit), and _NET_WM_PID sits
 // on the top-level only. Walking up stops below the root; a window manager's frame above the client's
-// top-level has no _NET_WM_PID of the client, so the walk finds the client's own first.
+// top-level has no _NET_WM_PID of the client, so the walk finds the client's own first. Each window's
+// pid and parent are asked for at once, one round trip a step.
 std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window) {
-    for (std::optional<Window> w = window; w && *w != connection_.root(); w = parentOf(*w)) {
-        if (std::optional<pid_t> pid = netWmPid(*w)) return pid;
+    xcb_connection_t* c = connection_.xcb();
+    for (std::optional<Window> w = window; w && *w != connection_.root();) {
+        const xcb_get_property_cookie_t pidAsked = askFirstItem(c, *w, netWmPid_, XA_CARDINAL);
+        const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(c, static_cast<xcb_window_t>(*w));
+        xcb_generic_error_t* error = nullptr;
+        const auto pid = answerOrNothing(xcb_get_property_reply(c, pidAsked, &error), error);
+        const auto tree = answerOrNothing(xcb_query_tree_reply(c, treeAsked, &error), error);
+        connection_.throwIfBroken();
+        if (std::optional<std::uint32_t> value = firstItem(pid.get(), XA_CARDINAL); value && *value != 0)
+            return static_cast<pid_t>(*value);
+        w = tree && tree->parent != None ? std::optional<Window>(tree->parent) : std::nullopt;
     }
     return std::nullopt;
-}
-
-std::optional<pid_t> X11Windows::netWmPid(Window window) {
-    std::optional<unsigned long> value = readFirstLong(connection_.display(), window, netWmPid_, XA_CARDINAL);
-    if (!value || *value == 0) return std::nullopt;
-    return static_cast<pid_t>(*value);
-}
-
-std::optional<Window> X11Windows::parentOf(Window window) {
-    Window root, parent = None, *children = nullptr;
-    unsigned int count = 0;
-    Status ok = XQueryTree(connection_.display(), window, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    if (!ok || parent == None) return std::nullopt;
-    return parent;
 }
 
 namespace {

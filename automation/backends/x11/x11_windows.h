@@ -33,10 +33,7 @@ public:
     std::optional<Window> activeWindow();
 
 private:
-    std::optional<Window> netActiveWindow();
     std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window);
-    std::optional<pid_t> netWmPid(Window window);
-    std::optional<Window> parentOf(Window window);
     std::optional<pid_t> serverKnownPid(Window window);
     std::optional<XID> clientBase(Window window);
 

@@ -8,7 +8,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "automation_error.h"
@@ -58,7 +60,20 @@ TEST_F(Window, TheProgressIsShownAtOnceAndThenOnlyTheLatestAboutOnceASecond) {
     holdBatchBefore("clipboard B");
     const QString heldThere = u("正在发送 2/2 到 微信（WeChat.exe）：B（第 1/2 条消息） 已用 0:05 剩余 0:03");
     QStringList shown;
-    QObject::connect(form.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) { shown << text; });
+    std::atomic<bool> progressShown{false};
+    QObject::connect(form.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+        shown << text;
+        if (text.startsWith(u("正在发送"))) progressShown = true;
+    });
+    // On a busy machine the virtual clock could run the first contact's steps before the window's
+    // thread is scheduled at all; A's search waits for the first progress on the bar, so that the test
+    // sees which texts the window shows, not how the two threads were scheduled.
+    const auto holdAtB = desktop.beforeEvent;
+    desktop.beforeEvent = [&, holdAtB](const std::string& event) {
+        if (event == "clipboard A")
+            while (!progressShown && !form.stopRequested()) std::this_thread::yield();
+        holdAtB(event);
+    };
     test::captureStdout([&] {
         startSend();
         waitUntilHeld();

@@ -28,6 +28,7 @@ const char* callName(CallKind kind) {
         case CallKind::ActiveWindow: return "activeWindow";
         case CallKind::WindowAt: return "windowAt";
         case CallKind::DescribeWindow: return "describeWindow";
+        case CallKind::ReadKeyChecks: return "readKeyChecks";
     }
     return "?";
 }
@@ -121,6 +122,10 @@ WindowId TimedDesktop::windowAt(Point p) {
 }
 WindowDescription TimedDesktop::describeWindow(WindowId window) {
     return timed(CallKind::DescribeWindow, [&] { return inner_.describeWindow(window); });
+}
+
+KeyCheckReadings TimedDesktop::readKeyChecks(KeyCheckAsk ask) {
+    return timed(CallKind::ReadKeyChecks, [&] { return inner_.readKeyChecks(ask); });
 }
 
 }  // namespace pakto::bench

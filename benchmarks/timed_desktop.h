@@ -32,6 +32,7 @@ enum class CallKind {
     ActiveWindow,
     WindowAt,
     DescribeWindow,
+    ReadKeyChecks,
 };
 
 const char* callName(CallKind kind);
@@ -87,6 +88,7 @@ public:
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override;
 
 private:
     template <typename Call>

@@ -58,6 +58,9 @@ public:
     WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
     WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
     WindowDescription describeWindow(WindowId window) override;
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override {
+        return readKeyChecksOneByOne(*this, *this, *this, *this, ask);
+    }
 
     // The client reads the clipboard this long after each V goes down, as a client that is busy when
     // the Ctrl+V arrives handles it later; nothing: it never reads. A prompt client by default.

@@ -49,6 +49,10 @@ public:
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    // Each reading is a call of its own on Windows.
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override {
+        return readKeyChecksOneByOne(*this, *this, *this, *this, ask);
+    }
 
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
@@ -151,6 +153,28 @@ Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }
 
 ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+
+// The server answers one connection's requests in the order they came, so each answer is the one its
+// own call would have had; they are read, and their refusals thrown, in the order of the calls. Once
+// the tool has lost the clipboard its owner is no longer asked: the answer is no.
+KeyCheckReadings X11Desktop::readKeyChecks(KeyCheckAsk ask) {
+    connect();
+    connection_->throwIfLost();
+    const xcb_query_pointer_cookie_t pointer = input_->askPointer();
+    std::optional<X11Windows::ActiveAsked> active;
+    if (ask.activeApplication) active = windows_->askActiveApplication();
+    const ModifiersAsked modifiers = askModifiers(*connection_);
+    const bool stillOwned = ask.clipboardOwner && clipboard_->stillOwns();
+    std::optional<xcb_get_selection_owner_cookie_t> owner;
+    if (stillOwned) owner = reader_->askOwner();
+
+    KeyCheckReadings now;
+    now.pointer = input_->pointerFrom(pointer);
+    if (active) now.activeApplication = windows_->activeApplicationFrom(std::move(*active));
+    now.modifiers = modifiersFrom(*connection_, modifiers);
+    if (ask.clipboardOwner) now.clipboardStillOurs = owner && reader_->ownerFrom(*owner) == clipboard_->ownerWindow();
+    return now;
+}
 
 template <typename Look>
 auto X11Desktop::lookAtWindows(Look&& look) {

@@ -60,6 +60,8 @@ public:
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    // Every reading asked for at once on the one connection, one round trip for all of them.
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the

@@ -1,6 +1,7 @@
 #include "x11_desktop.h"
 
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,7 +22,8 @@
 namespace pakto {
 
 X11Desktop::X11Desktop(std::size_t incrChunkSize)
-    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      napTimerFd_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
@@ -34,6 +36,7 @@ X11Desktop::~X11Desktop() {
     input_.reset();
     connection_.reset();
     if (wakeFd_ >= 0) close(wakeFd_);
+    if (napTimerFd_ >= 0) close(napTimerFd_);
 }
 
 void X11Desktop::connect() {
@@ -140,8 +143,10 @@ bool X11Desktop::napsWakeAtInput() { return escape_ && escape_->seesInput() && w
 
 void X11Desktop::napUntilWoken(TimePoint until) {
     if (!napsWakeAtInput()) return napUntil(until);
-    escape_->napUntil(until, wakeFd_);
+    escape_->napUntil(until, wakeFd_, napTimerFd_);
 }
+
+bool X11Desktop::napsEndOnTime() { return napsWakeAtInput() && napTimerFd_ >= 0; }
 
 void X11Desktop::wakeNap() noexcept {
     if (wakeFd_ < 0) return;

@@ -17,7 +17,7 @@ class AutomationContext {
 public:
     explicit AutomationContext(Desktop& desktop)
         : desktop_(desktop), timeline_(desktop), held_(desktop),
-          guard_({desktop, desktop, desktop, desktop, desktop}, held_),
+          guard_({desktop, desktop, desktop, desktop, desktop, desktop}, held_),
           executor_({desktop, desktop, desktop, desktop, desktop, desktop}, timeline_, held_, guard_) {}
     AutomationContext(const AutomationContext&) = delete;
     AutomationContext& operator=(const AutomationContext&) = delete;

@@ -27,6 +27,10 @@ public:
     // Naps until about `until`, or until the user may have done something (whatever inputSinceLastAsked
     // would tell, Esc included) or wakeNap is called, whichever comes first.
     virtual void napUntilWoken(TimePoint until) = 0;
+    // Whether a napUntilWoken that nothing woke ends as precisely at `until` as sleepUntil would, so
+    // that a wait naps to its very end instead of sleeping its last stretch apart: one wake-up of the
+    // thread instead of two. False where a nap's timer is coarser than a sleep's.
+    virtual bool napsEndOnTime() = 0;
     // Ends the napUntilWoken under way at once, or else the next one; safe from any thread.
     virtual void wakeNap() noexcept = 0;
 };

@@ -11,6 +11,7 @@
 #include "clipboard.h"
 #include "clock.h"
 #include "input_watch.h"
+#include "key_checks.h"
 #include "monitor_info.h"
 #include "ready_check.h"
 #include "synthetic_input.h"
@@ -24,6 +25,7 @@ class Desktop : public ReadyCheck,
                 public Clock,
                 public MonitorInfo,
                 public InputWatch,
-                public WindowInfo {};
+                public WindowInfo,
+                public KeyCheckReading {};
 
 }  // namespace pakto

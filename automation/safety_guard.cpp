@@ -32,20 +32,31 @@ void SafetyGuard::beforeClickAt(Point target) {
         throw AutomationError(ClientElevated{}, "the window at the click's point runs with more rights");
 }
 
-void SafetyGuard::beforeKeys() {
-    checkFailSafe();
-    checkFocus();
-    checkModifiers();
-    checkClipboard();
-}
+void SafetyGuard::beforeKeys() { checkKeyReadings(true); }
 
 // Only after input since the last look: the pointer cannot have reached a corner, nor a modifier gone
 // down, without it; a window that takes the focus by itself is found by the check before the next key.
 void SafetyGuard::whileHolding() {
     if (!watch_.inputSinceLastAsked()) return;
-    checkFailSafe();
-    checkFocus();
-    checkModifiers();
+    checkKeyReadings(false);
+}
+
+// The corner, the focus, the modifiers and the clipboard, checked in that order as if each were read
+// just before its check. A foreground read again after a pause to settle is read later than the
+// readings after it, so those are read again once it has settled.
+void SafetyGuard::checkKeyReadings(bool withClipboard) {
+    KeyCheckReadings now = together_.readKeyChecks({focusLocked_, withClipboard && watched_.has_value()});
+    checkCorner(now.pointer);
+    if (focusLocked_) {
+        const ApplicationId first = now.activeApplication;
+        checkFocusOf(settled(first));
+        if (first == 0) {
+            now.modifiers = watch_.modifiersDown();
+            if (withClipboard && watched_) now.clipboardStillOurs = clipboard_.clipboardStillOurs();
+        }
+    }
+    checkModifiers(now.modifiers);
+    if (withClipboard) checkClipboard(now.clipboardStillOurs);
 }
 
 // A click that brought the tool itself forward found the tool's window over the client's point: the
@@ -68,16 +79,21 @@ void SafetyGuard::endContactTurn() {
 
 // The monitors are asked for at every look, so a monitor plugged in or moved during a batch moves the
 // corners at once; the backend reads them again only when the desktop says they may have changed.
-bool SafetyGuard::pointerInCorner() { return isDesktopCorner(monitors_.pointerPosition(), monitors_.monitors()); }
+bool SafetyGuard::pointerInCorner() { return inCorner(monitors_.pointerPosition()); }
+bool SafetyGuard::inCorner(Point pointer) { return isDesktopCorner(pointer, monitors_.monitors()); }
 
-void SafetyGuard::checkFailSafe() {
-    if (pointerInCorner()) throw AutomationError(FailSafe{}, "pointer in a corner");
+void SafetyGuard::checkFailSafe() { checkCorner(monitors_.pointerPosition()); }
+
+void SafetyGuard::checkCorner(Point pointer) {
+    if (inCorner(pointer)) throw AutomationError(FailSafe{}, "pointer in a corner");
 }
 
 // Later in the turn, the tool's own window in front means the user clicked it: their way of stopping.
 void SafetyGuard::checkFocus() {
-    if (!focusLocked_) return;
-    const ApplicationId active = settledActiveApplication();
+    if (focusLocked_) checkFocusOf(settledActiveApplication());
+}
+
+void SafetyGuard::checkFocusOf(ApplicationId active) {
     if (active != 0 && active == windows_.ownApplication()) throw AutomationError::userStop(StopSource::OwnWindow);
     if (active == 0 || active != focusOwner_) throw AutomationError(FocusLost{}, "another application holds the focus");
 }
@@ -107,8 +123,7 @@ AutomationError SafetyGuard::clientGone(const std::string& detail) {
 
 // A moment with no foreground window is read again a few times on the desktop's clock before it
 // counts as the focus gone; the extra time is absorbed by the timeline's next wait.
-ApplicationId SafetyGuard::settledActiveApplication() {
-    ApplicationId active = windows_.activeApplication();
+ApplicationId SafetyGuard::settled(ApplicationId active) {
     for (int reread = 0; active == 0 && reread < kForegroundRereads; ++reread) {
         clock_.sleepUntil(clock_.now() + kForegroundSettle);
         active = windows_.activeApplication();
@@ -120,15 +135,15 @@ ApplicationId SafetyGuard::settledActiveApplication() {
 // tool holds at this moment are its own. At a chord's start it holds nothing, so any modifier down then
 // is the user's; between a chord's keys the chord's own modifiers pressed so far are excused, and no
 // other.
-void SafetyGuard::checkModifiers() {
-    const ModifierSet foreign = watch_.modifiersDown() & ~held_.modifiers();
+void SafetyGuard::checkModifiers(ModifierSet down) {
+    const ModifierSet foreign = down & ~held_.modifiers();
     if (foreign) throw AutomationError::modifiersHeld(foreign);
 }
 
 // A clipboard that changed hands but holds the same text (a clipboard manager serving it again)
 // pastes what the user meant; anything else, or a clipboard that cannot be read, stops the batch.
-void SafetyGuard::checkClipboard() {
-    if (!watched_ || clipboard_.clipboardStillOurs()) return;
+void SafetyGuard::checkClipboard(bool stillOurs) {
+    if (!watched_ || stillOurs) return;
     const std::optional<std::string> now = clipboard_.clipboardText();
     if (now && *now == *watched_) return;
     throw AutomationError(ClipboardChanged{}, "another program wrote the clipboard");

@@ -15,6 +15,7 @@
 #include "clipboard.h"
 #include "clock.h"
 #include "input_watch.h"
+#include "key_checks.h"
 #include "monitor_info.h"
 #include "synthetic_input.h"
 #include "window_info.h"
@@ -34,11 +35,12 @@ public:
         WindowInfo& windows;
         Clipboard& clipboard;
         Clock& clock;
+        KeyCheckReading& together;
     };
 
     SafetyGuard(const Readings& desktop, const HeldInput& held)
         : monitors_(desktop.monitors), watch_(desktop.watch), windows_(desktop.windows), clipboard_(desktop.clipboard),
-          clock_(desktop.clock), held_(held) {}
+          clock_(desktop.clock), together_(desktop.together), held_(held) {}
 
     // Before the first event of a batch: a pointer already in a corner means the batch never starts.
     // The batch's client is learnt afresh by its first contact.
@@ -90,20 +92,29 @@ public:
 
 private:
     bool pointerInCorner();
+    bool inCorner(Point pointer);
     void checkFailSafe();
+    void checkCorner(Point pointer);
+    // The checks before a key, from readings asked for together; `withClipboard` where the watched
+    // clipboard is checked too.
+    void checkKeyReadings(bool withClipboard);
     void checkFocus();
-    void checkModifiers();
-    void checkClipboard();
+    void checkFocusOf(ApplicationId active);
+    void checkModifiers(ModifierSet down);
+    void checkClipboard(bool stillOurs);
     void checkSameClient();
     void checkClientWindow();
     AutomationError clientGone(const std::string& detail);
-    ApplicationId settledActiveApplication();
+    ApplicationId settledActiveApplication() { return settled(windows_.activeApplication()); }
+    // `active` as read, or where no window held the foreground, as read again until one does.
+    ApplicationId settled(ApplicationId active);
 
     MonitorInfo& monitors_;
     InputWatch& watch_;
     WindowInfo& windows_;
     Clipboard& clipboard_;
     Clock& clock_;
+    KeyCheckReading& together_;
     const HeldInput& held_;
     bool focusLocked_ = false;
     ApplicationId focusOwner_ = 0;

@@ -140,11 +140,17 @@ void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
             if (stop_ && stop_->requested() && stopHeard()) return;
             continue;
         } else {
-            const TimePoint until = deadline - deaf;
+            // A nap that ends on time runs to the deadline itself; one woken in the last stretch leaves
+            // the rest to the precise sleep, as before.
+            const bool toDeadline = clock_.napsEndOnTime();
+            const TimePoint until = toDeadline ? deadline : deadline - deaf;
             clock_.napUntilWoken(until);
             earliestLook = clock_.now() + look;
             // A nap slept to its end: nothing woke it, so there is nothing to look at.
-            if (clock_.now() >= until) continue;
+            if (clock_.now() >= until) {
+                if (toDeadline) return;
+                continue;
+            }
         }
         if (stopHeard()) return;
         if (holding) guard_.whileHolding();

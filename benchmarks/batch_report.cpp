@@ -69,6 +69,8 @@ void printReport(const BatchFigures& f) {
     std::printf("cpu: %.3f s = %.2f %% of wall time\n", f.cpuSeconds, 100 * f.cpuSeconds / f.wallSeconds);
     std::printf("progress: %d status-bar updates; the window's thread used %.3f s of cpu = %.2f %% of wall time\n",
                 f.statusUpdates, f.windowThreadCpuSeconds, 100 * f.windowThreadCpuSeconds / f.wallSeconds);
+    std::printf("batch thread cpu: %.3f s = %.2f %% of wall time (from its first desktop call to its last wait)\n",
+                f.batchThreadCpuSeconds, 100 * f.batchThreadCpuSeconds / f.wallSeconds);
     std::printf(
         "resident memory: %.1f MiB with the window shown before the batch, peak %.1f MiB "
         "(of which private, not file-backed: %.1f MiB)\n",

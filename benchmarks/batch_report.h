@@ -17,6 +17,8 @@ struct BatchFigures {
     // The window's own thread during the batch: showing the progress, repainting, the event loop.
     double windowThreadCpuSeconds = 0;
     int statusUpdates = 0;
+    // The batch's thread, from its first call of the desktop to the start of its last wait.
+    double batchThreadCpuSeconds = 0;
     double residentBeforeMiB = 0;  // the tool's window shown, nothing sent yet
     double peakResidentMiB = 0;
     double privateResidentMiB = 0;  // after the batch: heap and stacks, not shared library pages

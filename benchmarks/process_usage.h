@@ -13,6 +13,8 @@ double cpuSeconds();
 double cpuSecondsOf(pid_t pid);
 // The same for the process's first thread alone: a Qt program's window thread, under Wine too.
 double cpuSecondsOfMainThread(pid_t pid);
+// The calling thread's own processor time, to the nanosecond.
+double cpuSecondsOfThisThread();
 // The same for each of its threads, by thread id: where a process's time goes.
 std::map<pid_t, double> cpuSecondsOfEachThread(pid_t pid);
 // Resident memory now (VmRSS) and at its peak since start (VmHWM), in MiB.

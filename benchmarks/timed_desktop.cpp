@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "process_usage.h"
+
 namespace pakto::bench {
 
 const char* callName(CallKind kind) {
@@ -28,6 +30,7 @@ const char* callName(CallKind kind) {
         case CallKind::ActiveWindow: return "activeWindow";
         case CallKind::WindowAt: return "windowAt";
         case CallKind::DescribeWindow: return "describeWindow";
+        case CallKind::ReadKeyChecks: return "readKeyChecks";
     }
     return "?";
 }
@@ -48,7 +51,13 @@ auto TimedDesktop::timed(CallKind kind, Call&& call) {
     }
 }
 
+void TimedDesktop::noteCallerCpu() {
+    lastCallerCpu_ = cpuSecondsOfThisThread();
+    if (!firstCallerCpu_) firstCallerCpu_ = lastCallerCpu_;
+}
+
 void TimedDesktop::checkReady() {
+    noteCallerCpu();
     timed(CallKind::CheckReady, [&] { inner_.checkReady(); });
 }
 void TimedDesktop::movePointer(Point to) {
@@ -70,19 +79,29 @@ void TimedDesktop::setClipboardText(const std::string& utf8) {
     timed(CallKind::SetClipboardText, [&] { inner_.setClipboardText(utf8); });
 }
 void TimedDesktop::sleepUntil(TimePoint deadline) {
+    noteCallerCpu();
     timed(CallKind::Sleep, [&] { inner_.sleepUntil(deadline); });
     CallRecord& sleep = calls_.back();
     sleep.deadline = deadline;
     sleep.requested = std::max(std::chrono::duration_cast<Duration>(deadline - sleep.start), Duration{0});
 }
 void TimedDesktop::napUntil(TimePoint until) {
+    noteCallerCpu();
     timed(CallKind::Nap, [&] { inner_.napUntil(until); });
     CallRecord& nap = calls_.back();
     nap.requested = std::max(std::chrono::duration_cast<Duration>(until - nap.start), Duration{0});
 }
 // A nap that input ends early is noted as a nap all the same: it spends the wait, not the batch's work.
+// One that ends on time and ran to its end ended its wait, as a sleep would have: it is noted as one.
 void TimedDesktop::napUntilWoken(TimePoint until) {
+    noteCallerCpu();
+    const bool onTime = inner_.napsEndOnTime();
     timed(CallKind::Nap, [&] { inner_.napUntilWoken(until); });
+    CallRecord& nap = calls_.back();
+    if (!onTime || nap.end < until) return;
+    nap.kind = CallKind::Sleep;
+    nap.deadline = until;
+    nap.requested = std::max(std::chrono::duration_cast<Duration>(until - nap.start), Duration{0});
 }
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });
@@ -121,6 +140,10 @@ WindowId TimedDesktop::windowAt(Point p) {
 }
 WindowDescription TimedDesktop::describeWindow(WindowId window) {
     return timed(CallKind::DescribeWindow, [&] { return inner_.describeWindow(window); });
+}
+
+KeyCheckReadings TimedDesktop::readKeyChecks(KeyCheckAsk ask) {
+    return timed(CallKind::ReadKeyChecks, [&] { return inner_.readKeyChecks(ask); });
 }
 
 }  // namespace pakto::bench

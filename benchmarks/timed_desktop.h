@@ -4,6 +4,7 @@
 // and where the rest of the time went (X round trips, clipboard hand-over).
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "desktop.h"
@@ -32,6 +33,7 @@ enum class CallKind {
     ActiveWindow,
     WindowAt,
     DescribeWindow,
+    ReadKeyChecks,
 };
 
 const char* callName(CallKind kind);
@@ -54,7 +56,13 @@ public:
     explicit TimedDesktop(Desktop& inner, std::size_t expectedCalls = 1 << 16);
 
     const std::vector<CallRecord>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
+    void clear() {
+        calls_.clear();
+        firstCallerCpu_.reset();
+    }
+    // The processor time of the thread that calls, from its first call since clear() to the start of
+    // its last wait: read once a wait, where a reading costs nothing of the batch's pace.
+    double callerCpuSeconds() const { return firstCallerCpu_ ? lastCallerCpu_ - *firstCallerCpu_ : 0; }
 
     void checkReady() override;
     void movePointer(Point to) override;
@@ -83,17 +91,23 @@ public:
     bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
     bool napsWakeAtInput() override { return inner_.napsWakeAtInput(); }
     void napUntilWoken(TimePoint until) override;
+    bool napsEndOnTime() override { return inner_.napsEndOnTime(); }
     void wakeNap() noexcept override { inner_.wakeNap(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override;
 
 private:
     template <typename Call>
     auto timed(CallKind kind, Call&& call);
 
+    void noteCallerCpu();
+
     Desktop& inner_;
     std::vector<CallRecord> calls_;
+    std::optional<double> firstCallerCpu_;
+    double lastCallerCpu_ = 0;
 };
 
 }  // namespace pakto::bench

@@ -32,12 +32,6 @@ namespace pakto::bench {
 
 namespace {
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 void showAndWaitUntilExposed(QWidget& window) {
     window.show();
     QElapsedTimer timer;
@@ -121,14 +115,14 @@ std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, Time
     QObject::connect(&form, &MainForm::batchEnded, &form, [&] {
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.cpuSeconds = cpuSeconds() - cpuBefore;
-        f.windowThreadCpuSeconds = threadCpuSeconds() - threadCpuBefore;
+        f.windowThreadCpuSeconds = cpuSecondsOfThisThread() - threadCpuBefore;
         QApplication::quit();
     });
     int statusUpdates = 0;
     QObject::connect(form.statusBar(), &QStatusBar::messageChanged, &form, [&] { ++statusUpdates; });
     QTimer::singleShot(0, &form, [&] {
         cpuBefore = cpuSeconds();
-        threadCpuBefore = threadCpuSeconds();
+        threadCpuBefore = cpuSecondsOfThisThread();
         start = std::chrono::steady_clock::now();
         form.Call_send();
         if (!form.batchRunning()) QApplication::quit();  // refused before it started
@@ -138,6 +132,7 @@ std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, Time
     f.peakResidentMiB = peakResidentMiB();
     f.privateResidentMiB = privateResidentMiB();
     f.calls = desktop.calls();
+    f.batchThreadCpuSeconds = desktop.callerCpuSeconds();
     if (form.message_box.size() != f.contacts && failure.isEmpty())
         failure = QStringLiteral("%1 of %2 contacts served").arg(form.message_box.size()).arg(f.contacts);
     if (!failure.isEmpty()) return std::nullopt;

@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxres-dev libxi-dev libxrandr-dev libxinerama-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxtst-dev libxres-dev libxi-dev libxrandr-dev libxinerama-dev
   fonts-wqy-microhei
   qttranslations5-l10n
 )

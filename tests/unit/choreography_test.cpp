@@ -41,15 +41,21 @@ TEST_F(Choreography, OneContactOneMessageTakesTwoPointNineSeconds) {
 }
 
 // Input that wakes the naps all through the batch (a pointer moved in another window) brings looks,
-// never a step sooner or later.
+// never a step sooner or later, whether a wait's last stretch is a nap of its own or slept apart.
 TEST_F(Choreography, InputThatWakesTheNapsMovesNoStep) {
     using namespace std::chrono_literals;
-    desktop.napsWake = true;
-    for (Duration at = 3ms; at < 3000ms; at += 7ms) desktop.userActsAt(at, [] {});
-    runBatch(recording.automation, {{u("A")}, {u("m1")}, false}, log);
-    EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}));
-    EXPECT_EQ(desktop.elapsed(), 2900ms);
-    EXPECT_EQ(log, QStringList{u("成功发送消息给A.")});
+    for (const bool napsOnTime : {false, true}) {
+        test::RecordingContext fresh;
+        fresh.desktop.napsWake = true;
+        fresh.desktop.napsOnTime = napsOnTime;
+        QStringList freshLog;
+        for (Duration at = 3ms; at < 3000ms; at += 7ms) fresh.desktop.userActsAt(at, [] {});
+        runBatch(fresh.automation, {{u("A")}, {u("m1")}, false}, freshLog);
+        EXPECT_EQ(render(fresh.desktop.events()), concat({forwardAndSearch(0, "A"), sendMessage(2.1, "m1")}))
+            << napsOnTime;
+        EXPECT_EQ(fresh.desktop.elapsed(), 2900ms) << napsOnTime;
+        EXPECT_EQ(freshLog, QStringList{u("成功发送消息给A.")}) << napsOnTime;
+    }
 }
 
 TEST_F(Choreography, TwoContactsTwoMessagesWithAndWithoutTheName) {

@@ -140,6 +140,40 @@ TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
     }
 }
 
+// The readings before a key are asked for together; where the foreground is read again after a pause
+// to settle, what the user did meanwhile is still seen before the key.
+TEST(Stop, AModifierOrAClipboardTakenWhileTheForegroundSettlesIsSeenBeforeTheKey) {
+    const struct {
+        const char* name;
+        std::function<void(RecordingDesktop&)> meanwhile;
+        FailureKind kind;
+    } cases[] = {
+        {"Shift pressed", [](RecordingDesktop& d) { d.holdModifiers(modifier::kShift); }, FailureKind::ModifierHeld},
+        {"another program copies", [](RecordingDesktop& d) { d.takeClipboard("别的内容"); },
+         FailureKind::ClipboardChanged},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
+        SafetyGuard& guard = recording.automation.guard();
+        guard.lockFocusToActiveApplication();
+        desktop.setClipboardText("m1");
+        guard.watchClipboard("m1");
+        // Two empty reads: the first pause to settle comes while the foreground is still empty.
+        desktop.blankForeground(2);
+        desktop.duringWait = [&] {
+            if (desktop.activeWindow() == 0) c.meanwhile(desktop);
+        };
+        std::optional<FailureKind> stopped;
+        try {
+            guard.beforeKeys();
+        } catch (const AutomationError& e) {
+            stopped = e.kind();
+        }
+        EXPECT_EQ(stopped, c.kind) << c.name;
+    }
+}
+
 struct GuardCase {
     const char* name;
     const char* before;  // the event before which the user acts

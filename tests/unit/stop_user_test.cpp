@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "automation_error.h"
@@ -157,7 +158,8 @@ struct WokenStopCase {
 // Where the desktop's naps wake at the user's input and at the stop request, a stop ends the wait under
 // way at the very moment it comes, with nothing held or inside a chord, and what was held goes up then;
 // in a wait's last 50 ms too. Input wakes the wait as well, and the next look then waits its interval:
-// the stop button that the moving hand reaches within it is still heard within 5 ms.
+// the stop button that the moving hand reaches within it is still heard within 5 ms. Alike where a
+// wait's last stretch is a nap of its own.
 TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
     using namespace std::chrono_literals;
     const WokenStopCase cases[] = {
@@ -174,30 +176,34 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
         // The Ctrl+Enter is the last of 55 events, and its pause would end at 2.9 s.
         {"Esc in the pause after the send key", 0ms, 2820ms, true, 2820ms, 55, "up Ctrl", 2800ms, 1},
     };
-    for (const auto& c : cases) {
-        test::RecordingContext recording;
-        RecordingDesktop& desktop = recording.desktop;
-        desktop.napsWake = true;
-        StopRequest request;
-        if (c.moved > 0ms) desktop.userActsAt(c.moved, [] {});
-        desktop.userActsAt(c.at, [&] {
-            if (c.escape) {
-                desktop.tapEscape();
-            } else {
-                request.request(StopSource::StopButton);
-            }
-        });
-        const auto stop = stopOf(recording.automation, kBatch, request);
-        ASSERT_TRUE(stop) << c.name << ": batch ran through";
-        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, c.escape ? StopSource::Escape : StopSource::StopButton)
-            << c.name;
-        EXPECT_EQ(desktop.elapsed(), c.heardAt) << c.name;
-        ASSERT_EQ(desktop.events().size(), c.events) << c.name;
-        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
-        EXPECT_EQ(desktop.events().back().at, c.lastEventAt) << c.name;
-        EXPECT_EQ(stop->served(), c.served) << c.name;
-        EXPECT_TRUE(desktop.held().empty()) << c.name;
-    }
+    for (const auto& c : cases)
+        for (const bool napsOnTime : {false, true}) {
+            test::RecordingContext recording;
+            RecordingDesktop& desktop = recording.desktop;
+            desktop.napsWake = true;
+            desktop.napsOnTime = napsOnTime;
+            const std::string where = std::string(c.name) + (napsOnTime ? ", naps on time" : "");
+            StopRequest request;
+            if (c.moved > 0ms) desktop.userActsAt(c.moved, [] {});
+            desktop.userActsAt(c.at, [&] {
+                if (c.escape) {
+                    desktop.tapEscape();
+                } else {
+                    request.request(StopSource::StopButton);
+                }
+            });
+            const auto stop = stopOf(recording.automation, kBatch, request);
+            ASSERT_TRUE(stop) << where << ": batch ran through";
+            EXPECT_EQ(std::get<UserStop>(stop->failure()).source,
+                      c.escape ? StopSource::Escape : StopSource::StopButton)
+                << where;
+            EXPECT_EQ(desktop.elapsed(), c.heardAt) << where;
+            ASSERT_EQ(desktop.events().size(), c.events) << where;
+            EXPECT_EQ(desktop.events().back().what, c.lastEvent) << where;
+            EXPECT_EQ(desktop.events().back().at, c.lastEventAt) << where;
+            EXPECT_EQ(stop->served(), c.served) << where;
+            EXPECT_TRUE(desktop.held().empty()) << where;
+        }
 }
 
 }  // namespace

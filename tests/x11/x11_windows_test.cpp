@@ -99,5 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"WindowManagerNamesProbe", Focused::ManagedProbe}),
     [](const ::testing::TestParamInfo<FocusCase>& instance) { return std::string(instance.param.name); });
 
+class KeyCheckApplication : public X11Test {};
+
+// The readings before a key ask for the window active now together with the pid and the parent of the
+// window active at the last look; as the focus moves on, every reading still names the window active
+// now, whichever was active before, through one call or the other.
+TEST_F(KeyCheckApplication, FollowsTheFocusFromOneReadingToTheNext) {
+    ProbeClient probe(display());
+    Controller controller;
+    X11Desktop desktop;
+    const Window own = controller.ownWindow();
+    const ApplicationId probeId = applicationOfProcess(probe.pid());
+    const struct {
+        const char* name;
+        Window focus;
+        ApplicationId expected;
+        bool together;  // through readKeyChecks, else activeApplication
+    } steps[] = {
+        {"the probe's main window", probe.mainWindow(), probeId, true},
+        {"the same again", probe.mainWindow(), probeId, true},
+        {"the tool's own window", own, desktop.ownApplication(), true},
+        {"a child of the probe's main window", probe.childWindow(), probeId, true},
+        {"the probe's second window, read alone", probe.secondWindow(), probeId, false},
+        {"no window", None, 0, true},
+        {"the tool's own window once more", own, desktop.ownApplication(), true},
+        {"the probe's main window, read alone", probe.mainWindow(), probeId, false},
+    };
+    for (const auto& s : steps) {
+        controller.focus(s.focus);
+        const ApplicationId read =
+            s.together ? desktop.readKeyChecks({true, false}).activeApplication : desktop.activeApplication();
+        EXPECT_EQ(read, s.expected) << s.name;
+    }
+}
+
 }  // namespace
 }  // namespace pakto::test

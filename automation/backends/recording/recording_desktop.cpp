@@ -121,7 +121,17 @@ std::vector<std::string> RecordingDesktop::held() const {
     return names;
 }
 
+namespace {
+
+std::string restUntil(const char* kind, TimePoint until) {
+    return std::string(kind) + " " + std::to_string(std::chrono::duration_cast<Duration>(until - TimePoint{}).count()) +
+           " us";
+}
+
+}  // namespace
+
 void RecordingDesktop::sleepUntil(TimePoint deadline) {
+    if (keepEvents) rests_.push_back(restUntil("sleep", deadline));
     if (duringWait) duringWait();
     actUntil(std::chrono::duration_cast<Duration>(deadline - TimePoint{}), false);
     elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
@@ -129,6 +139,7 @@ void RecordingDesktop::sleepUntil(TimePoint deadline) {
 
 void RecordingDesktop::napUntilWoken(TimePoint until) {
     if (!napsWake) return sleepUntil(until);
+    if (keepEvents) rests_.push_back(restUntil("nap", until));
     if (duringWait) duringWait();
     if (std::exchange(woken_, false)) return;
     const auto end = std::chrono::duration_cast<Duration>(until - TimePoint{});

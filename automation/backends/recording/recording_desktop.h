@@ -44,6 +44,7 @@ public:
     void napUntil(TimePoint until) override { sleepUntil(until); }
     bool napsWakeAtInput() override { return napsWake; }
     void napUntilWoken(TimePoint until) override;
+    bool napsEndOnTime() override { return napsOnTime; }
     void wakeNap() noexcept override { woken_ = true; }
     Point pointerPosition() override { return pointer_; }
     std::vector<Rect> monitors() override { return monitors_; }
@@ -58,6 +59,9 @@ public:
     WindowId activeWindow() override { return blankReads_ > 0 ? 0 : activeWindow_; }
     WindowId windowAt(Point) override { return windowAtPoint_.value_or(activeWindow_); }
     WindowDescription describeWindow(WindowId window) override;
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override {
+        return readKeyChecksOneByOne(*this, *this, *this, *this, ask);
+    }
 
     // The client reads the clipboard this long after each V goes down, as a client that is busy when
     // the Ctrl+V arrives handles it later; nothing: it never reads. A prompt client by default.
@@ -76,6 +80,12 @@ public:
     // The naps wake at the user's input and at wakeNap, as on a desktop that tells of input; else they
     // run to their end as every sleep does.
     bool napsWake = false;
+    // A nap that nothing wakes ends as precisely as a sleep, as on a desktop with a precise timer.
+    bool napsOnTime = false;
+    // Every sleep and nap so far, in order: "sleep 95000 us" or "nap 95000 us", with the time it was to
+    // end on the virtual clock; each is one wake-up of the tool's thread on a real desktop. Kept
+    // with the events (keepEvents).
+    const std::vector<std::string>& rests() const { return rests_; }
     // What the user does at this virtual time (taps Esc, presses the stop button): a nap that wakes at
     // input ends then; any other sleep goes on to its end, and the act is done on its way.
     void userActsAt(Duration at, std::function<void()> act) { acts_.push_back({at, std::move(act)}); }
@@ -138,6 +148,7 @@ public:
 
 private:
     void record(const std::string& what);
+    std::vector<std::string> rests_;
     // The reads due by now take what the clipboard holds now: called before it changes and when asked.
     void settleReads();
     // Does, in order, what the user does by `until` (only the first of it when `firstOnly`), and says

@@ -37,6 +37,8 @@ public:
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
     bool napsWakeAtInput() override;
     void napUntilWoken(TimePoint until) override;
+    // The nap's timer is coarser than the precise sleep, which keeps the waits' pace.
+    bool napsEndOnTime() override { return false; }
     void wakeNap() noexcept override { nap_.wake(); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -49,6 +51,10 @@ public:
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    // Each reading is a call of its own on Windows.
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override {
+        return readKeyChecksOneByOne(*this, *this, *this, *this, ask);
+    }
 
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.

@@ -16,7 +16,8 @@ namespace {
 // How long setText waits for the serving thread; the server answers in milliseconds, so running out
 // means the connection hangs.
 constexpr auto kSettleLimit = std::chrono::seconds(10);
-// Wake up now and then even with nothing to do, to give up on INCR requestors that went quiet.
+// Wake up now and then while a text goes out in pieces, to give up on INCR requestors that went quiet;
+// with none under way the thread sleeps until the server or the tool has something for it.
 constexpr int kIdlePollMs = 1000;
 
 std::size_t quarterOfMaxRequest(Display* display) {
@@ -161,7 +162,7 @@ void X11Clipboard::serveUntilStopped(SelectionOwner& owner) {
         XFlush(display);
         // Flushing may have read events while it waited to write; they would not wake poll().
         if (XQLength(display) > 0) continue;
-        poll(watched, 2, kIdlePollMs);
+        poll(watched, 2, owner.transfers().anyUnderWay() ? kIdlePollMs : -1);
         char drained[64];
         while (read(wakePipe_[0], drained, sizeof drained) > 0) {}
     }

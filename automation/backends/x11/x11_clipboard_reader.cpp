@@ -36,9 +36,20 @@ void X11ClipboardReader::closeWindow() {
 
 Window X11ClipboardReader::owner() {
     connection_.throwIfLost();
-    const Window owner = XGetSelectionOwner(connection_.display(), clipboard_);
+    return ownerFrom(askOwner());
+}
+
+xcb_get_selection_owner_cookie_t X11ClipboardReader::askOwner() {
+    return xcb_get_selection_owner(connection_.xcb(), static_cast<xcb_atom_t>(clipboard_));
+}
+
+Window X11ClipboardReader::ownerFrom(xcb_get_selection_owner_cookie_t asked) {
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_.xcb(), asked, &error));
+    connection_.throwIfRefused(error, X11Action::ReadClipboardOwner);
     connection_.throwIfFailed(X11Action::ReadClipboardOwner);
-    return owner;
+    return owner ? static_cast<Window>(owner->owner) : None;
 }
 
 std::optional<std::string> X11ClipboardReader::text() {

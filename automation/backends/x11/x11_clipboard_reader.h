@@ -23,6 +23,9 @@ public:
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
     Window owner();
+    // The same reading asked for, and its answer awaited later, so that others can go with it.
+    xcb_get_selection_owner_cookie_t askOwner();
+    Window ownerFrom(xcb_get_selection_owner_cookie_t asked);
     // The owner's UTF-8 text; nothing when there is no owner, it refuses, does not answer (or send
     // its next piece) within kAnswerLimit, or sends what is not 8-bit text: a text that cannot be
     // read is not the tool's.

@@ -1,9 +1,12 @@
 #include "x11_desktop.h"
 
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
@@ -19,7 +22,8 @@
 namespace pakto {
 
 X11Desktop::X11Desktop(std::size_t incrChunkSize)
-    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      napTimerFd_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
@@ -32,6 +36,7 @@ X11Desktop::~X11Desktop() {
     input_.reset();
     connection_.reset();
     if (wakeFd_ >= 0) close(wakeFd_);
+    if (napTimerFd_ >= 0) close(napTimerFd_);
 }
 
 void X11Desktop::connect() {
@@ -138,8 +143,10 @@ bool X11Desktop::napsWakeAtInput() { return escape_ && escape_->seesInput() && w
 
 void X11Desktop::napUntilWoken(TimePoint until) {
     if (!napsWakeAtInput()) return napUntil(until);
-    escape_->napUntil(until, wakeFd_);
+    escape_->napUntil(until, wakeFd_, napTimerFd_);
 }
+
+bool X11Desktop::napsEndOnTime() { return napsWakeAtInput() && napTimerFd_ >= 0; }
 
 void X11Desktop::wakeNap() noexcept {
     if (wakeFd_ < 0) return;
@@ -151,6 +158,28 @@ Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }
 
 ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+
+// The server answers one connection's requests in the order they came, so each answer is the one its
+// own call would have had; they are read, and their refusals thrown, in the order of the calls. Once
+// the tool has lost the clipboard its owner is no longer asked: the answer is no.
+KeyCheckReadings X11Desktop::readKeyChecks(KeyCheckAsk ask) {
+    connect();
+    connection_->throwIfLost();
+    const xcb_query_pointer_cookie_t pointer = input_->askPointer();
+    std::optional<X11Windows::ActiveAsked> active;
+    if (ask.activeApplication) active = windows_->askActiveApplication();
+    const ModifiersAsked modifiers = askModifiers(*connection_);
+    const bool stillOwned = ask.clipboardOwner && clipboard_->stillOwns();
+    std::optional<xcb_get_selection_owner_cookie_t> owner;
+    if (stillOwned) owner = reader_->askOwner();
+
+    KeyCheckReadings now;
+    now.pointer = input_->pointerFrom(pointer);
+    if (active) now.activeApplication = windows_->activeApplicationFrom(std::move(*active));
+    now.modifiers = modifiersFrom(*connection_, modifiers);
+    if (ask.clipboardOwner) now.clipboardStillOurs = owner && reader_->ownerFrom(*owner) == clipboard_->ownerWindow();
+    return now;
+}
 
 template <typename Look>
 auto X11Desktop::lookAtWindows(Look&& look) {

@@ -47,6 +47,8 @@ public:
     void napUntil(TimePoint until) override { sleepUntil(until); }
     bool napsWakeAtInput() override;
     void napUntilWoken(TimePoint until) override;
+    // A woken nap ends at a timer of its own, which has no slack.
+    bool napsEndOnTime() override;
     void wakeNap() noexcept override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -60,6 +62,8 @@ public:
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;
     WindowDescription describeWindow(WindowId window) override;
+    // Every reading asked for at once on the one connection, one round trip for all of them.
+    KeyCheckReadings readKeyChecks(KeyCheckAsk ask) override;
 
 private:
     // Opens the connection and the clipboard service on first use; a failure is thrown again on the
@@ -86,6 +90,8 @@ private:
     std::size_t incrChunkSize_ = 0;
     // An eventfd that wakeNap writes to and napUntilWoken watches; -1 where none could be made.
     int wakeFd_ = -1;
+    // A timerfd that napUntilWoken arms for its end; -1 where none could be made.
+    int napTimerFd_ = -1;
 };
 
 }  // namespace pakto

@@ -4,9 +4,11 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <utility>
 
 #include "x11_modifiers.h"
@@ -77,10 +79,26 @@ bool X11EscapeWatch::inputSinceLastAsked() {
     return std::exchange(inputSeen_, false);
 }
 
+namespace {
+
+// A timerfd armed for `until` on the monotonic clock, which steady_clock is on Linux.
+bool armAt(int timerFd, std::chrono::steady_clock::time_point until) {
+    const auto sinceBoot = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+    itimerspec at{};
+    at.it_value = {static_cast<time_t>(sinceBoot / 1000000000), static_cast<long>(sinceBoot % 1000000000)};
+    if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // zero would disarm it
+    return timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &at, nullptr) == 0;
+}
+
+}  // namespace
+
 // The echoes of the tool's own input are drained here and slept through. Events that Xlib has already
-// read off the socket would not make it readable again; the drain takes them first.
-void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int wakeFd) {
+// read off the socket would not make it readable again; the drain takes them first. A poll's own
+// timeout may end up to a thousandth of it late (the kernel's slack for polls), a timerfd's not at all:
+// armed anew for every nap (which also clears an earlier nap's expiry), it ends the nap on time.
+void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int wakeFd, int timerFd) {
     Display* display = connection_.display();
+    const bool onTime = timerFd >= 0 && armAt(timerFd, until);
     for (;;) {
         if (drainRawEvents()) return;
         const auto left =
@@ -88,14 +106,17 @@ void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int w
         if (left.count() <= 0) return;
         const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
                                static_cast<long>(left.count() % 1000000000)};
-        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        // A negative descriptor is left out by the poll.
+        pollfd fds[3] = {
+            {ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}, {onTime ? timerFd : -1, POLLIN, 0}};
         // An interrupted nap only ends early: the waiter looks and naps on.
-        if (ppoll(fds, wakeFd >= 0 ? 2 : 1, &timeout, nullptr) <= 0) return;
+        if (ppoll(fds, 3, onTime ? nullptr : &timeout, nullptr) <= 0) return;
         if (fds[1].revents & POLLIN) {
             std::uint64_t count = 0;
             (void)!read(wakeFd, &count, sizeof count);
             return;
         }
+        if (fds[2].revents & POLLIN) return;
     }
 }
 

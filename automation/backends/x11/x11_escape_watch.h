@@ -33,8 +33,9 @@ public:
     // Whether the server sends the raw events, so that napUntil wakes at the user's input.
     bool seesInput() const { return xinputOpcode_ >= 0; }
     // Sleeps until `until`, until a raw event other than an echo of the tool's own input arrives, or
-    // until `wakeFd` (an eventfd) becomes readable; it then empties `wakeFd`.
-    void napUntil(std::chrono::steady_clock::time_point until, int wakeFd);
+    // until `wakeFd` (an eventfd) becomes readable; it then empties `wakeFd`. `timerFd` (a timerfd, -1
+    // for none) makes the nap end as precisely at `until` as a sleep would.
+    void napUntil(std::chrono::steady_clock::time_point until, int wakeFd, int timerFd);
 
 private:
     static const int kKeyPress, kButtonPress, kMotion;

@@ -77,6 +77,7 @@ public:
     void handle(const XEvent& event);
     void dropTransfersHitBy(const std::vector<X11Error>& errors);
     void dropIdleTransfers();
+    bool anyUnderWay() const { return !underWay_.empty(); }
 
 private:
     void forget(Window requestor);

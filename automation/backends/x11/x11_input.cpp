@@ -1,8 +1,10 @@
 #include "x11_input.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -49,10 +51,24 @@ KeyCode X11Input::keycodeFor(Key key) {
     return code;
 }
 
-void X11Input::movePointer(Point to) {
+void X11Input::movePointer(Point to) { fake(XCB_MOTION_NOTIFY, 0, to, X11Action::MovePointer); }
+
+// The event and a round trip after it go out in one write: when the answer comes, the server has
+// handled the event, and a refusal of it has come first. XCB sends and reads them itself, which costs
+// fewer calls to the system than Xlib's XSync.
+void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action action) {
     connection_.throwIfLost();
-    XTestFakeMotionEvent(connection_.display(), DefaultScreen(connection_.display()), to.x, to.y, CurrentTime);
-    connection_.sync(X11Action::MovePointer);
+    xcb_connection_t* c = connection_.xcb();
+    const xcb_window_t root = type == XCB_MOTION_NOTIFY ? static_cast<xcb_window_t>(connection_.root()) : XCB_NONE;
+    const xcb_void_cookie_t sent = xcb_test_fake_input_checked(
+        c, type, detail, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y), 0);
+    const xcb_get_input_focus_cookie_t roundTrip = xcb_get_input_focus(c);
+    xcb_generic_error_t* roundTripError = nullptr;
+    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, roundTrip, &roundTripError));
+    std::free(roundTripError);
+    // The answer after it has come, so the check of the event itself waits for nothing more.
+    connection_.throwIfRefused(xcb_request_check(c, sent), action);
+    connection_.throwIfFailed(action);
 }
 
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
@@ -60,30 +76,37 @@ void X11Input::movePointer(Point to) {
 unsigned int X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
     if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
-    XTestFakeButtonEvent(connection_.display(), primaryButton_, down ? True : False, CurrentTime);
-    connection_.sync(down ? X11Action::PressButton : X11Action::ReleaseButton);
+    fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(primaryButton_), {},
+         down ? X11Action::PressButton : X11Action::ReleaseButton);
     return primaryButton_;
 }
 
 KeyCode X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
     KeyCode code = keycodeFor(key);
-    XTestFakeKeyEvent(connection_.display(), code, down ? True : False, CurrentTime);
-    connection_.sync(down ? X11Action::PressKey : X11Action::ReleaseKey);
+    fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, {}, down ? X11Action::PressKey : X11Action::ReleaseKey);
     return code;
 }
 
 Point X11Input::pointerPosition() {
     connection_.throwIfLost();
-    Window rootReturn, child;
-    int rootX = 0, rootY = 0, winX, winY;
-    unsigned int mask;
-    XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
-    // A pointer on another screen of the display reports False and (0,0); the tool works on the
-    // default screen only, so that is as good as any answer. The reply is itself a round trip, so
-    // any error of an earlier request has arrived by now and is checked without another one.
+    return pointerFrom(askPointer());
+}
+
+xcb_query_pointer_cookie_t X11Input::askPointer() {
+    return xcb_query_pointer(connection_.xcb(), static_cast<xcb_window_t>(connection_.root()));
+}
+
+// A pointer on another screen of the display reports its place on that screen's root; the tool works
+// on the default screen only, so that is as good as any answer. The reply is itself a round trip, so
+// any error of an earlier request has arrived by now and is checked without another one.
+Point X11Input::pointerFrom(xcb_query_pointer_cookie_t asked) {
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection_.xcb(), asked, &error));
+    connection_.throwIfRefused(error, X11Action::ReadPointer);
     connection_.throwIfFailed(X11Action::ReadPointer);
-    return {rootX, rootY};
+    if (!pointer) return {};
+    return {pointer->root_x, pointer->root_y};
 }
 
 }  // namespace pakto

@@ -6,6 +6,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+
 #include "desktop.h"
 #include "x11_connection.h"
 
@@ -27,9 +29,15 @@ public:
     // Returns the key code it pressed or released.
     KeyCode setKey(Key key, bool down);
     Point pointerPosition();
+    // The same reading asked for, and its answer awaited later, so that others can go with it.
+    xcb_query_pointer_cookie_t askPointer();
+    Point pointerFrom(xcb_query_pointer_cookie_t asked);
 
 private:
     KeyCode keycodeFor(Key key);
+    // One XTEST event of core `type` (a key's or a button's `detail`, a motion's point), handled by the
+    // server when this returns; a refusal is thrown as for `action`.
+    void fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action action);
 
     X11Connection& connection_;
     // The physical button of the last press.

@@ -33,13 +33,20 @@ ModifierSet modifierOf(KeySym keysym) {
 // afresh every time: the user may switch layouts, and with it the modifier map.
 ModifierSet modifiersDown(X11Connection& connection) {
     connection.throwIfLost();
+    return modifiersFrom(connection, askModifiers(connection));
+}
+
+ModifiersAsked askModifiers(X11Connection& connection) {
     xcb_connection_t* c = connection.xcb();
-    const xcb_query_keymap_cookie_t keymapAsked = xcb_query_keymap(c);
-    const xcb_get_modifier_mapping_cookie_t mapAsked = xcb_get_modifier_mapping(c);
+    return {xcb_query_keymap(c), xcb_get_modifier_mapping(c)};
+}
+
+ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
+    xcb_connection_t* c = connection.xcb();
     xcb_generic_error_t* keymapError = nullptr;
     xcb_generic_error_t* mapError = nullptr;
-    const XcbReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, keymapAsked, &keymapError));
-    const XcbReply<xcb_get_modifier_mapping_reply_t> map(xcb_get_modifier_mapping_reply(c, mapAsked, &mapError));
+    const XcbReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, asked.keymap, &keymapError));
+    const XcbReply<xcb_get_modifier_mapping_reply_t> map(xcb_get_modifier_mapping_reply(c, asked.map, &mapError));
     connection.throwIfRefused(keymapError, X11Action::ReadKeyboard);
     connection.throwIfRefused(mapError, X11Action::ReadKeyboard);
     if (!keymap || !map) return 0;

@@ -10,6 +10,15 @@ namespace pakto {
 
 ModifierSet modifiersDown(X11Connection& connection);
 
+// The key state and the modifier map asked for, their answers still to come: so that other readings
+// can be asked for before the first answer is awaited.
+struct ModifiersAsked {
+    xcb_query_keymap_cookie_t keymap;
+    xcb_get_modifier_mapping_cookie_t map;
+};
+ModifiersAsked askModifiers(X11Connection& connection);
+ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked);
+
 // Whether the key is down in a key state read with QueryKeymap (Xlib's chars or XCB's bytes): one bit
 // for each keycode.
 template <class Byte>

@@ -4,6 +4,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdlib>
+
 #include "x11_connection.h"
 
 namespace pakto {
@@ -30,15 +32,23 @@ std::vector<Rect> X11Monitors::current() {
     return *known_;
 }
 
+// What Xlib has already taken off the socket first (with the watch's first round trip), then one read
+// of the socket through XCB: the watch's events go to nobody else, and Xlib's own look would read twice.
 bool X11Monitors::changeAnnounced() {
     watch_.throwIfLost();
     Display* display = watch_.display();
     bool announced = false;
-    while (XPending(display) > 0) {
+    while (XEventsQueued(display, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         announced = true;
     }
+    xcb_connection_t* c = watch_.xcb();
+    for (xcb_generic_event_t* event = xcb_poll_for_event(c); event; event = xcb_poll_for_queued_event(c)) {
+        std::free(event);
+        announced = true;
+    }
+    watch_.throwIfBroken();
     return announced;
 }
 

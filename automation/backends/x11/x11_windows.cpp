@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace pakto {
 
@@ -33,8 +34,27 @@ X11Windows::X11Windows(X11Connection& connection)
 
 ApplicationId X11Windows::activeApplication() {
     connection_.throwIfLost();
-    std::optional<Window> window = activeWindow();
-    ApplicationId id = window ? applicationOf(*window) : 0;
+    return activeApplicationFrom(askActiveApplication());
+}
+
+// A last active window that is no longer active has its answers dropped unread.
+ApplicationId X11Windows::activeApplicationFrom(ActiveAsked asked) {
+    const std::optional<Window> window = activeWindowFrom(asked);
+    std::optional<StepAsked> first = std::move(asked.lastActive);
+    if (first && first->window != window) {
+        xcb_discard_reply(connection_.xcb(), first->pid.sequence);
+        xcb_discard_reply(connection_.xcb(), first->tree.sequence);
+        first.reset();
+    }
+    lastActive_ = window;
+    ApplicationId id = 0;
+    if (window) {
+        if (std::optional<pid_t> pid = netWmPidOnWindowOrAncestor(*window, first)) {
+            id = applicationOfProcess(*pid);
+        } else {
+            id = applicationOfUnnamed(*window);
+        }
+    }
     // A window may vanish while it is looked at; the errors that brings only mean "cannot tell". Each
     // request of the look waits for its reply, so every error has come in by now, without a round trip.
     connection_.takeErrors();
@@ -67,13 +87,24 @@ XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* error) {
 // A window manager names the window it made active on the root; without one (a bare X server, as in
 // tests) the active window is the one that holds the keyboard focus. With a pointer-root focus no
 // window is chosen: keys go wherever the pointer happens to be. Both are asked for at once.
-std::optional<Window> X11Windows::activeWindow() {
+std::optional<Window> X11Windows::activeWindow() { return activeWindowFrom(askActiveWindow()); }
+
+X11Windows::ActiveAsked X11Windows::askActiveWindow() {
     xcb_connection_t* c = connection_.xcb();
-    const xcb_get_property_cookie_t managedAsked = askFirstItem(c, connection_.root(), netActiveWindow_, XA_WINDOW);
-    const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
+    return {askFirstItem(c, connection_.root(), netActiveWindow_, XA_WINDOW), xcb_get_input_focus(c), std::nullopt};
+}
+
+X11Windows::ActiveAsked X11Windows::askActiveApplication() {
+    ActiveAsked asked = askActiveWindow();
+    if (lastActive_) asked.lastActive = askStep(*lastActive_);
+    return asked;
+}
+
+std::optional<Window> X11Windows::activeWindowFrom(const ActiveAsked& asked) {
+    xcb_connection_t* c = connection_.xcb();
     xcb_generic_error_t* error = nullptr;
-    const auto managed = answerOrNothing(xcb_get_property_reply(c, managedAsked, &error), error);
-    const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, focusAsked, &error), error);
+    const auto managed = answerOrNothing(xcb_get_property_reply(c, asked.managed, &error), error);
+    const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, asked.focus, &error), error);
     connection_.throwIfBroken();
     if (std::optional<std::uint32_t> window = firstItem(managed.get(), XA_WINDOW)) {
         if (*window == None) return std::nullopt;
@@ -85,7 +116,12 @@ std::optional<Window> X11Windows::activeWindow() {
 }
 
 ApplicationId X11Windows::applicationOf(Window window) {
-    if (std::optional<pid_t> pid = netWmPidOnWindowOrAncestor(window)) return applicationOfProcess(*pid);
+    if (std::optional<pid_t> pid = netWmPidOnWindowOrAncestor(window, std::nullopt)) return applicationOfProcess(*pid);
+    return applicationOfUnnamed(window);
+}
+
+// A window with no _NET_WM_PID on it or its ancestors.
+ApplicationId X11Windows::applicationOfUnnamed(Window window) {
     if (std::optional<pid_t> pid = serverKnownPid(window)) return applicationOfProcess(*pid);
     if (std::optional<XID> base = clientBase(window)) return applicationOfClientBase(*base);
     return 0;
@@ -95,20 +131,26 @@ ApplicationId X11Windows::applicationOf(Window window) {
 // on the top-level only. Walking up stops below the root; a window manager's frame above the client's
 // top-level has no _NET_WM_PID of the client, so the walk finds the client's own first. Each window's
 // pid and parent are asked for at once, one round trip a step.
-std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window) {
+// `first`, where given, is the first step already asked for.
+std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window, std::optional<StepAsked> first) {
     xcb_connection_t* c = connection_.xcb();
     for (std::optional<Window> w = window; w && *w != connection_.root();) {
-        const xcb_get_property_cookie_t pidAsked = askFirstItem(c, *w, netWmPid_, XA_CARDINAL);
-        const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(c, static_cast<xcb_window_t>(*w));
+        const StepAsked asked = first ? *std::exchange(first, std::nullopt) : askStep(*w);
         xcb_generic_error_t* error = nullptr;
-        const auto pid = answerOrNothing(xcb_get_property_reply(c, pidAsked, &error), error);
-        const auto tree = answerOrNothing(xcb_query_tree_reply(c, treeAsked, &error), error);
+        const auto pid = answerOrNothing(xcb_get_property_reply(c, asked.pid, &error), error);
+        const auto tree = answerOrNothing(xcb_query_tree_reply(c, asked.tree, &error), error);
         connection_.throwIfBroken();
         if (std::optional<std::uint32_t> value = firstItem(pid.get(), XA_CARDINAL); value && *value != 0)
             return static_cast<pid_t>(*value);
         w = tree && tree->parent != None ? std::optional<Window>(tree->parent) : std::nullopt;
     }
     return std::nullopt;
+}
+
+X11Windows::StepAsked X11Windows::askStep(Window window) {
+    xcb_connection_t* c = connection_.xcb();
+    return {window, askFirstItem(c, window, netWmPid_, XA_CARDINAL),
+            xcb_query_tree(c, static_cast<xcb_window_t>(window))};
 }
 
 namespace {

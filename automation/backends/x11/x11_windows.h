@@ -32,8 +32,29 @@ public:
     // The window that gets the keys: the one a window manager made active, else the focus window.
     std::optional<Window> activeWindow();
 
+    // One step of the walk up from a window: its _NET_WM_PID and its parent, asked for together.
+    struct StepAsked {
+        Window window = None;
+        xcb_get_property_cookie_t pid{};
+        xcb_query_tree_cookie_t tree{};
+    };
+    // The active window asked for, and with it the first step of the walk from the window that was
+    // active at the last look, which is most often active still: where it is, its answers serve, and
+    // the application costs no round trip of its own.
+    struct ActiveAsked {
+        xcb_get_property_cookie_t managed{};
+        xcb_get_input_focus_cookie_t focus{};
+        std::optional<StepAsked> lastActive;
+    };
+    ActiveAsked askActiveApplication();
+    ApplicationId activeApplicationFrom(ActiveAsked asked);
+
 private:
-    std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window);
+    ActiveAsked askActiveWindow();
+    std::optional<Window> activeWindowFrom(const ActiveAsked& asked);
+    StepAsked askStep(Window window);
+    ApplicationId applicationOfUnnamed(Window window);
+    std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window, std::optional<StepAsked> first);
     std::optional<pid_t> serverKnownPid(Window window);
     std::optional<XID> clientBase(Window window);
 
@@ -41,6 +62,7 @@ private:
     Atom netActiveWindow_;
     Atom netWmPid_;
     bool hasClientIds_ = false;  // X-Resource 1.2 or later
+    std::optional<Window> lastActive_;
 };
 
 }  // namespace pakto

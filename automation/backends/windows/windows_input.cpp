@@ -6,6 +6,7 @@
 #include "windows_failure.h"
 #include "windows_input_refusal.h"
 #include "windows_monitors.h"
+#include "windows_own_input.h"
 
 namespace pakto {
 
@@ -16,7 +17,10 @@ namespace {
 // what the last error names.
 void send(INPUT& input) {
     SetLastError(0);
-    if (SendInput(1, &input, sizeof(INPUT)) == 1) return;
+    ownInput().sending(input);
+    const UINT sent = SendInput(1, &input, sizeof(INPUT));
+    ownInput().sent();
+    if (sent == 1) return;
     throwInputRefused();
 }
 

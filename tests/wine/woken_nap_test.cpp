@@ -85,15 +85,23 @@ TEST(WindowsWokenNap, AnEscTypedByAnotherProgramEndsTheNap) {
 }
 
 // Input injected by another program (here from another thread, past the tool's own SendInput): a
-// pointer move and a key press each end the nap, after a glide of the tool's own too (which takes the
-// pointer's hook off until the next nap).
+// pointer move and a key press each end the nap once a glide of the tool's own has ended at its next
+// key (the glide takes the pointer's hook off until then), and a key press ends it between a glide's
+// moves too.
 TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
     FocusedWindow window;
+    const INPUT shift = [] {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = VK_SHIFT;
+        return i;
+    }();
     const struct {
         const char* what;
+        bool glideEnded;
         INPUT input;
     } cases[] = {
-        {"a pointer move",
+        {"a pointer move after the glide", true,
          [] {
              INPUT i{};
              i.type = INPUT_MOUSE;
@@ -102,18 +110,17 @@ TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
              i.mi.dwFlags = MOUSEEVENTF_MOVE;
              return i;
          }()},
-        {"a key press",
-         [] {
-             INPUT i{};
-             i.type = INPUT_KEYBOARD;
-             i.ki.wVk = VK_SHIFT;
-             return i;
-         }()},
+        {"a key press after the glide", true, shift},
+        {"a key press between the glide's moves", false, shift},
     };
     for (const auto& c : cases) {
         pakto::WindowsDesktop desktop;
         startWatching(desktop);
         desktop.movePointer({650, 460});
+        if (c.glideEnded) {
+            desktop.pressKey(pakto::Key::Shift);
+            desktop.releaseKey(pakto::Key::Shift);
+        }
         std::atomic<bool> sent{false};
         std::atomic<bool> napping{true};
         TimePoint sentAt{}, ended{};

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "windows_desktop.h"
 #include "windows_input.h"
 #include "windows_input_refusal.h"
+#include "windows_monitors.h"
 
 namespace {
 
@@ -19,6 +22,31 @@ TEST(WindowsMonitors, EveryMonitorIsNamedThePrimaryFirstAtTheOrigin) {
     const std::vector<pakto::Rect> monitors = desktop.monitors();
     ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
     EXPECT_EQ(monitors.front(), (pakto::Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+}
+
+// The four metrics are read here as the move used to read them; the desktop reads the same area at once.
+TEST(WindowsMonitors, TheVirtualScreenIsTheAreaTheSystemMetricsName) {
+    EXPECT_EQ(pakto::windowsVirtualScreen(),
+              (pakto::Rect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}));
+}
+
+TEST(WindowsMonitors, ThePrimaryIsTheOneMonitorWithItsCornerAtTheOrigin) {
+    using pakto::Rect;
+    const struct {
+        const char* layout;
+        std::vector<Rect> monitors;
+        std::optional<std::size_t> primary;
+    } cases[] = {
+        {"one monitor", {{0, 0, 1280, 800}}, 0},
+        {"the primary enumerated second", {{1280, 0, 1024, 600}, {0, 0, 1280, 800}}, 1},
+        {"a monitor to the left, at negative coordinates", {{-1024, 100, 1024, 600}, {0, 0, 1920, 1080}}, 1},
+        {"a monitor above, touching the origin from outside", {{0, -600, 1024, 600}, {0, 0, 1280, 800}}, 1},
+        {"none at the origin", {{10, 0, 1280, 800}}, std::nullopt},
+        {"two at the origin (mirrored)", {{0, 0, 1280, 800}, {0, 0, 1024, 768}}, std::nullopt},
+        {"no monitor", {}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pakto::primaryByLayout(c.monitors), c.primary) << c.layout;
 }
 
 TEST(WindowsPointer, ThePrimaryButtonIsTheRightOneWhenTheButtonsAreSwapped) {

@@ -10,6 +10,7 @@
 #include "linux_side.h"
 #include "windows_desktop.h"
 #include "windows_escape_hook.h"
+#include "windows_own_input.h"
 
 namespace {
 
@@ -74,6 +75,58 @@ TEST(WindowsEscape, TheHookCountsOnlyAKeyboardsEscDown) {
         key.flags = c.flags;
         EXPECT_EQ(pakto::EscapeHook::isUsersEscapeDown(c.message, key), c.counts) << c.message << " " << c.flags;
     }
+}
+
+// Only the one event of the tool's own in flight passes its hooks unheard: the same key going the
+// other way, another key, a key typed on a keyboard or one injected while nothing of the tool's is in
+// flight is the user's (or another program's) and wakes the nap.
+TEST(WindowsOwnInput, OnlyTheToolsOwnEventInFlightIsItsOwn) {
+    INPUT ctrlDown{};
+    ctrlDown.type = INPUT_KEYBOARD;
+    ctrlDown.ki.wVk = VK_CONTROL;
+    ctrlDown.ki.wScan = 0x1d;
+    INPUT ctrlUp = ctrlDown;
+    ctrlUp.ki.dwFlags = KEYEVENTF_KEYUP;
+    const struct {
+        const char* what;
+        const INPUT* inFlight;
+        WPARAM message;
+        DWORD scan;
+        DWORD flags;
+        bool own;
+    } cases[] = {
+        {"its own Ctrl going down", &ctrlDown, WM_KEYDOWN, 0x1d, LLKHF_INJECTED, true},
+        {"its own Ctrl with the user's Alt held", &ctrlDown, WM_SYSKEYDOWN, 0x1d, LLKHF_INJECTED, true},
+        {"its own Ctrl going up", &ctrlUp, WM_KEYUP, 0x1d, LLKHF_INJECTED | LLKHF_UP, true},
+        {"a Ctrl going up while its own goes down", &ctrlDown, WM_KEYUP, 0x1d, LLKHF_INJECTED | LLKHF_UP, false},
+        {"another program's Shift", &ctrlDown, WM_KEYDOWN, 0x2a, LLKHF_INJECTED, false},
+        {"a Ctrl typed on the keyboard", &ctrlDown, WM_KEYDOWN, 0x1d, 0, false},
+        {"an injected Ctrl with nothing in flight", nullptr, WM_KEYDOWN, 0x1d, LLKHF_INJECTED, false},
+    };
+    for (const auto& c : cases) {
+        pakto::OwnInput own;
+        if (c.inFlight) own.sending(*c.inFlight);
+        KBDLLHOOKSTRUCT key{};
+        key.vkCode = VK_LCONTROL;
+        key.scanCode = c.scan;
+        key.flags = c.flags;
+        EXPECT_EQ(own.isOwnKey(c.message, key), c.own) << c.what;
+    }
+
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    MSLLHOOKSTRUCT injected{};
+    injected.flags = LLMHF_INJECTED;
+    MSLLHOOKSTRUCT fromTheMouse{};
+    pakto::OwnInput own;
+    EXPECT_FALSE(own.isOwnPointerEvent(WM_MOUSEMOVE, injected)) << "nothing in flight";
+    own.sending(move);
+    EXPECT_TRUE(own.isOwnPointerEvent(WM_MOUSEMOVE, injected)) << "its own move";
+    EXPECT_FALSE(own.isOwnPointerEvent(WM_MOUSEMOVE, fromTheMouse)) << "the mouse's move";
+    own.sending(ctrlDown);
+    EXPECT_FALSE(own.isOwnPointerEvent(WM_MOUSEMOVE, injected)) << "a move while its own key is in flight";
+    own.sent();
+    EXPECT_FALSE(own.isOwnPointerEvent(WM_MOUSEMOVE, injected)) << "a move after its own went through";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The batch's naps on Windows end at what the waiter looks for, and only then: a stop the window asks
-// for from its own thread, the user's Esc from another program, and any press or move, the tool's own
-// injected input included (so the guard's checks follow every key it sends). With nothing happening a
-// nap sleeps to its end. Each nap runs on a thread of its own while the test's window takes its
-// messages, as the batch's thread naps beside the tool's window.
+// for from its own thread, the user's Esc from another program, and any press or move of anyone
+// else's, injected by another program too. The tool's own keys end no nap: the guard's checks were
+// made right before each. With nothing happening a nap sleeps to its end. Each nap runs on a thread of its own while
+// the test's window takes its messages, as the batch's thread naps beside the tool's window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -84,15 +84,24 @@ TEST(WindowsWokenNap, AnEscTypedByAnotherProgramEndsTheNap) {
     EXPECT_TRUE(seen);
 }
 
-// The tool's own input, injected, from another thread: a pointer move and a key press each end the nap,
-// after a glide of the tool's own too (which takes the pointer's hook off until the next nap).
+// Input injected by another program (here from another thread, past the tool's own SendInput): a
+// pointer move and a key press each end the nap once a glide of the tool's own has ended at its next
+// key (the glide takes the pointer's hook off until then), and a key press ends it between a glide's
+// moves too.
 TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
     FocusedWindow window;
+    const INPUT shift = [] {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = VK_SHIFT;
+        return i;
+    }();
     const struct {
         const char* what;
+        bool glideEnded;
         INPUT input;
     } cases[] = {
-        {"a pointer move",
+        {"a pointer move after the glide", true,
          [] {
              INPUT i{};
              i.type = INPUT_MOUSE;
@@ -101,18 +110,17 @@ TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
              i.mi.dwFlags = MOUSEEVENTF_MOVE;
              return i;
          }()},
-        {"a key press",
-         [] {
-             INPUT i{};
-             i.type = INPUT_KEYBOARD;
-             i.ki.wVk = VK_SHIFT;
-             return i;
-         }()},
+        {"a key press after the glide", true, shift},
+        {"a key press between the glide's moves", false, shift},
     };
     for (const auto& c : cases) {
         pakto::WindowsDesktop desktop;
         startWatching(desktop);
         desktop.movePointer({650, 460});
+        if (c.glideEnded) {
+            desktop.pressKey(pakto::Key::Shift);
+            desktop.releaseKey(pakto::Key::Shift);
+        }
         std::atomic<bool> sent{false};
         std::atomic<bool> napping{true};
         TimePoint sentAt{}, ended{};
@@ -136,6 +144,23 @@ TEST(WindowsWokenNap, InjectedInputEndsTheNap) {
             SendInput(1, &up, sizeof(INPUT));
         }
         window.pump(100);
+    }
+}
+
+// The tool's own key press and release pass the hooks, and the nap after them sleeps to its end.
+TEST(WindowsWokenNap, TheToolsOwnKeysEndNoNap) {
+    FocusedWindow window;
+    pakto::WindowsDesktop desktop;
+    startWatching(desktop);
+    for (const bool down : {true, false}) {
+        if (down)
+            desktop.pressKey(pakto::Key::Shift);
+        else
+            desktop.releaseKey(pakto::Key::Shift);
+        const TimePoint until = desktop.now() + 300ms;
+        desktop.napUntilWoken(until);
+        EXPECT_GE(desktop.now(), until - 1ms) << (down ? "after the press" : "after the release");
+        window.pump(20);
     }
 }
 

@@ -41,13 +41,18 @@ bool isShellWindow(HWND window) {
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
 void WindowsDesktop::checkReady() {
+    gliding_ = false;
     if (!GetDesktopWindow()) throwWindowsFailure(WindowsReason::NoInteractiveDesktop, "GetDesktopWindow failed");
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
-// The tool's own moves need no hook to tell of them: the glide reads the pointer after each.
+// The tool's own moves need no hook to tell of them: the glide reads the pointer after each. Until the
+// tool's next key or button, the naps of the glide's waits leave the pointer unhooked: a wait with no
+// key held looks only for the stops, and each stop wakes the nap itself (Esc through the keyboard's
+// hook, the window's request through wakeNap), so a pointer that woke it would find nothing to read.
 void WindowsDesktop::movePointer(Point to) {
     if (escapeHook_) escapeHook_->unhookPointer();
+    gliding_ = true;
     sendPointerMove(to);
 }
 
@@ -55,12 +60,22 @@ void WindowsDesktop::movePointer(Point to) {
 // setting is read at every press, as the user may change it while the tool runs, and kept for the
 // release, which must match its press.
 void WindowsDesktop::pressLeftButton() {
+    gliding_ = false;
     buttonsSwapped_ = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     sendPrimaryButton(true, buttonsSwapped_);
 }
-void WindowsDesktop::releaseLeftButton() { sendPrimaryButton(false, buttonsSwapped_); }
-void WindowsDesktop::pressKey(Key key) { sendKey(key, true); }
-void WindowsDesktop::releaseKey(Key key) { sendKey(key, false); }
+void WindowsDesktop::releaseLeftButton() {
+    gliding_ = false;
+    sendPrimaryButton(false, buttonsSwapped_);
+}
+void WindowsDesktop::pressKey(Key key) {
+    gliding_ = false;
+    sendKey(key, true);
+}
+void WindowsDesktop::releaseKey(Key key) {
+    gliding_ = false;
+    sendKey(key, false);
+}
 
 HWND WindowsDesktop::clipboardOwner() {
     if (!owner_) owner_ = std::make_unique<ClipboardOwnerWindow>();
@@ -129,7 +144,7 @@ bool WindowsDesktop::napsWakeAtInput() { return escapeHook_ && escapeHook_->sees
 void WindowsDesktop::napUntilWoken(TimePoint until) {
     if (!napsWakeAtInput()) return clock_.napUntil(until);
     // A pointer that cannot be hooked again wakes no nap: the nap is short, and the waiter looks.
-    if (!escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
+    if (!gliding_ && !escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
     if (!nap_.napUntil(until) || !lastInputSeen_) return;
     for (int settle = 0; settle < kInputSettleNaps; ++settle) {
         LASTINPUTINFO last{sizeof(LASTINPUTINFO), 0};

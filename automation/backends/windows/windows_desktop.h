@@ -72,6 +72,8 @@ private:
     std::unique_ptr<EscapeHook> escapeHook_;
     // SM_SWAPBUTTON as it was at the last press.
     bool buttonsSwapped_ = false;
+    // From the tool's own pointer move to its next key or button, or the next batch's start.
+    bool gliding_ = false;
 };
 
 }  // namespace pakto

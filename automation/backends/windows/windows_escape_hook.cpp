@@ -1,5 +1,7 @@
 #include "windows_escape_hook.h"
 
+#include "windows_own_input.h"
+
 namespace pakto {
 
 namespace {
@@ -37,15 +39,18 @@ bool EscapeHook::isPress(WPARAM message) {
 LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM data) {
     EscapeHook* hook = activeHook.load();
     if (code == HC_ACTION && hook) {
-        if (isUsersEscapeDown(message, *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data))) hook->taps_.fetch_add(1);
-        if (isPress(message)) hook->nap_.wakeAtInput();
+        const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+        if (isUsersEscapeDown(message, key)) hook->taps_.fetch_add(1);
+        if (isPress(message) && !ownInput().isOwnKey(message, key)) hook->nap_.wakeAtInput();
     }
     return CallNextHookEx(nullptr, code, message, data);
 }
 
 LRESULT CALLBACK EscapeHook::pointerProcedure(int code, WPARAM message, LPARAM data) {
     EscapeHook* hook = activeHook.load();
-    if (code == HC_ACTION && hook && isPress(message)) hook->nap_.wakeAtInput();
+    if (code == HC_ACTION && hook && isPress(message) &&
+        !ownInput().isOwnPointerEvent(message, *reinterpret_cast<const MSLLHOOKSTRUCT*>(data)))
+        hook->nap_.wakeAtInput();
     return CallNextHookEx(nullptr, code, message, data);
 }
 

@@ -5,12 +5,13 @@
 // comes, before any window gets it. Keys that a program injected (the tool's own among them) carry
 // LLKHF_INJECTED and never count.
 //
-// The same thread hooks the pointer too, so that every key or button pressed and every move, the
-// tool's own included, ends the batch's nap (WokenNap): a wait then looks only after something
-// happened. A release changes nothing that a look reads, so it wakes nothing. The pointer's hook is
-// taken off while the tool glides (a glide reads the pointer at every move anyway, and takes no nap):
-// every move through a low-level hook is a round trip to this thread, which under Wine cost more than
-// all the looks it spares.
+// The same thread hooks the pointer too, so that every key or button pressed and every move ends the
+// batch's nap (WokenNap): a wait then looks only after something happened. The tool's own events
+// (OwnInput) wake nothing: the guard's checks were made right before each. A release changes nothing
+// that a look reads, so it wakes nothing. The pointer's hook is
+// taken off while the tool glides, until its next key or button (a glide reads the pointer at every
+// move anyway, and its waits look only for the stops): every move through a low-level hook is a round
+// trip to this thread, which under Wine cost more than all the looks it spares.
 
 #include <windows.h>
 

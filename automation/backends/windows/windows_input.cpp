@@ -5,6 +5,8 @@
 #include "automation_error.h"
 #include "windows_failure.h"
 #include "windows_input_refusal.h"
+#include "windows_monitors.h"
+#include "windows_own_input.h"
 
 namespace pakto {
 
@@ -15,7 +17,10 @@ namespace {
 // what the last error names.
 void send(INPUT& input) {
     SetLastError(0);
-    if (SendInput(1, &input, sizeof(INPUT)) == 1) return;
+    ownInput().sending(input);
+    const UINT sent = SendInput(1, &input, sizeof(INPUT));
+    ownInput().sent();
+    if (sent == 1) return;
     throwInputRefused();
 }
 
@@ -35,17 +40,11 @@ bool pointerIsAt(Point p) {
 }  // namespace
 
 void sendPointerMove(Point to) {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (width <= 0 || height <= 0)
-        throwWindowsFailure(WindowsReason::ScreenSizeUnknown, "the virtual screen has no size");
-
+    const Rect screen = windowsVirtualScreen();
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = normalised(to.x, left, width);
-    input.mi.dy = normalised(to.y, top, height);
+    input.mi.dx = normalised(to.x, screen.x, screen.width);
+    input.mi.dy = normalised(to.y, screen.y, screen.height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     send(input);
 

@@ -17,7 +17,6 @@
 #include "own_window_focus.h"
 #include "send_preview.h"
 #include "served_lines.h"
-#include "shutdown_reason.h"
 
 namespace {
 
@@ -203,7 +202,7 @@ void MainForm::showProgress() {
     if (const std::uintptr_t window = nativeWindow()) {
         taskbar_.show(window, static_cast<std::uint64_t>((progress.total - progress.left).count()),
                       static_cast<std::uint64_t>(progress.total.count()));
-        pakto::showShutdownReason(window, pakto::shutdownReason(progress));
+        shutdownReason_.show(window, pakto::shutdownReason(progress));
     }
 }
 
@@ -214,7 +213,7 @@ void MainForm::endBatch(const std::optional<pakto::BatchStopped>& stop) {
     setWindowTitle(title_);
     if (const std::uintptr_t window = nativeWindow()) {
         taskbar_.clear(window);
-        pakto::clearShutdownReason(window);
+        shutdownReason_.clear(window);
     }
     if (progress_.contact > 0)
         statusBar()->showMessage(pakto::endLine(progress_, stop.has_value()));

@@ -13,6 +13,7 @@
 #include "preview_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
+#include "shutdown_reason.h"
 #include "taskbar_progress.h"
 #include "ui_Pakto.h"
 
@@ -90,6 +91,7 @@ private:
 
     pakto::BatchRunner runner_;
     pakto::TaskbarProgress taskbar_;
+    pakto::ShutdownReason shutdownReason_;
     QString title_;
     // The batch running or just ended, and the contact editor's text it was read from.
     pakto::Batch batch_;

@@ -6,21 +6,36 @@
 
 namespace pakto {
 
+namespace {
+
 #ifdef _WIN32
 
-void showShutdownReason(std::uintptr_t nativeWindow, const QString& reason) {
+void giveReason(std::uintptr_t nativeWindow, const QString& reason) {
     ShutdownBlockReasonCreate(reinterpret_cast<HWND>(nativeWindow), reinterpret_cast<LPCWSTR>(reason.utf16()));
 }
 
-void clearShutdownReason(std::uintptr_t nativeWindow) {
-    ShutdownBlockReasonDestroy(reinterpret_cast<HWND>(nativeWindow));
-}
+void withdrawReason(std::uintptr_t nativeWindow) { ShutdownBlockReasonDestroy(reinterpret_cast<HWND>(nativeWindow)); }
 
 #else
 
-void showShutdownReason(std::uintptr_t, const QString&) {}
-void clearShutdownReason(std::uintptr_t) {}
+void giveReason(std::uintptr_t, const QString&) {}
+void withdrawReason(std::uintptr_t) {}
 
 #endif
+
+}  // namespace
+
+void ShutdownReason::show(std::uintptr_t nativeWindow, const QString& reason) {
+    if (nativeWindow == window_ && reason == shown_) return;
+    giveReason(nativeWindow, reason);
+    window_ = nativeWindow;
+    shown_ = reason;
+}
+
+void ShutdownReason::clear(std::uintptr_t nativeWindow) {
+    withdrawReason(nativeWindow);
+    window_ = 0;
+    shown_.clear();
+}
 
 }  // namespace pakto

@@ -8,8 +8,16 @@
 
 namespace pakto {
 
-// `nativeWindow` is the window's HWND on Windows.
-void showShutdownReason(std::uintptr_t nativeWindow, const QString& reason);
-void clearShutdownReason(std::uintptr_t nativeWindow);
+class ShutdownReason {
+public:
+    // `nativeWindow` is the window's HWND on Windows. Each call reaches the system, so a reason is
+    // handed over only when it differs from the one the window already gives.
+    void show(std::uintptr_t nativeWindow, const QString& reason);
+    void clear(std::uintptr_t nativeWindow);
+
+private:
+    std::uintptr_t window_ = 0;
+    QString shown_;
+};
 
 }  // namespace pakto

@@ -31,12 +31,21 @@ void TaskbarProgress::show(std::uintptr_t nativeWindow, std::uint64_t done, std:
     }
     if (!shell_) return;
     const HWND window = reinterpret_cast<HWND>(nativeWindow);
-    shell_->list->SetProgressState(window, TBPF_NORMAL);
+    // Each call is a message to the shell's process: the state is set once a batch, the value when it
+    // moves.
+    if (shown_.window != nativeWindow) {
+        shell_->list->SetProgressState(window, TBPF_NORMAL);
+        shown_ = {nativeWindow, 0, 0};
+    }
+    if (shown_.done == done && shown_.total == total) return;
     shell_->list->SetProgressValue(window, done, total);
+    shown_.done = done;
+    shown_.total = total;
 }
 
 void TaskbarProgress::clear(std::uintptr_t nativeWindow) {
     if (shell_) shell_->list->SetProgressState(reinterpret_cast<HWND>(nativeWindow), TBPF_NOPROGRESS);
+    shown_ = {};
 }
 
 #else

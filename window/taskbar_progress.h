@@ -25,6 +25,11 @@ private:
     // session with no Explorer), and then every call is a no-op.
     std::unique_ptr<Shell> shell_;
     bool tried_ = false;
+    // What the button shows since the last clear; no window before the first show.
+    struct Shown {
+        std::uintptr_t window = 0;
+        std::uint64_t done = 0, total = 0;
+    } shown_;
 };
 
 }  // namespace pakto

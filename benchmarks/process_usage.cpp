@@ -68,14 +68,36 @@ double cpuSecondsOfMainThread(pid_t pid) {
     return cpuSecondsIn(procFile(pid, ("task/" + std::to_string(pid) + "/stat").c_str()));
 }
 
-std::map<pid_t, double> cpuSecondsOfEachThread(pid_t pid) {
+namespace {
+
+// Every thread of the process, by id, and what `read` makes of its /proc/<pid>/task/<tid> folder.
+template <typename Read>
+std::map<pid_t, double> eachThread(pid_t pid, Read read) {
     std::map<pid_t, double> threads;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(procFile(pid, "task"), error)) {
         const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
-        threads[thread] = cpuSecondsIn((task.path() / "stat").string());
+        threads[thread] = read(task.path());
     }
     return threads;
+}
+
+// The first field of a schedstat file: nanoseconds spent on a processor.
+double scheduledSecondsIn(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    double nanoseconds = 0;
+    file >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+}  // namespace
+
+std::map<pid_t, double> cpuSecondsOfEachThread(pid_t pid) {
+    return eachThread(pid, [](const std::filesystem::path& task) { return cpuSecondsIn((task / "stat").string()); });
+}
+
+std::map<pid_t, double> scheduledSecondsOfEachThread(pid_t pid) {
+    return eachThread(pid, [](const std::filesystem::path& task) { return scheduledSecondsIn(task / "schedstat"); });
 }
 
 double residentMiB() { return statusKiB(0, "VmRSS") / 1024; }

@@ -17,6 +17,9 @@ double cpuSecondsOfMainThread(pid_t pid);
 double cpuSecondsOfThisThread();
 // The same for each of its threads, by thread id: where a process's time goes.
 std::map<pid_t, double> cpuSecondsOfEachThread(pid_t pid);
+// Each thread's time on a processor by the scheduler's own count (schedstat), to the nanosecond where
+// the figures above come in clock ticks (10 ms); only the threads alive now.
+std::map<pid_t, double> scheduledSecondsOfEachThread(pid_t pid);
 // Resident memory now (VmRSS) and at its peak since start (VmHWM), in MiB.
 double residentMiB();
 double peakResidentMiB();

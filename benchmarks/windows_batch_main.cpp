@@ -100,23 +100,31 @@ struct Usage {
     double tool = 0;
     double windowThread = 0;  // of the tool's
     double wineserver = 0;
-    std::map<pid_t, double> threads;  // each of the tool's
+    std::map<pid_t, double> threads;    // each of the tool's
+    std::map<pid_t, double> scheduled;  // each of the tool's, by the scheduler's nanoseconds
 };
 
 Usage cpuNow(pid_t tool, pid_t wineserver) {
     return {pakto::bench::cpuSecondsOf(tool), pakto::bench::cpuSecondsOfMainThread(tool),
-            wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0, pakto::bench::cpuSecondsOfEachThread(tool)};
+            wineserver ? pakto::bench::cpuSecondsOf(wineserver) : 0, pakto::bench::cpuSecondsOfEachThread(tool),
+            pakto::bench::scheduledSecondsOfEachThread(tool)};
 }
 
 // Each thread's share of the batch, by thread id: the first is the window's; the others are the batch's,
 // the input hooks', the clipboard owner's and Wine's own.
-std::map<pid_t, double> threadsDuring(const Usage& before, const Usage& after) {
+std::map<pid_t, double> threadsDuring(const std::map<pid_t, double>& before, const std::map<pid_t, double>& after) {
     std::map<pid_t, double> during;
-    for (const auto& [thread, seconds] : after.threads) {
-        const auto then = before.threads.find(thread);
-        during[thread] = seconds - (then == before.threads.end() ? 0 : then->second);
+    for (const auto& [thread, seconds] : after) {
+        const auto then = before.find(thread);
+        during[thread] = seconds - (then == before.end() ? 0 : then->second);
     }
     return during;
+}
+
+double sumOf(const std::map<pid_t, double>& threads) {
+    double sum = 0;
+    for (const auto& [thread, seconds] : threads) sum += seconds;
+    return sum;
 }
 
 struct Run {
@@ -153,7 +161,7 @@ Run runBatch(unsigned long window, pid_t tool, const std::string& contacts, cons
     run.promptToLastReply = secondsBetween(pressed, Clock::now());
     const Usage after = cpuNow(tool, wineserver);
     run.cpu = {after.tool - before.tool, after.windowThread - before.windowThread, after.wineserver - before.wineserver,
-               threadsDuring(before, after)};
+               threadsDuring(before.threads, after.threads), threadsDuring(before.scheduled, after.scheduled)};
     std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
     run.transcript = pakto::standin::readTranscriptFile(transcript);
     return run;
@@ -186,6 +194,11 @@ void printReport(const Run& run, double waitSum, pid_t tool, const std::string& 
     for (const auto& [thread, seconds] : run.cpu.threads)
         if (seconds > 0) std::printf(" %d: %.2f", static_cast<int>(thread), seconds);
     std::printf("\n");
+    // A thread that ended during the batch is missing here, so the ticks above stay the figure; where
+    // both agree within a tick, this one tells what a tick cannot.
+    const double scheduled = sumOf(run.cpu.scheduled);
+    std::printf("cpu by the scheduler's count (ns, the threads alive at the end): %.4f s = %.3f %% of wall time\n",
+                scheduled, 100 * scheduled / run.promptToLastReply);
     std::printf("wineserver cpu: %.3f s = %.2f %% of wall time\n", run.cpu.wineserver,
                 100 * run.cpu.wineserver / run.promptToLastReply);
     std::printf("peak resident memory (VmHWM of pakto.exe's Linux process): %.1f MiB\n",

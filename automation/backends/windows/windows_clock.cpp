@@ -59,12 +59,8 @@ PreciseClock::~PreciseClock() {
 TimePoint PreciseClock::now() const { return std::chrono::steady_clock::now(); }
 
 void PreciseClock::sleepUntil(TimePoint deadline) {
-    const TimePoint wake = timerAimFor(deadline);
+    const TimePoint wake = deadline - yieldStretch_;
     if (now() < wake && !waitOnTimer(wake)) std::this_thread::sleep_until(wake);
-    yieldUntil(deadline);
-}
-
-void PreciseClock::yieldUntil(TimePoint deadline) const {
     while (now() < deadline) std::this_thread::yield();
 }
 

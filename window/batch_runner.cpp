@@ -1,12 +1,30 @@
 #include "batch_runner.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <utility>
 
 #include "myfuction.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace pakto {
+
+namespace {
+
+// A thread's first question about the keyboard makes it ready for input: under Wine it opens the
+// thread's own connection to the X server and reads the locale's compose table, about 15 ms, which
+// the first step of every batch used to pay. Asking for the scan code of Enter changes nothing.
+void prepareForInput() {
+#ifdef _WIN32
+    MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+#endif
+}
+
+}  // namespace
 
 // The listener on the worker's side: it only fills the mailbox.
 class BatchRunner::Mailbox : public BatchListener {
@@ -32,32 +50,75 @@ private:
     BatchRunner& runner_;
 };
 
-BatchRunner::~BatchRunner() { stopAndWait(StopSource::Closing); }
+// The worker is made once the event loop runs, so that its making costs the window's start nothing.
+BatchRunner::BatchRunner(AutomationContext& automation, QObject* parent) : QObject(parent), automation_(automation) {
+    QTimer::singleShot(0, this, [this] { makeWorker(); });
+}
+
+BatchRunner::~BatchRunner() {
+    stopAndWait(StopSource::Closing);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quitting_ = true;
+    }
+    batchGiven_.notify_one();
+    if (worker_.joinable()) worker_.join();
+}
+
+void BatchRunner::makeWorker() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { serve(); });
+}
+
+// Asleep between batches: nothing but the next batch or the runner's end wakes it.
+void BatchRunner::serve() {
+    prepareForInput();
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        batchGiven_.wait(lock, [this] { return given_ || quitting_; });
+        if (!given_) return;
+        const Batch batch = *std::exchange(given_, std::nullopt);
+        lock.unlock();
+        work(batch);
+        lock.lock();
+        working_ = false;
+        batchLeft_.notify_all();
+    }
+}
 
 void BatchRunner::start(const Batch& batch) {
     if (running()) return;
+    makeWorker();
     stop_.clear();
     end_.reset();
+    // The worker has left the last batch and has not been given the next, so the automation is free
+    // to be used from here, once.
+    myfuction::listen_for_escape(automation_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         progressWanted_ = true;
+        given_ = batch;
+        working_ = true;
     }
-    // The last batch's thread has been joined and the next one is not yet made, so the automation is
-    // free to be used from here, once.
-    myfuction::listen_for_escape(automation_);
-    worker_ = std::thread([this, batch] { work(batch); });
+    running_ = true;
+    batchGiven_.notify_one();
+}
+
+void BatchRunner::waitForWorker() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    batchLeft_.wait(lock, [this] { return !working_; });
 }
 
 void BatchRunner::stopAndWait(StopSource source) {
     if (!running()) return;
     stop_.request(source);
-    worker_.join();
+    waitForWorker();
+    running_ = false;
 }
 
 void BatchRunner::stopAndReport(StopSource source) {
     if (!running()) return;
     stop_.request(source);
-    worker_.join();
+    waitForWorker();
     report(true);
 }
 
@@ -99,7 +160,7 @@ void BatchRunner::post(bool last) {
         this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-void BatchRunner::deliver() { report(worker_.joinable()); }
+void BatchRunner::deliver() { report(running()); }
 
 // The end is taken with `takeEnd`: not after stopAndWait, which waited for the worker to keep its end
 // unreported.
@@ -117,7 +178,9 @@ void BatchRunner::report(bool takeEnd) {
     if (progress) emit progressed(*progress);
     if (!lines.isEmpty()) emit served(lines);
     if (!end) return;
-    if (worker_.joinable()) worker_.join();  // it has posted its end: nothing is left for it to do
+    // It has posted its end: it is leaving the batch, with nothing left to do in it.
+    waitForWorker();
+    running_ = false;
     emit finished(*end);
 }
 

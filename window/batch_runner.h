@@ -1,13 +1,16 @@
 #pragma once
 // Runs one batch at a time on a thread of its own, so that the window's thread keeps its event loop
 // for the whole batch: it repaints, answers the window manager and hears the user's stop. The worker
-// touches no Qt object. What it reports is kept in a mailbox and handed to this object's thread by one
-// queued call at a time, however fast the steps come; the end of the batch comes last, after the
-// worker has finished. The progress is handed over only when it is wanted, so that the window's
+// touches no Qt object. It is one thread for every batch, made once the window's event loop runs and
+// then asleep until a batch comes: what a new thread sets up at its first input call (under Wine, a
+// connection of its own to the X server) is done before the first Send, and once. What it reports is kept in a mailbox
+// and handed to this object's thread by one queued call at a time, however fast the steps come; the end of the batch
+// comes last, after the worker has finished. The progress is handed over only when it is wanted, so that the window's
 // thread wakes for it as often as it shows it, not at every step.
 
 #include <QObject>
 #include <QStringList>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,14 +27,14 @@ class BatchRunner : public QObject {
 public:
     // Every batch runs in `automation`, which outlives the runner: on the worker's thread while it
     // runs, and on this object's thread only while none does.
-    explicit BatchRunner(AutomationContext& automation, QObject* parent = nullptr)
-        : QObject(parent), automation_(automation) {}
-    // A batch still running when the runner goes is stopped and waited for.
+    explicit BatchRunner(AutomationContext& automation, QObject* parent = nullptr);
+    // A batch still running when the runner goes is stopped and waited for, and the worker ended.
     ~BatchRunner() override;
 
-    // Starts the batch on a new thread; only when none is running.
+    // Hands the batch to the worker; only when none is running.
     void start(const Batch& batch);
-    bool running() const { return worker_.joinable(); }
+    // From start until the batch's end is reported, or waited for by stopAndWait.
+    bool running() const { return running_; }
     // The running batch stops before its next step; nothing happens when none runs.
     void requestStop(StopSource source) { stop_.request(source); }
     // Whether the running batch was asked to stop and has not got there yet; safe from any thread.
@@ -55,7 +58,11 @@ signals:
 
 private:
     class Mailbox;
+    void makeWorker();
+    void serve();
     void work(const Batch& batch);
+    // Waits until the worker has left the batch it was given.
+    void waitForWorker();
     void post(bool last);
     void deliver();
     void report(bool takeEnd);
@@ -63,8 +70,14 @@ private:
     AutomationContext& automation_;
     std::thread worker_;
     StopRequest stop_;
+    bool running_ = false;  // the window's thread's only
     std::mutex mutex_;
+    std::condition_variable batchGiven_;
+    std::condition_variable batchLeft_;
     // Guarded by mutex_.
+    std::optional<Batch> given_;
+    bool working_ = false;  // from start until the worker has left the batch
+    bool quitting_ = false;
     bool deliveryPosted_ = false;
     bool progressWanted_ = true;
     std::optional<BatchProgress> progress_;

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -50,6 +52,30 @@ TEST_F(Window, TheBatchRunsOnItsOwnThreadShowingWhereItIsWithTheInputsClosed) {
     EXPECT_TRUE(form.textEdit_contact_person_need_to_send->isEnabled());
     EXPECT_FALSE(form.btn_stop->isEnabled());
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(7400));
+}
+
+// The runner keeps one thread for every batch, and each batch, the first as the later ones, runs on it:
+// what a thread sets up at its first input call is done once, not at every Send.
+TEST_F(Window, EveryBatchRunsOnTheSameThreadOfItsOwn) {
+    fill("A", "m1");
+    // A thread's id may be handed to a later thread once it has ended; a serial of each thread's own is not.
+    static std::atomic<int> threadsSeen{0};
+    auto serial = [] {
+        thread_local const int own = ++threadsSeen;
+        return own;
+    };
+    std::mutex mutex;
+    std::set<int> threads;
+    desktop.beforeEvent = [&](const std::string&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(serial());
+    };
+    test::captureStdout([&] {
+        for (int batch = 0; batch < 3; ++batch) clickSend();
+    });
+    EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(3 * 2900));
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_NE(*threads.begin(), serial()) << "a batch ran on the window's thread";
 }
 
 // The steps on the virtual clock come faster than anyone reads: the bar shows the first contact at

@@ -51,17 +51,25 @@ public:
     void SetUp() override {
         try {
             session_ = std::make_unique<WineSession>(PAKTO_WINDOWS_ZIP, sessionDpi());
+            // A user's desktop is there before and between their programs, as this one is between tests.
+            desktopInUse_ =
+                std::make_unique<ChildProcess>(std::vector<std::string>{"wine", PAKTO_WINDOW_PROBE_EXE, "stay"});
         } catch (const std::exception& e) {
             FAIL() << e.what();  // a fatal failure here runs no test
         }
     }
-    void TearDown() override { session_.reset(); }
+    void TearDown() override {
+        desktopInUse_.reset();
+        session_.reset();
+    }
     static WineSession& session() { return *session_; }
 
 private:
     static std::unique_ptr<WineSession> session_;
+    static std::unique_ptr<ChildProcess> desktopInUse_;
 };
 std::unique_ptr<WineSession> WinePrefixEnvironment::session_;
+std::unique_ptr<ChildProcess> WinePrefixEnvironment::desktopInUse_;
 const auto* const kWinePrefix = ::testing::AddGlobalTestEnvironment(new WinePrefixEnvironment);
 
 class WindowsAppTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 //   pakto-window-probe.exe held
 //       Prints the virtual-key codes of the keys and mouse buttons that are down now, as Windows'
 //       desktop-wide key state has them ("held: none" when nothing is).
+//   pakto-window-probe.exe stay
+//       Uses the desktop and stays until ended, showing nothing, as a user's shell does on Windows.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -94,12 +96,23 @@ int printHeld() {
     return 0;
 }
 
+// Wine closes a desktop a second after the last program using it ended, and its clipboard bridge
+// with it. A program started while the old desktop is still closing gets a new one, whose bridge
+// spends its first seconds asking the old one's X window for the clipboard: a paste meanwhile gets
+// what the Windows clipboard held before. A desktop in use throughout is never closed.
+int stayOnTheDesktop() {
+    GetDesktopWindow();
+    Sleep(INFINITE);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
     _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone, as a Linux reader expects
     if (argc == 3 && std::wstring(argv[1]) == L"answers") return probeAnswers(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"held") return printHeld();
-    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held\n");
+    if (argc == 2 && std::wstring(argv[1]) == L"stay") return stayOnTheDesktop();
+    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay\n");
     return 2;
 }

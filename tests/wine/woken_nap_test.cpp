@@ -1,8 +1,9 @@
 // The batch's naps on Windows end at what the waiter looks for, and only then: a stop the window asks
 // for from its own thread, the user's Esc from another program, and any press or move of anyone
 // else's, injected by another program too. The tool's own keys end no nap: the guard's checks were
-// made right before each. With nothing happening a nap sleeps to its end. Each nap runs on a thread of its own while
-// the test's window takes its messages, as the batch's thread naps beside the tool's window.
+// made right before each. With nothing happening a nap sleeps to its very end. Each nap runs on a
+// thread of its own while the test's window takes its messages, as the batch's thread naps beside the
+// tool's window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -164,14 +165,16 @@ TEST(WindowsWokenNap, TheToolsOwnKeysEndNoNap) {
     }
 }
 
-TEST(WindowsWokenNap, WithNothingHappeningANapSleepsToItsEnd) {
+// A wait naps to its very deadline, so a nap that nothing woke must not end before it, however the
+// timer rounds its due time.
+TEST(WindowsWokenNap, WithNothingHappeningANapSleepsToItsVeryEnd) {
     pakto::WindowsDesktop desktop;
     startWatching(desktop);
-    for (const pakto::Duration nap : {pakto::Duration(30ms), pakto::Duration(300ms)}) {
+    ASSERT_TRUE(desktop.napsEndOnTime());
+    for (const pakto::Duration nap : {pakto::Duration(2ms), pakto::Duration(30ms), pakto::Duration(300ms)}) {
         const TimePoint until = desktop.now() + nap;
         desktop.napUntilWoken(until);
-        // A timer of whole milliseconds may round its due time by up to one.
-        EXPECT_GE(desktop.now(), until - 1ms) << nap.count() << " µs";
+        EXPECT_GE(desktop.now(), until) << nap.count() << " µs";
         EXPECT_LT(desktop.now(), until + 200ms) << nap.count() << " µs";
     }
 }

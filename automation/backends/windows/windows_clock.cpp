@@ -59,8 +59,12 @@ PreciseClock::~PreciseClock() {
 TimePoint PreciseClock::now() const { return std::chrono::steady_clock::now(); }
 
 void PreciseClock::sleepUntil(TimePoint deadline) {
-    const TimePoint wake = deadline - yieldStretch_;
+    const TimePoint wake = timerAimFor(deadline);
     if (now() < wake && !waitOnTimer(wake)) std::this_thread::sleep_until(wake);
+    yieldUntil(deadline);
+}
+
+void PreciseClock::yieldUntil(TimePoint deadline) const {
     while (now() < deadline) std::this_thread::yield();
 }
 

@@ -26,6 +26,11 @@ public:
     // steady_clock is QueryPerformanceCounter on Windows: monotonic and fine-grained.
     TimePoint now() const;
     void sleepUntil(TimePoint deadline);
+    // When a timer set for `deadline` is set to go off, so that the yielding after it keeps the
+    // deadline: a sleep on another timer that is to end as precisely as sleepUntil aims here.
+    TimePoint timerAimFor(TimePoint deadline) const { return deadline - yieldStretch_; }
+    // The yielding of sleepUntil's last stretch, for a sleep whose timer went off at timerAimFor.
+    void yieldUntil(TimePoint deadline) const;
     // The timer alone, without the yielding that keeps a deadline: a look inside a wait may come late.
     void napUntil(TimePoint until);
 

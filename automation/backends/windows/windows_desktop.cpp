@@ -145,7 +145,14 @@ void WindowsDesktop::napUntilWoken(TimePoint until) {
     if (!napsWakeAtInput()) return clock_.napUntil(until);
     // A pointer that cannot be hooked again wakes no nap: the nap is short, and the waiter looks.
     if (!gliding_ && !escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
-    if (!nap_.napUntil(until) || !lastInputSeen_) return;
+    // The nap's timer is as fine as the precise sleep's, and aimed where that one's is, so a nap that
+    // nothing woke ends at `until` as a sleep would: one timer a wait instead of two.
+    const WokenNap::End end = nap_.napUntil(clock_.timerAimFor(until));
+    if (!end.input) {
+        if (end.onTime) clock_.yieldUntil(until);
+        return;
+    }
+    if (!lastInputSeen_) return;
     for (int settle = 0; settle < kInputSettleNaps; ++settle) {
         LASTINPUTINFO last{sizeof(LASTINPUTINFO), 0};
         if (!GetLastInputInfo(&last) || last.dwTime != *lastInputSeen_) return;

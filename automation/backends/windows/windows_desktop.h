@@ -37,8 +37,8 @@ public:
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
     bool napsWakeAtInput() override;
     void napUntilWoken(TimePoint until) override;
-    // The nap's timer is coarser than the precise sleep, which keeps the waits' pace.
-    bool napsEndOnTime() override { return false; }
+    // A nap that nothing woke yields its last stretch as the precise sleep does.
+    bool napsEndOnTime() override { return napsWakeAtInput(); }
     void wakeNap() noexcept override { nap_.wake(); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;

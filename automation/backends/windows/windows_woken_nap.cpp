@@ -26,18 +26,21 @@ void WokenNap::wakeAtInput() noexcept {
 
 // The nap says it waits before it looks at the count: input counted after that look finds it waiting
 // and sets the event, and input counted before it ends the nap at once.
-bool WokenNap::napUntil(TimePoint until) {
+WokenNap::End WokenNap::napUntil(TimePoint until) {
     waiting_.store(true);
+    bool onTime = false;
     if (inputs_.load() == inputsSeen_ && setTimerFor(timer_, until)) {
         const HANDLE ends[2] = {event_, timer_};
+        const DWORD ended = WaitForMultipleObjects(2, ends, FALSE, INFINITE);
         // A nap ended by the event stops its timer, which would otherwise end the next nap early.
-        if (WaitForMultipleObjects(2, ends, FALSE, INFINITE) == WAIT_OBJECT_0) CancelWaitableTimer(timer_);
+        if (ended == WAIT_OBJECT_0) CancelWaitableTimer(timer_);
+        onTime = ended == WAIT_OBJECT_0 + 1;
     }
     waiting_.store(false);
     const unsigned inputs = inputs_.load();
     const bool input = inputs != inputsSeen_;
     inputsSeen_ = inputs;
-    return input;
+    return {input, onTime};
 }
 
 }  // namespace pakto

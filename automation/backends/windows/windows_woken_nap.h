@@ -27,8 +27,12 @@ public:
     void wake() noexcept;
     // The user pressed a key or a button, or moved the pointer.
     void wakeAtInput() noexcept;
-    // Naps until about `until`, or until wake or wakeAtInput; true when input came since the last nap.
-    bool napUntil(TimePoint until);
+    struct End {
+        bool input = false;   // input came since the last nap
+        bool onTime = false;  // the timer ended the nap: no wake came before `until`
+    };
+    // Naps until about `until`, or until wake or wakeAtInput.
+    End napUntil(TimePoint until);
 
 private:
     HANDLE event_ = nullptr;

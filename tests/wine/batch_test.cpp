@@ -9,6 +9,7 @@
 
 #include "automation_error.h"
 #include "clipboard_thief.h"
+#include "focused_window.h"
 #include "hang_limit.h"
 #include "linux_side.h"
 #include "myfuction.h"
@@ -80,6 +81,19 @@ TEST_F(WindowsBatch, EveryMessageLandsInItsChatInOrder) {
     }
 
     EXPECT_EQ(waitForOpensAndSends(transcript, expected.size()), expected);
+}
+
+// The focus lock reads the foreground's process at every key: the answer must follow the foreground
+// from one look to the next, to another program's window and back to the client's.
+TEST_F(WindowsBatch, TheActiveApplicationFollowsTheForegroundFromOneLookToTheNext) {
+    myfuction::return_wechat_window(automation);
+    EXPECT_EQ(desktop.activeApplication(), client.pid());
+    {
+        FocusedWindow other;
+        EXPECT_EQ(desktop.activeApplication(), GetCurrentProcessId()) << "the test's own window in front";
+    }
+    myfuction::return_wechat_window(automation);
+    EXPECT_EQ(desktop.activeApplication(), client.pid()) << "the client in front again";
 }
 
 // Another program replaces the clipboard right after the first message was put there: whatever the

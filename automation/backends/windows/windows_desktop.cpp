@@ -170,12 +170,23 @@ std::vector<Rect> WindowsDesktop::monitors() { return windowsMonitors(); }
 
 // The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
 // secure desktop is up, or focus is changing hands) or only the shell's desktop or taskbar is.
+// A window's process and class stay what they were for as long as it lives, and Windows gives a
+// closed window's handle to no other for a long while (a handle counts the reuses of its slot), so
+// while the same window stays in the foreground its answer is the last one: one question a look,
+// where telling the shell and the process apart takes four more.
 ApplicationId WindowsDesktop::activeApplication() {
     HWND window = GetForegroundWindow();
-    if (!window || isShellWindow(window)) return 0;
-    DWORD pid = 0;
-    if (!GetWindowThreadProcessId(window, &pid)) return 0;
-    return pid;
+    if (!window) return 0;
+    if (window == lastForeground_.window) return lastForeground_.application;
+    ApplicationId application = 0;
+    if (!isShellWindow(window)) {
+        DWORD pid = 0;
+        // A window closed between the two questions tells nothing to keep.
+        if (!GetWindowThreadProcessId(window, &pid)) return 0;
+        application = pid;
+    }
+    lastForeground_ = {window, application};
+    return application;
 }
 
 ApplicationId WindowsDesktop::ownApplication() { return GetCurrentProcessId(); }

@@ -74,6 +74,11 @@ private:
     bool buttonsSwapped_ = false;
     // From the tool's own pointer move to its next key or button, or the next batch's start.
     bool gliding_ = false;
+    // What the foreground window was found to be at the last look that could tell.
+    struct ForegroundAnswer {
+        HWND window = nullptr;
+        ApplicationId application = 0;
+    } lastForeground_;
 };
 
 }  // namespace pakto

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "hang_limit.h"
 #include "windows_desktop.h"
 #include "windows_input.h"
+#include "windows_monitors.h"
 
 namespace {
 
@@ -31,6 +34,76 @@ TEST(WindowsPointer, EndsExactlyOnThePixelAsked) {
         EXPECT_EQ(now.y, p.y);
         EXPECT_EQ(desktop.pointerPosition(), p);
     }
+}
+
+// Where the injected pointer moves went, as a low-level hook on a thread of its own sees them.
+class InjectedMoves {
+public:
+    InjectedMoves() {
+        instance_ = this;
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this, ready] { run(ready); });
+        WaitForSingleObject(ready, INFINITE);
+        CloseHandle(ready);
+    }
+    ~InjectedMoves() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        instance_ = nullptr;
+    }
+    bool hooked() const { return hooked_; }
+    std::vector<pakto::Point> seen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return moves_;
+    }
+
+private:
+    void run(HANDLE ready) {
+        threadId_ = GetCurrentThreadId();
+        HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, procedure, GetModuleHandleW(nullptr), 0);
+        hooked_ = hook != nullptr;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for the WM_QUIT
+        SetEvent(ready);
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (hook) UnhookWindowsHookEx(hook);
+    }
+    static LRESULT CALLBACK procedure(int code, WPARAM message, LPARAM data) {
+        const auto& event = *reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+        if (code == HC_ACTION && message == WM_MOUSEMOVE && (event.flags & LLMHF_INJECTED)) {
+            std::lock_guard<std::mutex> lock(instance_->mutex_);
+            instance_->moves_.push_back({event.pt.x, event.pt.y});
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+
+    static inline InjectedMoves* instance_ = nullptr;
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    bool hooked_ = false;
+    std::mutex mutex_;
+    std::vector<pakto::Point> moves_;
+};
+
+// A move aimed with monitors read before their layout changed lands elsewhere. It is made again as a
+// move of the pointer, aimed as the system lays the monitors out now, rather than set outright.
+TEST(WindowsPointer, AMoveAimedWithAnOutdatedLayoutIsMadeAgainAsTheLayoutIsNow) {
+    const pakto::Rect screen = pakto::windowsVirtualScreen();
+    const pakto::Rect outdated{screen.x, screen.y, screen.width / 2, screen.height / 2};
+    const pakto::Point to{screen.x + screen.width / 3, screen.y + screen.height / 3};
+    SetCursorPos(screen.x + 5, screen.y + 5);
+    InjectedMoves moves;
+    ASSERT_TRUE(moves.hooked());
+
+    pakto::sendPointerMove(to, outdated);
+
+    POINT now;
+    ASSERT_TRUE(GetCursorPos(&now));
+    EXPECT_EQ((pakto::Point{now.x, now.y}), to);
+    const std::vector<pakto::Point> seen = moves.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), to);
+    EXPECT_FALSE(seen.front() == to);
 }
 
 TEST(WindowsDesktop, KnowsItsOwnProcess) {

@@ -46,6 +46,9 @@ void WindowsDesktop::checkReady() {
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
 
+// A move is aimed with the monitors as the last look read them: the guard looks right before every
+// move, and a move that misses is aimed again (sendPointerMove). Before any look, the virtual screen is
+// read for the move itself.
 // The tool's own moves need no hook to tell of them: the glide reads the pointer after each. Until the
 // tool's next key or button, the naps of the glide's waits leave the pointer unhooked: a wait with no
 // key held looks only for the stops, and each stop wakes the nap itself (Esc through the keyboard's
@@ -53,7 +56,7 @@ void WindowsDesktop::checkReady() {
 void WindowsDesktop::movePointer(Point to) {
     if (escapeHook_) escapeHook_->unhookPointer();
     gliding_ = true;
-    sendPointerMove(to);
+    sendPointerMove(to, lookedAtScreen_ ? *lookedAtScreen_ : windowsVirtualScreen());
 }
 
 // The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The
@@ -166,7 +169,11 @@ Point WindowsDesktop::pointerPosition() {
     return {p.x, p.y};
 }
 
-std::vector<Rect> WindowsDesktop::monitors() { return windowsMonitors(); }
+std::vector<Rect> WindowsDesktop::monitors() {
+    std::vector<Rect> found = windowsMonitors();
+    lookedAtScreen_ = virtualScreenOf(found);
+    return found;
+}
 
 // The process that owns the window getting the keyboard; 0 when no window is in the foreground (the
 // secure desktop is up, or focus is changing hands) or only the shell's desktop or taskbar is.

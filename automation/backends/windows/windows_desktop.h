@@ -7,6 +7,7 @@
 // holds no record of pressed keys: that is the automation's.
 
 #include <memory>
+#include <optional>
 
 #include "desktop.h"
 #include "windows_clipboard_owner.h"
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<EscapeHook> escapeHook_;
     // SM_SWAPBUTTON as it was at the last press.
     bool buttonsSwapped_ = false;
+    // The virtual screen of the monitors as the last look read them, which the next move is aimed with.
+    std::optional<Rect> lookedAtScreen_;
     // From the tool's own pointer move to its next key or button, or the next batch's start.
     bool gliding_ = false;
     // What the foreground window was found to be at the last look that could tell.

@@ -37,20 +37,28 @@ bool pointerIsAt(Point p) {
     return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
 }
 
-}  // namespace
-
-void sendPointerMove(Point to) {
-    const Rect screen = windowsVirtualScreen();
+void sendAbsoluteMove(Point to, const Rect& screen) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = normalised(to.x, screen.x, screen.width);
     input.mi.dy = normalised(to.y, screen.y, screen.height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     send(input);
+}
 
+}  // namespace
+
+void sendPointerMove(Point to, const Rect& aim) {
+    sendAbsoluteMove(to, aim);
+    if (pointerIsAt(to)) return;
+    // The monitors changed since `aim` was read: the move is made again as the system lays them out now.
+    const Rect screen = windowsVirtualScreen();
+    if (!(screen == aim)) {
+        sendAbsoluteMove(to, screen);
+        if (pointerIsAt(to)) return;
+    }
     // Pointer ballistics or a driver's own scaling can still leave it a pixel off; the click must
     // land where it was aimed, so the position is set outright when that happens.
-    if (pointerIsAt(to)) return;
     if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to)) {
         throwWindowsFailure(PointerNotPlaced{to}, "SetCursorPos did not place the pointer");
     }

@@ -64,12 +64,11 @@ std::vector<Rect> windowsMonitors() {
     return std::move(found.areas);
 }
 
-Rect windowsVirtualScreen() {
-    const std::vector<Rect> areas = enumeratedMonitors().areas;
-    if (areas.empty()) throwWindowsFailure(WindowsReason::ScreenSizeUnknown, "the virtual screen has no size");
-    int left = areas.front().x, top = areas.front().y;
-    int right = left + areas.front().width, bottom = top + areas.front().height;
-    for (const Rect& m : areas) {
+Rect virtualScreenOf(const std::vector<Rect>& monitors) {
+    if (monitors.empty()) throwWindowsFailure(WindowsReason::ScreenSizeUnknown, "the virtual screen has no size");
+    int left = monitors.front().x, top = monitors.front().y;
+    int right = left + monitors.front().width, bottom = top + monitors.front().height;
+    for (const Rect& m : monitors) {
         left = std::min(left, m.x);
         top = std::min(top, m.y);
         right = std::max(right, m.x + m.width);
@@ -77,5 +76,7 @@ Rect windowsVirtualScreen() {
     }
     return {left, top, right - left, bottom - top};
 }
+
+Rect windowsVirtualScreen() { return virtualScreenOf(enumeratedMonitors().areas); }
 
 }  // namespace pakto

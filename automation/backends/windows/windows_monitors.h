@@ -19,6 +19,8 @@ std::vector<Rect> windowsMonitors();
 // SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN and SM_CYVIRTUALSCREEN name, read at once. Throws
 // AutomationError (Platform) when it has no size.
 Rect windowsVirtualScreen();
+// The same area for monitors already read.
+Rect virtualScreenOf(const std::vector<Rect>& monitors);
 
 // Of the monitors as enumerated, the index of the primary one where the layout alone tells it: Windows
 // lays every other monitor out around the primary's top-left corner, at the origin, so it is the one

@@ -50,6 +50,21 @@ TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
     EXPECT_EQ(desktop.monitors(), (std::vector<Rect>{{0, 0, 1280, 800}}));
 }
 
+// A press is answered only by the reading before the next one, so nothing may keep it back until then:
+// the client must have it while the tool makes no further call.
+TEST_F(X11InputTest, APressReachesTheClientBeforeTheToolCallsAgain) {
+    ProbeClient probe(display());
+    X11Desktop desktop;
+    desktop.movePointer({123, 45});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"button press 1 123 45", "button release 1 123 45"}));
+    desktop.pressKey(Key::Control);
+    EXPECT_EQ(probe.nextLine(), "key press Control_L");
+    desktop.releaseKey(Key::Control);
+    EXPECT_EQ(probe.nextLine(), "key release Control_L");
+}
+
 TEST_F(X11InputTest, TheAutomationGoingAwayLetsGoOfWhatItHolds) {
     ProbeClient probe(display());
     X11Desktop desktop;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "x11_clipboard.h"
@@ -78,13 +79,27 @@ X11ClipboardReader& X11Desktop::reader() {
     return *reader_;
 }
 
-void X11Desktop::checkReady() {
+// A reading on the main connection has its answer when it returns, and with it the answer to every
+// event sent before it: their refusals have come and are thrown as the events' own.
+template <typename Reading>
+auto X11Desktop::answered(Reading&& reading) {
     connect();
-    connection_->sync(X11Action::Connect);
+    if constexpr (std::is_void_v<decltype(reading())>) {
+        reading();
+        input_->throwIfEventRefused();
+    } else {
+        auto result = reading();
+        input_->throwIfEventRefused();
+        return result;
+    }
 }
 
-// Each press and motion, once the server has handled it, is told to the Esc watch, which would
-// otherwise count it as input. The watch sees no releases.
+void X11Desktop::checkReady() {
+    answered([&] { connection_->sync(X11Action::Connect); });
+}
+
+// Each press and motion is told to the Esc watch as it goes out, before its echo can be read: the
+// watch would otherwise count it as input. The watch sees no releases.
 void X11Desktop::movePointer(Point to) {
     input().movePointer(to);
     if (escape_) escape_->sentMotion();
@@ -109,16 +124,17 @@ void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText
 // way, and once lost the selection comes back only with the next text.
 bool X11Desktop::clipboardStillOurs() {
     X11Clipboard& own = clipboard();
-    return own.stillOwns() && reader().owner() == own.ownerWindow();
+    return own.stillOwns() && answered([&] { return reader().owner(); }) == own.ownerWindow();
 }
 
-std::optional<std::string> X11Desktop::clipboardText() { return reader().text(); }
+std::optional<std::string> X11Desktop::clipboardText() {
+    return answered([&] { return reader().text(); });
+}
 // The owner answers every read itself, so each one is seen.
 ClipboardReads X11Desktop::clipboardReads() { return {clipboard().lastRead(), true}; }
 
 ModifierSet X11Desktop::modifiersDown() {
-    connect();
-    return pakto::modifiersDown(*connection_);
+    return answered([&] { return pakto::modifiersDown(*connection_); });
 }
 
 bool X11Desktop::escapePressedSinceLastAsked() {
@@ -130,8 +146,11 @@ bool X11Desktop::escapePressedSinceLastAsked() {
 }
 
 // The Esc watch's raw events show every key, button and motion of every device, the tool's own left out.
+// An own event whose echo has not come is first handled on this connection: only then can the watch's
+// round trip on its own tell that the echo will never come.
 bool X11Desktop::inputSinceLastAsked() {
     if (!escape_) return true;
+    if (escape_->awaitsEcho()) input().answerSent();
     return escape_->inputSinceLastAsked();
 }
 
@@ -157,7 +176,9 @@ Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }
 
-ApplicationId X11Desktop::activeApplication() { return windows().activeApplication(); }
+ApplicationId X11Desktop::activeApplication() {
+    return answered([&] { return windows_->activeApplication(); });
+}
 
 // The server answers one connection's requests in the order they came, so each answer is the one its
 // own call would have had; they are read, and their refusals thrown, in the order of the calls. Once
@@ -188,6 +209,7 @@ auto X11Desktop::lookAtWindows(Look&& look) {
     auto result = look();
     connection_->syncAndCollectErrors();
     connection_->throwIfLost();
+    input_->throwIfEventRefused();
     return result;
 }
 

@@ -72,6 +72,8 @@ private:
     X11Input& input();
     X11Windows& windows();
     X11Monitors& monitorLayout();
+    template <typename Reading>
+    auto answered(Reading&& reading);
     // A look at windows that may vanish under it: their errors only mean "gone".
     template <typename Look>
     auto lookAtWindows(Look&& look);

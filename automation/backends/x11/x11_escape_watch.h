@@ -26,10 +26,12 @@ public:
     // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
     // events.
     bool inputSinceLastAsked();
-    // The tool's own input, once the server has handled it: its echo in the queue is no input.
+    // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input.
     void sentKeyPress(int keycode) { echoes_.sent({kKeyPress, keycode}); }
     void sentButtonPress(int button) { echoes_.sent({kButtonPress, button}); }
     void sentMotion() { echoes_.sent({kMotion, 0}); }
+    // Whether an echo of the tool's own input has not come back yet, as far as the last look read.
+    bool awaitsEcho() const { return echoes_.awaiting(); }
     // Whether the server sends the raw events, so that napUntil wakes at the user's input.
     bool seesInput() const { return xinputOpcode_ >= 0; }
     // Sleeps until `until`, until a raw event other than an echo of the tool's own input arrives, or

@@ -51,24 +51,62 @@ KeyCode X11Input::keycodeFor(Key key) {
     return code;
 }
 
-void X11Input::movePointer(Point to) { fake(XCB_MOTION_NOTIFY, 0, to, X11Action::MovePointer); }
+void X11Input::movePointer(Point to) { fake(XCB_MOTION_NOTIFY, 0, to, X11Action::MovePointer, false); }
 
-// The event and a round trip after it go out in one write: when the answer comes, the server has
-// handled the event, and a refusal of it has come first. XCB sends and reads them itself, which costs
-// fewer calls to the system than Xlib's XSync.
-void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action action) {
+void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action action, bool answerNow) {
     connection_.throwIfLost();
     xcb_connection_t* c = connection_.xcb();
     const xcb_window_t root = type == XCB_MOTION_NOTIFY ? static_cast<xcb_window_t>(connection_.root()) : XCB_NONE;
     const xcb_void_cookie_t sent = xcb_test_fake_input_checked(
         c, type, detail, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y), 0);
-    const xcb_get_input_focus_cookie_t roundTrip = xcb_get_input_focus(c);
-    xcb_generic_error_t* roundTripError = nullptr;
-    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, roundTrip, &roundTripError));
-    std::free(roundTripError);
-    // The answer after it has come, so the check of the event itself waits for nothing more.
-    connection_.throwIfRefused(xcb_request_check(c, sent), action);
+    unanswered_.push_back({sent, action});
+    if (!answerNow && unanswered_.size() < kMostUnanswered) {
+        xcb_flush(c);
+        connection_.throwIfBroken();
+        return;
+    }
+    answerSent();
     connection_.throwIfFailed(action);
+}
+
+// The events and a round trip after them go out in one write: when the answer comes, the server has
+// handled them, and their refusals have come first.
+void X11Input::answerSent() {
+    if (unanswered_.empty()) return;
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* roundTripError = nullptr;
+    const XcbReply<xcb_get_input_focus_reply_t> answer(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &roundTripError));
+    std::free(roundTripError);
+    throwIfEventRefused();
+}
+
+// Every event is checked, the first refusal thrown: a check whose answer has come frees what XCB keeps.
+void X11Input::throwIfEventRefused() {
+    if (unanswered_.empty()) return;
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* first = nullptr;
+    X11Action firstAction{};
+    for (const Unanswered& event : std::exchange(unanswered_, {})) {
+        xcb_generic_error_t* error = xcb_request_check(c, event.cookie);
+        if (!error) continue;
+        if (first) {
+            std::free(error);
+            continue;
+        }
+        first = error;
+        firstAction = event.action;
+    }
+    connection_.throwIfRefused(first, firstAction);
+}
+
+bool X11Input::releasesTheLast(bool down) {
+    if (down) {
+        ++held_;
+        return false;
+    }
+    held_ = held_ > 0 ? held_ - 1 : 0;
+    return held_ == 0;
 }
 
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
@@ -77,14 +115,15 @@ unsigned int X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
     if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
     fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(primaryButton_), {},
-         down ? X11Action::PressButton : X11Action::ReleaseButton);
+         down ? X11Action::PressButton : X11Action::ReleaseButton, releasesTheLast(down));
     return primaryButton_;
 }
 
 KeyCode X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
     KeyCode code = keycodeFor(key);
-    fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, {}, down ? X11Action::PressKey : X11Action::ReleaseKey);
+    fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, {}, down ? X11Action::PressKey : X11Action::ReleaseKey,
+         releasesTheLast(down));
     return code;
 }
 
@@ -103,6 +142,7 @@ xcb_query_pointer_cookie_t X11Input::askPointer() {
 Point X11Input::pointerFrom(xcb_query_pointer_cookie_t asked) {
     xcb_generic_error_t* error = nullptr;
     const XcbReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection_.xcb(), asked, &error));
+    throwIfEventRefused();
     connection_.throwIfRefused(error, X11Action::ReadPointer);
     connection_.throwIfFailed(X11Action::ReadPointer);
     if (!pointer) return {};

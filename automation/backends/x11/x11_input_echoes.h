@@ -22,7 +22,7 @@ struct RawInput {
 
 class X11InputEchoes {
 public:
-    // The tool sent this event, and the server has handled it.
+    // The tool sent this event.
     void sent(RawInput event);
     // Whether `event` is the echo of the first own event still unmatched. Only that one can be: an own
     // event that never came back (a request the server dropped) leaves every later own event counted

@@ -28,14 +28,21 @@ std::vector<std::string> nextLines(ProbeClient& probe, std::size_t count) {
     return lines;
 }
 
+// A click on the probe's window, which also gives it the keyboard; what the probe logged of it.
+std::vector<std::string> clickOnTheProbe(X11Desktop& desktop, ProbeClient& probe) {
+    desktop.movePointer({123, 45});
+    desktop.pressLeftButton();
+    desktop.releaseLeftButton();
+    return nextLines(probe, 2);
+}
+
+const std::vector<std::string> kClickOnTheProbe{"button press 1 123 45", "button release 1 123 45"};
+
 TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
     ProbeClient probe(display());
     X11Desktop desktop;
 
-    desktop.movePointer({123, 45});
-    desktop.pressLeftButton();
-    desktop.releaseLeftButton();
-    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"button press 1 123 45", "button release 1 123 45"}));
+    EXPECT_EQ(clickOnTheProbe(desktop, probe), kClickOnTheProbe);
 
     desktop.pressKey(Key::Control);
     desktop.pressKey(Key::F);
@@ -55,10 +62,7 @@ TEST_F(X11InputTest, ClickThenChordArriveInOrderAndPointerEndsOnThePoint) {
 TEST_F(X11InputTest, APressReachesTheClientBeforeTheToolCallsAgain) {
     ProbeClient probe(display());
     X11Desktop desktop;
-    desktop.movePointer({123, 45});
-    desktop.pressLeftButton();
-    desktop.releaseLeftButton();
-    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"button press 1 123 45", "button release 1 123 45"}));
+    ASSERT_EQ(clickOnTheProbe(desktop, probe), kClickOnTheProbe);
     desktop.pressKey(Key::Control);
     EXPECT_EQ(probe.nextLine(), "key press Control_L");
     desktop.releaseKey(Key::Control);

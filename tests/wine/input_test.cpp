@@ -9,6 +9,7 @@
 
 #include "automation_context.h"
 #include "hang_limit.h"
+#include "linux_side.h"
 #include "windows_desktop.h"
 #include "windows_input.h"
 #include "windows_monitors.h"
@@ -173,6 +174,31 @@ TEST(WindowsKeys, ArriveAsVirtualKeysWithScanCodes) {
     }
     for (const auto& e : expected) ASSERT_NE(e.scan, 0u) << e.vk;
     EXPECT_EQ(target.take(expected.size()), expected);
+}
+
+// The batch looks for Esc right before each press; a tap that comes after that look and before the
+// press is seen by the keyboard's hook first, and the press then reaches no window. Its release does,
+// and the tap is still there for the next look.
+TEST(WindowsKeys, APressAfterATapOfEscNotYetLookedAtReachesNoWindow) {
+    KeyTarget target;
+    ASSERT_TRUE(target.focused());
+    SetCursorPos(650, 450);  // with no window manager the X focus, and so the X keyboard, follows the pointer
+    pakto::WindowsDesktop desktop;
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "the first look starts the watch";
+    tapEscapeOnTheKeyboardAfter(0);
+    // The window hears the tap only once the hook has let it through.
+    const std::vector<KeyTarget::Event> tap{{true, VK_ESCAPE, scanOf(VK_ESCAPE)}, {false, VK_ESCAPE, scanOf(VK_ESCAPE)}};
+    ASSERT_EQ(target.take(2), tap);
+
+    desktop.pressKey(pakto::Key::V);
+    desktop.releaseKey(pakto::Key::V);
+    EXPECT_EQ(target.take(1), (std::vector<KeyTarget::Event>{{false, 'V', scanOf('V')}}));
+    EXPECT_TRUE(desktop.escapePressedSinceLastAsked());
+
+    desktop.pressKey(pakto::Key::V);
+    desktop.releaseKey(pakto::Key::V);
+    EXPECT_EQ(target.take(2), (std::vector<KeyTarget::Event>{{true, 'V', scanOf('V')}, {false, 'V', scanOf('V')}}))
+        << "once looked at, the tap holds back nothing";
 }
 
 TEST(WindowsKeys, StillHeldAreReleasedWhenTheAutomationGoes) {

@@ -34,14 +34,21 @@ bool EscapeHook::isPress(WPARAM message) {
 }
 
 // Windows waits for these procedures before any window sees the input, and drops a hook that keeps it
-// waiting too long (LowLevelHooksTimeout): they only count, wake the nap and pass the input on. The
-// tap is counted before the nap is woken, so the look after the nap finds it.
+// waiting too long (LowLevelHooksTimeout): they count, wake the nap and pass the input on. The tap is
+// counted before the nap is woken, so the look after the nap finds it.
+//
+// The keyboard's hook sees every key in the order the system takes them, so it alone can tell a press
+// of the tool's own that the batch sent after its last look, while a tap of Esc was already on its way:
+// the look came too early to see the tap, and the press would follow the user's stop. Such a press goes
+// no further, to no window; its release, and every release, passes.
 LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM data) {
     EscapeHook* hook = activeHook.load();
     if (code == HC_ACTION && hook) {
         const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
         if (isUsersEscapeDown(message, key)) hook->taps_.fetch_add(1);
-        if (isPress(message) && !ownInput().isOwnKey(message, key)) hook->nap_.wakeAtInput();
+        const bool own = ownInput().isOwnKey(message, key);
+        if (isPress(message) && !own) hook->nap_.wakeAtInput();
+        if (isPress(message) && own && hook->taps_.load() > 0) return 1;
     }
     return CallNextHookEx(nullptr, code, message, data);
 }

@@ -3,7 +3,8 @@
 // state's "pressed since the last call" bit cannot serve: any other program that asks for it takes it
 // away, so a quick tap is lost whenever one does. The hook sees every key event of the desktop as it
 // comes, before any window gets it. Keys that a program injected (the tool's own among them) carry
-// LLKHF_INJECTED and never count.
+// LLKHF_INJECTED and never count. A press of the tool's own that comes after a tap the batch has not
+// looked at yet is held back by the hook: nothing the tool presses reaches a window after the user's Esc.
 //
 // The same thread hooks the pointer too, so that every key or button pressed and every move ends the
 // batch's nap (WokenNap): a wait then looks only after something happened. The tool's own events

@@ -187,7 +187,8 @@ TEST(WindowsKeys, APressAfterATapOfEscNotYetLookedAtReachesNoWindow) {
     EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "the first look starts the watch";
     tapEscapeOnTheKeyboardAfter(0);
     // The window hears the tap only once the hook has let it through.
-    const std::vector<KeyTarget::Event> tap{{true, VK_ESCAPE, scanOf(VK_ESCAPE)}, {false, VK_ESCAPE, scanOf(VK_ESCAPE)}};
+    const std::vector<KeyTarget::Event> tap{{true, VK_ESCAPE, scanOf(VK_ESCAPE)},
+                                            {false, VK_ESCAPE, scanOf(VK_ESCAPE)}};
     ASSERT_EQ(target.take(2), tap);
 
     desktop.pressKey(pakto::Key::V);

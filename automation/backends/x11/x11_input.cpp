@@ -69,8 +69,8 @@ void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action 
     connection_.throwIfFailed(action);
 }
 
-// The events and a round trip after them go out in one write: when the answer comes, the server has
-// handled them, and their refusals have come first.
+// The round trip goes out in the same write as an event not yet flushed: when its answer comes, the
+// server has handled every event before it, and their refusals have come first.
 void X11Input::answerSent() {
     if (unanswered_.empty()) return;
     xcb_connection_t* c = connection_.xcb();

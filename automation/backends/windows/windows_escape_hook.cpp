@@ -46,9 +46,12 @@ LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM 
     if (code == HC_ACTION && hook) {
         const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
         if (isUsersEscapeDown(message, key)) hook->taps_.fetch_add(1);
-        const bool own = ownInput().isOwnKey(message, key);
-        if (isPress(message) && !own) hook->nap_.wakeAtInput();
-        if (isPress(message) && own && hook->taps_.load() > 0) return 1;
+        if (isPress(message)) {
+            if (!ownInput().isOwnKey(message, key))
+                hook->nap_.wakeAtInput();
+            else if (hook->taps_.load() > 0)
+                return 1;
+        }
     }
     return CallNextHookEx(nullptr, code, message, data);
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "x11_clipboard.h"
@@ -84,18 +83,15 @@ X11ClipboardReader& X11Desktop::reader() {
 template <typename Reading>
 auto X11Desktop::answered(Reading&& reading) {
     connect();
-    if constexpr (std::is_void_v<decltype(reading())>) {
-        reading();
-        input_->throwIfEventRefused();
-    } else {
-        auto result = reading();
-        input_->throwIfEventRefused();
-        return result;
-    }
+    auto result = reading();
+    input_->throwIfEventRefused();
+    return result;
 }
 
 void X11Desktop::checkReady() {
-    answered([&] { connection_->sync(X11Action::Connect); });
+    connect();
+    connection_->sync(X11Action::Connect);
+    input_->throwIfEventRefused();
 }
 
 // Each press and motion is told to the Esc watch as it goes out, before its echo can be read: the
@@ -204,13 +200,13 @@ KeyCheckReadings X11Desktop::readKeyChecks(KeyCheckAsk ask) {
 
 template <typename Look>
 auto X11Desktop::lookAtWindows(Look&& look) {
-    connect();
-    connection_->throwIfLost();
-    auto result = look();
-    connection_->syncAndCollectErrors();
-    connection_->throwIfLost();
-    input_->throwIfEventRefused();
-    return result;
+    return answered([&] {
+        connection_->throwIfLost();
+        auto result = look();
+        connection_->syncAndCollectErrors();
+        connection_->throwIfLost();
+        return result;
+    });
 }
 
 WindowId X11Desktop::activeWindow() {

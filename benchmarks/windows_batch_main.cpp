@@ -311,13 +311,14 @@ int stops(const std::string& zip, const fs::path& windowsBuild, const std::strin
     std::printf("== stop latency of pakto.exe under Wine: a tap of Esc during %zu batches in a row\n", offsets.size());
     int failures = 0;
     for (const int offset : offsets) {
-        // Wine takes a moment to start it; it watches on well past the stop.
-        const double probeSeconds = 2.0 + offset / 1000.0 + 2.0;
-        std::string keys;
-        std::thread watch([&] {
-            keys = pakto::test::runForOutput({"wine", probe, std::to_string(probeSeconds)}, {}, 60s).value_or("");
-        });
-        std::this_thread::sleep_for(2s);  // the probe polls by now
+        // It watches on well past the stop and the box.
+        const double probeSeconds = offset / 1000.0 + 4.0;
+        pakto::test::ChildProcess keyProbe({"wine", probe, std::to_string(probeSeconds)});
+        // Its lines end in "\r\n", as a Windows console program's do.
+        if (keyProbe.readLine(60s).value_or("").rfind("polling", 0) != 0) {
+            std::fprintf(stderr, "the key probe did not start\n");
+            return 1;
+        }
         const std::size_t seen = pakto::standin::readTranscriptFile(transcript).size();
         form.focusWindow();
         const auto sentAt = std::chrono::system_clock::now();
@@ -325,13 +326,14 @@ int stops(const std::string& zip, const fs::path& windowsBuild, const std::strin
         form.press(FormWidget::SendButton);
         std::this_thread::sleep_until(pressed + std::chrono::milliseconds(offset));
         pakto::test::xdotool({"keydown", "Escape", "sleep", "0.02", "keyup", "Escape"});
-        watch.join();
-        const KeyStop stop = readKeyStop(keys);
+        const KeyStop stop = readKeyStop(keyProbe.readAll(60s).value_or(""));
         const double firstReply = firstReplyAfterMs(transcript, seen, sentAt);
         const unsigned long box = pakto::test::waitForVisibleWindowTitled("发送中断", 20s);
         pakto::test::xdotool({"windowfocus", "--sync", std::to_string(box)});
         pakto::test::xdotool({"key", "Return"});
-        std::this_thread::sleep_for(1s);  // the window takes the request again
+        // Wine hides the box and then waits up to 2 s for a window manager to say that it is gone; this
+        // Xvfb has none, so the window's thread takes the next Send only after that wait.
+        std::this_thread::sleep_for(2500ms);
         if (!stop.escSeen) ++failures;
         std::printf(
             "stop: Esc at %d ms; last press %.1f ms after it, last release %.1f ms after it%s%s; first reply "

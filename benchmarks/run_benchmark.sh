@@ -156,8 +156,9 @@ worst_stop() {
                      if ($i == "press") { v = $(i + 1); if (v > w) w = v }
                      if ($i == "release") { v = $(i + 1); if (v > r) r = v }
                    }
-                   if (/inside a chord/) c++ }
-       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord); to the last release: worst %.1f ms\n", w, n, c, r }' \
+                   if (/inside a chord/) c++
+                   if (/ESC NOT SEEN/) m++ }
+       END { printf "stop latency, tap to the last key press: worst %.1f ms of %d stops (%d inside a chord); to the last release: worst %.1f ms%s\n", w, n, c, r, m ? sprintf("; the probe saw no Esc in %d", m) : "" }' \
     "$1"
 }
 

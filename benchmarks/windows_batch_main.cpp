@@ -15,7 +15,7 @@
 //
 // WINDOWS_BUILD is the folder scripts/build-windows.sh built the zip in: the Win32 stand-in and the
 // process probe come from there. Exits 1 when the batch did not send exactly what it meant to; with
-// --stops, when a batch did not stop or the key probe saw none of the taps.
+// --stops, when a batch did not stop, a key was left held or the key probe saw none of the taps.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -312,8 +312,9 @@ int stops(const std::string& zip, const fs::path& windowsBuild, const std::strin
     std::printf("== stop latency of pakto.exe under Wine: a tap of Esc during %zu batches in a row\n", offsets.size());
     // The probe reads the key state, where Wine shows a tap only after the tool's hook has heard it, and
     // now and then misses one while the batch stops and its box comes (a batch that does not stop fails
-    // the wait for its box). Only a probe that saw none of the taps fails the row.
+    // the wait for its box). Only a probe that saw none of the taps fails the row, as does a key left held.
     int tapsSeen = 0;
+    bool leftHeld = false;
     for (const int offset : offsets) {
         // It watches on well past the stop and the box.
         const double probeSeconds = offset / 1000.0 + 4.0;
@@ -339,6 +340,7 @@ int stops(const std::string& zip, const fs::path& windowsBuild, const std::strin
         // Xvfb has none, so the window's thread takes the next Send only after that wait.
         std::this_thread::sleep_for(2500ms);
         if (stop.escSeen) ++tapsSeen;
+        leftHeld = leftHeld || stop.heldAfter;
         std::printf(
             "stop: Esc at %d ms; last press %.1f ms after it, last release %.1f ms after it%s%s; first reply "
             "%.0f ms after Send\n",
@@ -347,7 +349,7 @@ int stops(const std::string& zip, const fs::path& windowsBuild, const std::strin
         std::fflush(stdout);
     }
     pakto::test::closeWindow(window);
-    return tapsSeen > 0 ? 0 : 1;
+    return tapsSeen > 0 && !leftHeld ? 0 : 1;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "child_process.h"
 
@@ -65,13 +66,21 @@ void WineSession::unpack(const std::string& zipPath) {
 }
 
 // Where Windows keeps the display scale (as "Make everything bigger" sets it) and where Wine reads
-// it; every program started afterwards runs at that scale.
+// it; every program started afterwards runs at that scale. A write in a fresh prefix once failed with
+// no word of why, so each is tried three times, and the last exit status is told.
 void WineSession::setDpi() {
     for (const char* key : {"HKCU\\Control Panel\\Desktop", "HKCC\\Software\\Fonts"}) {
-        if (!runForOutput(
-                {"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_), "/f"}, {},
-                120s))
-            throw std::runtime_error("cannot set the prefix's scale to " + std::to_string(dpi_) + " dpi");
+        int status = -1;
+        for (int attempt = 0; attempt < 3 && status != 0; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(1s);
+            ChildProcess reg(
+                {"wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_), "/f"});
+            reg.readAll(120s);
+            status = reg.wait(120s);
+        }
+        if (status != 0)
+            throw std::runtime_error("cannot set the prefix's scale to " + std::to_string(dpi_) +
+                                     " dpi (reg exited with " + std::to_string(status) + ")");
     }
 }
 

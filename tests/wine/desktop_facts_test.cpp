@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "windows_desktop.h"
+#include "windows_display_watch.h"
 #include "windows_input.h"
 #include "windows_input_refusal.h"
 #include "windows_monitors.h"
@@ -47,6 +48,39 @@ TEST(WindowsMonitors, ThePrimaryIsTheOneMonitorWithItsCornerAtTheOrigin) {
         {"no monitor", {}, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(pakto::primaryByLayout(c.monitors), c.primary) << c.layout;
+}
+
+// The announcements of a new layout, as each system makes them: Windows sends every top-level window
+// WM_DISPLAYCHANGE; Wine writes the display devices anew under HARDWARE\DEVICEMAP\VIDEO.
+unsigned announcementsOnceAbove(const pakto::DisplayChangeWatch& watch, unsigned count) {
+    for (int tries = 0; tries < 5000 && watch.announcements().value_or(0) <= count; ++tries) Sleep(1);
+    return watch.announcements().value_or(0);
+}
+
+TEST(WindowsDisplayWatch, ADisplayChangeBroadcastAndAWriteOfTheDisplayDevicesKeyAreEachAnnounced) {
+    pakto::DisplayChangeWatch watch;
+    const std::optional<unsigned> before = watch.announcements();
+    ASSERT_TRUE(before) << "the watch does not listen";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800), SMTO_ABORTIFHUNG, 5000, &answer);
+    const unsigned afterBroadcast = announcementsOnceAbove(watch, *before);
+    EXPECT_GT(afterBroadcast, *before);
+
+    HKEY video = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\VIDEO", 0, KEY_SET_VALUE, &video), ERROR_SUCCESS);
+    const DWORD mark = 1;
+    RegSetValueExW(video, L"PaktoTest", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mark), sizeof(mark));
+    RegDeleteValueW(video, L"PaktoTest");
+    RegCloseKey(video);
+    EXPECT_GT(announcementsOnceAbove(watch, afterBroadcast), afterBroadcast);
+}
+
+// Kept between looks, the list is the one a fresh reading gives.
+TEST(WindowsDisplayWatch, TheMonitorsKeptBetweenLooksAreTheOnesWindowsNames) {
+    pakto::WindowsDesktop desktop;
+    const std::vector<pakto::Rect> first = desktop.monitors();
+    EXPECT_EQ(desktop.monitors(), first);
+    EXPECT_EQ(desktop.monitors(), pakto::windowsMonitors());
 }
 
 TEST(WindowsPointer, ThePrimaryButtonIsTheRightOneWhenTheButtonsAreSwapped) {

@@ -12,6 +12,7 @@
 #include "windows_input.h"
 #include "windows_input_refusal.h"
 #include "windows_integrity.h"
+#include "windows_display_watch.h"
 #include "windows_monitors.h"
 
 namespace pakto {
@@ -38,10 +39,14 @@ bool isShellWindow(HWND window) {
 
 }  // namespace
 
+WindowsDesktop::WindowsDesktop() = default;
+WindowsDesktop::~WindowsDesktop() = default;
+
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
 void WindowsDesktop::checkReady() {
     gliding_ = false;
+    keptMonitors_.forget();
     if (!GetDesktopWindow()) throwWindowsFailure(WindowsReason::NoInteractiveDesktop, "GetDesktopWindow failed");
     if (!inputDesktopIsOurs()) throw inputRefusal(false, GetLastError());
 }
@@ -169,9 +174,15 @@ Point WindowsDesktop::pointerPosition() {
     return {p.x, p.y};
 }
 
+// The watch starts with the first look, and each batch's first look reads the monitors afresh.
 std::vector<Rect> WindowsDesktop::monitors() {
+    if (!displayWatch_) displayWatch_ = std::make_unique<DisplayChangeWatch>();
+    const std::optional<unsigned> announced = displayWatch_->announcements();
+    const TimePoint at = now();
+    if (const std::vector<Rect>* kept = keptMonitors_.standing(announced, at)) return *kept;
     std::vector<Rect> found = windowsMonitors();
     lookedAtScreen_ = virtualScreenOf(found);
+    keptMonitors_.keep(found, announced, at);
     return found;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "desktop.h"
+#include "kept_monitors.h"
 #include "windows_clipboard_owner.h"
 #include "windows_escape_hook.h"
 #include "windows_clock.h"
@@ -17,9 +18,12 @@
 
 namespace pakto {
 
+class DisplayChangeWatch;
+
 class WindowsDesktop : public Desktop {
 public:
-    WindowsDesktop() = default;
+    WindowsDesktop();
+    ~WindowsDesktop() override;
     WindowsDesktop(const WindowsDesktop&) = delete;
     WindowsDesktop& operator=(const WindowsDesktop&) = delete;
 
@@ -75,6 +79,10 @@ private:
     bool buttonsSwapped_ = false;
     // The virtual screen of the monitors as the last look read them, which the next move is aimed with.
     std::optional<Rect> lookedAtScreen_;
+    // Under Wine each reading of the monitors is three requests to its server, and a batch looks at them
+    // before every move: they are kept while the watch heard of no change.
+    std::unique_ptr<DisplayChangeWatch> displayWatch_;
+    KeptMonitors keptMonitors_;
     // From the tool's own pointer move to its next key or button, or the next batch's start.
     bool gliding_ = false;
     // What the foreground window was found to be at the last look that could tell.

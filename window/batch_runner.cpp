@@ -122,6 +122,8 @@ void BatchRunner::stopAndReport(StopSource source) {
     report(true);
 }
 
+// Asked on this object's thread, so a progress that waits is handed over here, with no call queued to
+// the thread itself: under Wine each queued call costs the window's thread a wake-up and a timer.
 void BatchRunner::wantProgress() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -130,7 +132,7 @@ void BatchRunner::wantProgress() {
             return;
         }
     }
-    post(false);
+    report(false);
 }
 
 void BatchRunner::work(const Batch& batch) {
@@ -160,7 +162,13 @@ void BatchRunner::post(bool last) {
         this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-void BatchRunner::deliver() { report(running()); }
+void BatchRunner::deliver() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deliveryPosted_ = false;
+    }
+    report(running());
+}
 
 // The end is taken with `takeEnd`: not after stopAndWait, which waited for the worker to keep its end
 // unreported.
@@ -170,7 +178,6 @@ void BatchRunner::report(bool takeEnd) {
     std::optional<std::optional<BatchStopped>> end;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        deliveryPosted_ = false;
         progress.swap(progress_);
         lines.swap(served_);
         if (end_ && takeEnd) end.swap(end_);

@@ -59,6 +59,7 @@ unsigned announcementsOnceAbove(const pakto::DisplayChangeWatch& watch, unsigned
 
 TEST(WindowsDisplayWatch, ADisplayChangeBroadcastAndAWriteOfTheDisplayDevicesKeyAreEachAnnounced) {
     pakto::DisplayChangeWatch watch;
+    for (int tries = 0; tries < 5000 && !watch.announcements(); ++tries) Sleep(1);
     const std::optional<unsigned> before = watch.announcements();
     ASSERT_TRUE(before) << "the watch does not listen";
     DWORD_PTR answer = 0;

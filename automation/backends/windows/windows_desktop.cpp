@@ -39,7 +39,7 @@ bool isShellWindow(HWND window) {
 
 }  // namespace
 
-WindowsDesktop::WindowsDesktop() = default;
+WindowsDesktop::WindowsDesktop() : displayWatch_(std::make_unique<DisplayChangeWatch>()) {}
 WindowsDesktop::~WindowsDesktop() = default;
 
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
@@ -174,9 +174,8 @@ Point WindowsDesktop::pointerPosition() {
     return {p.x, p.y};
 }
 
-// The watch starts with the first look, and each batch's first look reads the monitors afresh.
+// Each batch's first look reads the monitors afresh.
 std::vector<Rect> WindowsDesktop::monitors() {
-    if (!displayWatch_) displayWatch_ = std::make_unique<DisplayChangeWatch>();
     const std::optional<unsigned> announced = displayWatch_->announcements();
     const TimePoint at = now();
     if (const std::vector<Rect>* kept = keptMonitors_.standing(announced, at)) return *kept;

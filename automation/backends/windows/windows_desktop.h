@@ -80,7 +80,8 @@ private:
     // The virtual screen of the monitors as the last look read them, which the next move is aimed with.
     std::optional<Rect> lookedAtScreen_;
     // Under Wine each reading of the monitors is three requests to its server, and a batch looks at them
-    // before every move: they are kept while the watch heard of no change.
+    // before every move: they are kept while the watch, listening from the desktop's start, heard of
+    // no change.
     std::unique_ptr<DisplayChangeWatch> displayWatch_;
     KeptMonitors keptMonitors_;
     // From the tool's own pointer move to its next key or button, or the next batch's start.

@@ -17,18 +17,16 @@ bool registerClass(WNDPROC procedure) {
 
 }  // namespace
 
-DisplayChangeWatch::DisplayChangeWatch() {
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!ready) return;
-    thread_ = std::thread(&DisplayChangeWatch::run, this, ready);
-    WaitForSingleObject(ready, INFINITE);
-    CloseHandle(ready);
+DisplayChangeWatch::DisplayChangeWatch() : quit_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (quit_) thread_ = std::thread(&DisplayChangeWatch::run, this);
 }
 
 DisplayChangeWatch::~DisplayChangeWatch() {
-    if (!thread_.joinable()) return;
-    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-    thread_.join();
+    if (thread_.joinable()) {
+        SetEvent(quit_);
+        thread_.join();
+    }
+    if (quit_) CloseHandle(quit_);
 }
 
 std::optional<unsigned> DisplayChangeWatch::announcements() const {
@@ -54,11 +52,7 @@ bool DisplayChangeWatch::listenToKey() {
                                    keyChanged_, TRUE) == ERROR_SUCCESS;
 }
 
-void DisplayChangeWatch::run(HANDLE ready) {
-    MSG msg;
-    // Makes the thread's message queue before anyone may post the WM_QUIT to it.
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    threadId_ = GetCurrentThreadId();
+void DisplayChangeWatch::run() {
     window_ = registerClass(procedure) ? CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
                                                          L"Pakto displays", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                                          GetModuleHandleW(nullptr), this)
@@ -67,7 +61,6 @@ void DisplayChangeWatch::run(HANDLE ready) {
         keyChanged_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         listening_.store(keyChanged_ && listenToKey());
     }
-    SetEvent(ready);
     if (listening_.load()) serve();
     listening_.store(false);
     if (window_) DestroyWindow(window_);
@@ -75,21 +68,20 @@ void DisplayChangeWatch::run(HANDLE ready) {
     if (videoKey_) RegCloseKey(videoKey_);
 }
 
-// Sent messages, the broadcast among them, are delivered inside PeekMessage. A watch that can no
-// longer hear the key stops: the desktop then reads the monitors at every look.
+// Sent messages, the broadcast among them, are delivered inside PeekMessage; the wait hears only of
+// messages that came after the last look at the queue, so the queue is emptied before each. A watch
+// that can no longer hear the key stops: the desktop then reads the monitors at every look.
 void DisplayChangeWatch::serve() {
+    const HANDLE handles[] = {quit_, keyChanged_};
     for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &keyChanged_, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke == WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        const DWORD woke = MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0 + 1) {
             announcements_.fetch_add(1);
             if (!listenToKey()) return;
-            continue;
-        }
-        if (woke != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return;
-            DispatchMessageW(&msg);
+        } else if (woke != WAIT_OBJECT_0 + 2) {
+            return;
         }
     }
 }

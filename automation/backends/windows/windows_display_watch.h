@@ -16,26 +16,28 @@ namespace pakto {
 
 class DisplayChangeWatch {
 public:
-    // Starts the thread and returns once it listens, or has found that it cannot.
+    // Starts the thread without waiting for it: a thread's first window costs it a connection of its
+    // own to the display under Wine, some 20 ms that no look should wait for.
     DisplayChangeWatch();
     ~DisplayChangeWatch();
     DisplayChangeWatch(const DisplayChangeWatch&) = delete;
     DisplayChangeWatch& operator=(const DisplayChangeWatch&) = delete;
 
-    // How many announcements came so far; nothing while the watch cannot hear both (the window could
-    // not be made, or the registry refused the key), so that a change could come unannounced.
+    // How many announcements came so far; nothing while the watch cannot hear both (not yet, or the
+    // window could not be made, or the registry refused the key), so that a change could come
+    // unannounced.
     std::optional<unsigned> announcements() const;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    void run(HANDLE ready);
+    void run();
     // Asks for the next change of the key; false when the registry refused.
     bool listenToKey();
     void serve();
 
+    HANDLE quit_ = nullptr;
     std::thread thread_;
-    DWORD threadId_ = 0;
-    HWND window_ = nullptr;
+    HWND window_ = nullptr;  // the thread's own
     HKEY videoKey_ = nullptr;
     HANDLE keyChanged_ = nullptr;
     std::atomic<unsigned> announcements_{0};

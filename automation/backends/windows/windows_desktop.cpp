@@ -61,7 +61,8 @@ void WindowsDesktop::checkReady() {
 void WindowsDesktop::movePointer(Point to) {
     if (escapeHook_) escapeHook_->unhookPointer();
     gliding_ = true;
-    sendPointerMove(to, lookedAtScreen_ ? *lookedAtScreen_ : windowsVirtualScreen());
+    // A move that missed may have met a layout that nothing announced: the next look reads it again.
+    if (sendPointerMove(to, lookedAtScreen_ ? *lookedAtScreen_ : windowsVirtualScreen())) keptMonitors_.forget();
 }
 
 // The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The

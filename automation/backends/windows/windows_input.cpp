@@ -48,20 +48,21 @@ void sendAbsoluteMove(Point to, const Rect& screen) {
 
 }  // namespace
 
-void sendPointerMove(Point to, const Rect& aim) {
+bool sendPointerMove(Point to, const Rect& aim) {
     sendAbsoluteMove(to, aim);
-    if (pointerIsAt(to)) return;
+    if (pointerIsAt(to)) return false;
     // The monitors changed since `aim` was read: the move is made again as the system lays them out now.
     const Rect screen = windowsVirtualScreen();
     if (!(screen == aim)) {
         sendAbsoluteMove(to, screen);
-        if (pointerIsAt(to)) return;
+        if (pointerIsAt(to)) return true;
     }
     // Pointer ballistics or a driver's own scaling can still leave it a pixel off; the click must
     // land where it was aimed, so the position is set outright when that happens.
     if (!SetCursorPos(to.x, to.y) || !pointerIsAt(to)) {
         throwWindowsFailure(PointerNotPlaced{to}, "SetCursorPos did not place the pointer");
     }
+    return true;
 }
 
 DWORD primaryButtonFlags(bool down, bool buttonsSwapped) {

@@ -11,8 +11,9 @@ namespace pakto {
 
 // The pointer ends on exactly this pixel of the virtual screen (primary monitor origin at 0,0). The
 // move is aimed with `aim`, the virtual screen as last read; only a move that did not land there reads
-// it again, as every question about the displays has its cost (see windows_monitors.h).
-void sendPointerMove(Point to, const Rect& aim);
+// it again, as every question about the displays has its cost (see windows_monitors.h). Returns
+// whether the move was aimed again: the virtual screen may no longer be `aim`.
+bool sendPointerMove(Point to, const Rect& aim);
 // The primary button: the physical right one when the user swapped the buttons for the left hand.
 void sendPrimaryButton(bool down, bool buttonsSwapped);
 void sendKey(Key key, bool down);

@@ -2,20 +2,13 @@
 
 #include "windows_clipboard.h"
 #include "windows_failure.h"
+#include "windows_window_class.h"
 
 namespace pakto {
 
 namespace {
 
 constexpr const wchar_t* kClassName = L"PaktoClipboardOwner";
-
-bool registerClass(WNDPROC procedure) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClassName;
-    return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 }  // namespace
 
@@ -90,7 +83,7 @@ LRESULT CALLBACK ClipboardOwnerWindow::procedure(HWND window, UINT message, WPAR
 }
 
 void ClipboardOwnerWindow::run(HANDLE ready) {
-    HWND window = registerClass(procedure) ? CreateWindowExW(0, kClassName, L"Pakto clipboard", 0, 0, 0, 0, 0,
+    HWND window = registerWindowClass(kClassName, procedure) ? CreateWindowExW(0, kClassName, L"Pakto clipboard", 0, 0, 0, 0, 0,
                                                              HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this)
                                            : nullptr;
     MSG msg;

@@ -1,19 +1,13 @@
 #include "windows_display_watch.h"
 
+#include "windows_window_class.h"
+
 namespace pakto {
 
 namespace {
 
 constexpr const wchar_t* kClassName = L"PaktoDisplayWatch";
 constexpr const wchar_t* kVideoKey = L"HARDWARE\\DEVICEMAP\\VIDEO";
-
-bool registerClass(WNDPROC procedure) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClassName;
-    return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 }  // namespace
 
@@ -53,7 +47,7 @@ bool DisplayChangeWatch::listenToKey() {
 }
 
 void DisplayChangeWatch::run() {
-    window_ = registerClass(procedure) ? CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
+    window_ = registerWindowClass(kClassName, procedure) ? CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
                                                          L"Pakto displays", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                                          GetModuleHandleW(nullptr), this)
                                        : nullptr;

@@ -68,7 +68,8 @@ TEST(WindowsDisplayWatch, ADisplayChangeBroadcastAndAWriteOfTheDisplayDevicesKey
     EXPECT_GT(afterBroadcast, *before);
 
     HKEY video = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\VIDEO", 0, KEY_SET_VALUE, &video), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\VIDEO", 0, KEY_SET_VALUE, &video),
+              ERROR_SUCCESS);
     const DWORD mark = 1;
     RegSetValueExW(video, L"PaktoTest", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mark), sizeof(mark));
     RegDeleteValueW(video, L"PaktoTest");

@@ -92,7 +92,8 @@ TEST(WindowsPointer, AMoveAimedWithAnOutdatedLayoutIsMadeAgainAsTheLayoutIsNow) 
     const pakto::Rect screen = pakto::windowsVirtualScreen();
     const pakto::Rect outdated{screen.x, screen.y, screen.width / 2, screen.height / 2};
     const pakto::Point to{screen.x + screen.width / 3, screen.y + screen.height / 3};
-    EXPECT_FALSE(pakto::sendPointerMove({screen.x + 5, screen.y + 5}, screen)) << "aimed again with the layout as it is";
+    EXPECT_FALSE(pakto::sendPointerMove({screen.x + 5, screen.y + 5}, screen))
+        << "aimed again with the layout as it is";
     InjectedMoves moves;
     ASSERT_TRUE(moves.hooked());
 

@@ -83,9 +83,10 @@ LRESULT CALLBACK ClipboardOwnerWindow::procedure(HWND window, UINT message, WPAR
 }
 
 void ClipboardOwnerWindow::run(HANDLE ready) {
-    HWND window = registerWindowClass(kClassName, procedure) ? CreateWindowExW(0, kClassName, L"Pakto clipboard", 0, 0, 0, 0, 0,
-                                                             HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this)
-                                           : nullptr;
+    HWND window = registerWindowClass(kClassName, procedure)
+                      ? CreateWindowExW(0, kClassName, L"Pakto clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), this)
+                      : nullptr;
     MSG msg;
     // Makes the thread's message queue before anyone may post the WM_QUIT to it.
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);

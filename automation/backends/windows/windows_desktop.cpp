@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "windows_clipboard.h"
+#include "windows_display_watch.h"
 #include "windows_failure.h"
 #include "windows_input.h"
 #include "windows_input_refusal.h"
 #include "windows_integrity.h"
-#include "windows_display_watch.h"
 #include "windows_monitors.h"
 
 namespace pakto {

@@ -42,15 +42,15 @@ LRESULT CALLBACK DisplayChangeWatch::procedure(HWND window, UINT message, WPARAM
 // A notification is good for one change, and Windows ties it to the thread that asked for it: this
 // thread asks again after each, and lives as long as the watch.
 bool DisplayChangeWatch::listenToKey() {
-    return RegNotifyChangeKeyValue(videoKey_, FALSE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
-                                   keyChanged_, TRUE) == ERROR_SUCCESS;
+    return RegNotifyChangeKeyValue(videoKey_, FALSE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, keyChanged_,
+                                   TRUE) == ERROR_SUCCESS;
 }
 
 void DisplayChangeWatch::run() {
-    window_ = registerWindowClass(kClassName, procedure) ? CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
-                                                         L"Pakto displays", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                         GetModuleHandleW(nullptr), this)
-                                       : nullptr;
+    window_ = registerWindowClass(kClassName, procedure)
+                  ? CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"Pakto displays", WS_POPUP, 0, 0,
+                                    0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this)
+                  : nullptr;
     if (window_ && RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVideoKey, 0, KEY_NOTIFY, &videoKey_) == ERROR_SUCCESS) {
         keyChanged_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         listening_.store(keyChanged_ && listenToKey());

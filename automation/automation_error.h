@@ -31,6 +31,7 @@ enum class FailureKind {
     ModifierHeld,
     ClipboardChanged,
     ClientGone,
+    OtherWindowFocused,
     NoClientAtPoint,
     UserStop,
     PasteNotRead,
@@ -88,6 +89,12 @@ struct ClientGone {
     static constexpr FailureKind kKind = FailureKind::ClientGone;
     WindowDescription cameForward;  // empty when no window came forward
 };
+// Once a contact's chat was open, another window held the keyboard focus before the next key: a
+// dialog, a notice or a chat window of the client's own program, or any other program's window.
+struct OtherWindowFocused {
+    static constexpr FailureKind kKind = FailureKind::OtherWindowFocused;
+    WindowDescription focused;  // empty when it had gone by the time it was named
+};
 // Before the first click, the tool itself, the desktop or nothing lay at the client's point.
 struct NoClientAtPoint {
     static constexpr FailureKind kKind = FailureKind::NoClientAtPoint;
@@ -123,9 +130,9 @@ struct InternalError {
     static constexpr FailureKind kKind = FailureKind::InternalError;
 };
 
-using Failure =
-    std::variant<NotReady, Platform, FailSafe, FocusLost, CornerAtStart, ModifierHeld, ClipboardChanged, ClientGone,
-                 NoClientAtPoint, UserStop, PasteNotRead, ClientElevated, SecureDesktop, InputRefused, InternalError>;
+using Failure = std::variant<NotReady, Platform, FailSafe, FocusLost, CornerAtStart, ModifierHeld, ClipboardChanged,
+                             ClientGone, OtherWindowFocused, NoClientAtPoint, UserStop, PasteNotRead, ClientElevated,
+                             SecureDesktop, InputRefused, InternalError>;
 
 class AutomationError : public std::runtime_error {
 public:
@@ -185,6 +192,7 @@ inline bool userAskedFor(const AutomationError& error) {
                           [](const ModifierHeld&) { return false; },
                           [](const ClipboardChanged&) { return false; },
                           [](const ClientGone&) { return false; },
+                          [](const OtherWindowFocused&) { return false; },
                           [](const NoClientAtPoint&) { return false; },
                           [](const PasteNotRead&) { return false; },
                           [](const ClientElevated&) { return false; },

@@ -80,6 +80,7 @@ pakto::Steps wechat_search(const std::string& text) {
     s += input(text);
     s += paused(pakto::PressKey{Key::Enter});
     s.push_back(pakto::EndClipboardWatch{});
+    s.push_back(pakto::LockToClientWindow{});
     return s;
 }
 

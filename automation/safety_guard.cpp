@@ -57,6 +57,7 @@ void SafetyGuard::checkKeyReadings(bool withClipboard) {
     }
     checkModifiers(now.modifiers);
     if (withClipboard) checkClipboard(now.clipboardStillOurs);
+    if (windowLocked_) checkFocusedWindow();
 }
 
 // A click that brought the tool itself forward found the tool's window over the client's point: the
@@ -74,6 +75,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
 
 void SafetyGuard::endContactTurn() {
     focusLocked_ = false;
+    windowLocked_ = false;
     watched_.reset();
 }
 
@@ -113,6 +115,25 @@ void SafetyGuard::checkClientWindow() {
         client_ = windows_.describeWindow(active);
     }
     if (active != clientWindow_) throw clientGone("another window came forward");
+}
+
+// The application check before it has already stopped for the tool's own window and for another
+// program's; what is left is another window of the client's own program, or the foreground changing
+// hands again since that check.
+void SafetyGuard::checkFocusedWindow() {
+    const WindowId active = settledActiveWindow();
+    if (active == clientWindow_) return;
+    throw AutomationError(OtherWindowFocused{active ? windows_.describeWindow(active) : WindowDescription{}},
+                          "another window holds the focus after the chat opened");
+}
+
+WindowId SafetyGuard::settledActiveWindow() {
+    WindowId active = windows_.activeWindow();
+    for (int reread = 0; active != clientWindow_ && reread < kForegroundRereads; ++reread) {
+        clock_.sleepUntil(clock_.now() + kForegroundSettle);
+        active = windows_.activeWindow();
+    }
+    return active;
 }
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {

@@ -71,8 +71,13 @@ public:
     // tool's own window coming forward later in the turn is the user's stop (UserStop, OwnWindow).
     // Every lock of a batch must find the client window in front, not only its application: another
     // window of the same program (a chat of its own, a dialog, a login window) would take every key
-    // of the contact. Within the turn the focus may move among the client's own windows.
+    // of the contact. Until lockToClientWindow the focus may move among the client's own windows, as
+    // the search shows its hits in a pop-up of its own.
     void lockFocusToActiveApplication();
+    // The chat is open: until the turn ends, every key must reach the client window itself. Any other
+    // window holding the focus then (a dialog or notice of the client's, a chat of its own) stops the
+    // batch before the key (OtherWindowFocused), naming that window.
+    void lockToClientWindow() { windowLocked_ = true; }
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
     // clipboard still holds it.
@@ -104,6 +109,10 @@ private:
     void checkClipboard(bool stillOurs);
     void checkSameClient();
     void checkClientWindow();
+    void checkFocusedWindow();
+    // The window in front as read, or where it is another of the client's own, as read again while the
+    // foreground settles: a pop-up may still be handing the focus back.
+    WindowId settledActiveWindow();
     AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication() { return settled(windows_.activeApplication()); }
     // `active` as read, or where no window held the foreground, as read again until one does.
@@ -117,6 +126,7 @@ private:
     KeyCheckReading& together_;
     const HeldInput& held_;
     bool focusLocked_ = false;
+    bool windowLocked_ = false;
     ApplicationId focusOwner_ = 0;
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
     WindowId clientWindow_ = 0;      // 0 until named at the client's point or learnt by the first lock

@@ -125,8 +125,16 @@ struct LockFocus {
     bool operator==(const LockFocus&) const { return true; }
 };
 
+// The Enter that opens the chat went out: every later key of this contact must reach the client window
+// itself, no other window of its program. Until then the search may show its hits in a pop-up.
+struct LockToClientWindow {
+    static constexpr bool kReachesTheDesktop = false;
+    Duration planned() const { return Duration{0}; }
+    bool operator==(const LockToClientWindow&) const { return true; }
+};
+
 using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
-                          EndClipboardWatch, LockFocus, Paste, AwaitPasteRead>;
+                          EndClipboardWatch, LockFocus, LockToClientWindow, Paste, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
 // The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.

@@ -2,6 +2,7 @@
 // messaging client does, so a user can rehearse a batch and the end-to-end tests have a target.
 
 #include "click_activation.h"
+#include "client_dialog.h"
 #include "qt_chinese_texts.h"
 #include "qt_platform_settings.h"
 #include "standin_window.h"
@@ -10,12 +11,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,7 +31,24 @@ struct Options {
     int slowOpenMs = 0;
     int busyAfterSendMs = 0;
     std::optional<int> searchDelayMs;  // nothing: the plain search, whose hit is there at once
+    // Given: a dialog of the stand-in's own takes the focus this long after the chat of this name
+    // first opened.
+    struct DialogCue {
+        QString chat;
+        int afterMs = 100;
+    };
+    std::optional<DialogCue> dialogAfterOpen;
 };
+
+// "NAME[:MS]": the milliseconds after the last colon, where they are a number.
+Options::DialogCue dialogCue(const QString& value) {
+    Options::DialogCue cue{value};
+    const int colon = value.lastIndexOf(QLatin1Char(':'));
+    bool number = false;
+    const int ms = colon < 0 ? 0 : value.mid(colon + 1).toInt(&number);
+    if (number && ms >= 0) cue = {value.left(colon), ms};
+    return cue;
+}
 
 // A number of milliseconds given with `option`; a value that is none ends the stand-in with a message.
 int milliseconds(const QCommandLineParser& parser, const QCommandLineOption& option) {
@@ -66,16 +86,27 @@ Options parseOptions(const QApplication& app) {
         QStringLiteral("搜索文字改变后，过这么多毫秒才显示搜索结果；"
                        "Enter 或 Ctrl+Enter 打开当时显示的第一个结果，没有结果则什么也不打开。"),
         QStringLiteral("毫秒"));
+    const QCommandLineOption dialogAfterOpen(
+        QStringLiteral("dialog-after-open"),
+        QStringLiteral("名为 NAME 的聊天第一次打开后，过 MS 毫秒（默认 100）弹出本程序自己的对话框并取得键盘焦点，"
+                       "像微信的通知或更新提示；对话框收到的每个按键都写入记录。"),
+        QStringLiteral("NAME[:MS]"));
     parser.addOption(transcript);
+    parser.addOption(dialogAfterOpen);
     parser.addOption(left);
     parser.addOption(secondWindow);
     parser.addOption(slowOpen);
     parser.addOption(busyAfterSend);
     parser.addOption(searchDelay);
     parser.process(app);
-    Options options{parser.value(transcript), parser.value(secondWindow), milliseconds(parser, slowOpen),
-                    milliseconds(parser, busyAfterSend), std::nullopt};
+    Options options{parser.value(transcript),
+                    parser.value(secondWindow),
+                    milliseconds(parser, slowOpen),
+                    milliseconds(parser, busyAfterSend),
+                    std::nullopt,
+                    std::nullopt};
     if (parser.isSet(searchDelay)) options.searchDelayMs = milliseconds(parser, searchDelay);
+    if (parser.isSet(dialogAfterOpen)) options.dialogAfterOpen = dialogCue(parser.value(dialogAfterOpen));
     return options;
 }
 
@@ -100,6 +131,23 @@ std::unique_ptr<pakto::standin::StandinWindow> makeWindow(pakto::standin::Transc
     new pakto::standin::ClickActivation(*w, [w] { w->recordFocusByClick(); });
     pakto::standin::placeOnLeftHalf(*w);
     return window;
+}
+
+// The dialog over `window`, shown once, `cue.afterMs` after the cue's chat first opened; its replies go to
+// the window's transcript.
+void popUpDialogAfterOpen(pakto::standin::StandinWindow& window, pakto::standin::TranscriptWriter* transcript,
+                          const Options::DialogCue& cue) {
+    auto* dialog = new pakto::standin::ClientDialog(&window, [&window, transcript](pakto::standin::TranscriptEntry e) {
+        if (!transcript) return;
+        if (const pakto::standin::Chat* chat = window.client().chats().openChat()) e.chat = chat->name;
+        transcript->write(std::move(e));
+    });
+    auto cued = std::make_shared<bool>(false);
+    QObject::connect(&window, &pakto::standin::StandinWindow::chatOpened, dialog,
+                     [dialog, cue, cued](const QString& name) {
+                         if (name != cue.chat || std::exchange(*cued, true)) return;
+                         QTimer::singleShot(cue.afterMs, dialog, [dialog] { dialog->popUp(); });
+                     });
 }
 
 }  // namespace
@@ -137,6 +185,7 @@ int main(int argc, char* argv[]) {
             window->hide();
         });
     }
+    if (options.dialogAfterOpen) popUpDialogAfterOpen(*window, transcript.get(), *options.dialogAfterOpen);
     window->show();
     return app.exec();
 }

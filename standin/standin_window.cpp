@@ -171,12 +171,16 @@ std::optional<Field> StandinWindow::focusedField() const {
 }
 
 void StandinWindow::recordReply(TranscriptEntry entry) {
-    const bool sent = entry.kind == ReplyKind::Send;
+    const ReplyKind kind = entry.kind;
+    const QString text = fromUtf8(entry.text.value_or(""));
     if (transcript_) {
         transcript_->write(std::move(entry));
     }
-    if (sent) {
+    if (kind == ReplyKind::Send) {
         emit messageSent();
+    }
+    if (kind == ReplyKind::Open) {
+        emit chatOpened(text);
     }
 }
 

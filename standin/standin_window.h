@@ -45,6 +45,8 @@ public:
 signals:
     // A message went out to the open chat (after its reply was recorded).
     void messageSent();
+    // The chat named `name` (as searched for) was opened (after its reply was recorded).
+    void chatOpened(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,8 +8,8 @@ namespace pakto::standin {
 
 namespace {
 
-constexpr ReplyKind kAllKinds[] = {ReplyKind::Focus, ReplyKind::SearchFocus, ReplyKind::Paste, ReplyKind::Open,
-                                   ReplyKind::Send};
+constexpr ReplyKind kAllKinds[] = {ReplyKind::Focus, ReplyKind::SearchFocus, ReplyKind::Paste,    ReplyKind::Open,
+                                   ReplyKind::Send,  ReplyKind::Dialog,      ReplyKind::DialogKey};
 
 // Formatted by hand: printf-style formatting of a double follows the user's locale once Qt has
 // called setlocale, and "12,5" would not be JSON.
@@ -31,6 +31,8 @@ const char* replyKindName(ReplyKind kind) {
         case ReplyKind::Paste: return "paste";
         case ReplyKind::Open: return "open";
         case ReplyKind::Send: return "send";
+        case ReplyKind::Dialog: return "dialog";
+        case ReplyKind::DialogKey: return "dialog-key";
     }
     return "focus";
 }

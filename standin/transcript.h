@@ -11,10 +11,13 @@
 //            "paste"        Ctrl+V inserted the clipboard text into a field
 //            "open"         Enter in the search field opened a chat
 //            "send"         Ctrl+Enter in the message input sent a message
+//            "dialog"       a dialog of the client's own came up and took the keyboard focus
+//            "dialog-key"   a key went down in that dialog
 //   chat     name of the chat open after the reply, or null when none is open.
 //   field    only for "paste": "search" or "message", the field the text went into.
 //   text     "paste": the text inserted (null when the clipboard's text was not valid Unicode, and
 //            nothing went in); "open": the name searched for; "send": the message sent;
+//            "dialog": the dialog's title; "dialog-key": the key, as "Ctrl+V" or "Return";
 //            null for "focus" and "search-focus".
 // Strings are UTF-8 with quote, backslash and every control character escaped (\u000a for a newline).
 // Nothing else is ever written: keys that do nothing (Enter in an empty search, Ctrl+Enter with no
@@ -28,7 +31,7 @@
 
 namespace pakto::standin {
 
-enum class ReplyKind { Focus, SearchFocus, Paste, Open, Send };
+enum class ReplyKind { Focus, SearchFocus, Paste, Open, Send, Dialog, DialogKey };
 
 struct TranscriptEntry {
     std::int64_t steadyMicros = 0;  // since the client started

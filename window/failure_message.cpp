@@ -199,6 +199,13 @@ QString failureCause(const AutomationError& error) {
                            "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
                     .arg(gone(client.cameForward));
             },
+            [](const OtherWindowFocused& other) {
+                return QStringLiteral(
+                           "微信打开聊天后，键盘焦点到了另一个窗口：%1。它可能是微信自己弹出的对话框、通知或"
+                           "单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+                           "请看完并关掉这个窗口后再发送。")
+                    .arg(gone(other.focused));
+            },
             [](const NoClientAtPoint& refused) { return clientPointWarning(refused); },
             [](const UserStop& stop) { return userStopCause(stop.source); },
             [](const PasteNotRead& unread) { return pasteNotReadCause(unread, std::nullopt); },

@@ -36,6 +36,7 @@ public:
     // Whether a message has gone out from this window.
     bool hasSent() const { return client_.hasSent(); }
     void hide() const { ShowWindow(window_, SW_HIDE); }
+    HWND handle() const { return window_; }
     // A window made later, in place of another, comes to the top and takes the activation, as a chat
     // window of the real client's does.
     void bringForward() const {

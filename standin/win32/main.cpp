@@ -1,11 +1,14 @@
 // The Win32 stand-in client, for the Windows tests and the Windows benchmark under Wine.
 // Usage: pakto-win32-standin.exe [--slow-open MS] [--busy-after-send MS] [--search-delay MS]
+//                                [--dialog-after-open NAME[:MS]]
 //                                TRANSCRIPT_PATH [WINDOW_CLASS [SECOND_TRANSCRIPT_PATH]]
 // With a second transcript, the window hides after its first message sent and a second window of the
 // client's own takes its place (a chat opened in a window of its own, as the real client does),
 // writing its replies there. --slow-open keeps the client busy that long each time it opens a chat,
 // --busy-after-send after each message it sends; --search-delay makes the search a list of hits that
-// shows that long after its text changed (chat_client.h).
+// shows that long after its text changed (chat_client.h). --dialog-after-open shows a dialog of the
+// client's own that takes the keyboard focus MS milliseconds (100 by default) after the chat NAME
+// first opened (client_dialog.h).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "chat_window.h"
+#include "client_dialog.h"
 #include "transcript.h"
 #include "utf16.h"
 
@@ -29,12 +33,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!argv) return 2;
     std::vector<std::wstring> positional;
     std::optional<std::chrono::milliseconds> slowOpen, busyAfterSend, searchDelay;
+    std::optional<std::wstring> dialogCue;
     const std::pair<const wchar_t*, std::optional<std::chrono::milliseconds>*> options[] = {
         {L"--slow-open", &slowOpen}, {L"--busy-after-send", &busyAfterSend}, {L"--search-delay", &searchDelay}};
     for (int i = 1; i < argc; ++i) {
         const auto option = std::find_if(std::begin(options), std::end(options),
                                          [&](const auto& o) { return std::wstring(argv[i]) == o.first; });
-        if (option != std::end(options) && i + 1 < argc) {
+        if (std::wstring(argv[i]) == L"--dialog-after-open" && i + 1 < argc) {
+            dialogCue = argv[++i];
+        } else if (option != std::end(options) && i + 1 < argc) {
             *option->second = std::chrono::milliseconds(std::wcstoul(argv[++i], nullptr, 10));
         } else {
             positional.emplace_back(argv[i]);
@@ -74,6 +81,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (!second->create(instance, className.c_str(), false)) return 4;
     }
     bool secondShown = false;
+    std::unique_ptr<ClientDialog> dialog;
+    if (dialogCue) {
+        // "NAME[:MS]": the milliseconds after the last colon, where they are a number.
+        std::wstring name = *dialogCue;
+        std::chrono::milliseconds after{100};
+        const std::size_t colon = name.rfind(L':');
+        if (colon != std::wstring::npos && colon + 1 < name.size() &&
+            name.find_first_not_of(L"0123456789", colon + 1) == std::wstring::npos) {
+            after = std::chrono::milliseconds(std::wcstoul(name.c_str() + colon + 1, nullptr, 10));
+            name.erase(colon);
+        }
+        const std::optional<std::string> chat = pakto::utf16ToUtf8(name);
+        if (!chat) return 3;
+        dialog = std::make_unique<ClientDialog>(transcript, client.client().chats(), *chat, after);
+        if (!dialog->create(instance, client.handle())) return 4;
+    }
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -84,7 +107,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             client.hide();
             secondShown = true;
         }
-        if (client.takeMessage(msg) || (second && second->takeMessage(msg))) continue;
+        if (dialog && dialog->takeMessage(msg)) continue;
+        const bool taken = client.takeMessage(msg) || (second && second->takeMessage(msg));
+        // A chat opens as the client takes its Enter.
+        if (dialog) dialog->watchChats();
+        if (taken) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -84,6 +84,57 @@ TEST_F(SecondClientWindowTest, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) 
     closeAndExpectExitZero();
 }
 
+// Right after 乙二's chat opened, a dialog of the client's own program comes up with the keyboard focus,
+// as a real client's notice or update prompt does. Not one of 乙二's keys may reach it: the batch stops
+// before the first. The same batch without the dialog is the control:
+// every message reaches its chat.
+class ClientDialogTest : public ClientWindowTest {
+protected:
+    std::vector<std::string> standinOptions() const override { return {"--dialog-after-open", "乙二"}; }
+
+    // The fourth box puts each name before every message.
+    static std::vector<std::string> outgoing(const std::string& name) {
+        return {name + " 一", name + " 二", name + " 三"};
+    }
+
+    void startAndSend() {
+        ASSERT_NO_FATAL_FAILURE(startTool());
+        send("甲一\n乙二\n丙三", "一\n二\n三");
+    }
+};
+
+// The control: the same stand-in without its dialog.
+class NoClientDialogTest : public ClientDialogTest {
+protected:
+    std::vector<std::string> standinOptions() const override { return {}; }
+};
+
+TEST_F(ClientDialogTest, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
+    ASSERT_NO_FATAL_FAILURE(startAndSend());
+    // What the box says is the window tests' to check; here it must come, and is kept to look at.
+    waitForVisibleWindowTitled("发送中断");
+    saveScreenshot(testArtefact("stop-box.png"));
+    pressOnBox("发送中断", {"Return"});
+    EXPECT_THAT(transcriptAfterQuietSecond(),
+                ElementsAreArray(concatenated({repliesForContact(std::nullopt, "甲一", outgoing("甲一")),
+                                               repliesForContact("甲一", "乙二", {}),
+                                               {"dialog @乙二 \"Pakto 演练用客户端 – 提示\""}})))
+        << "no key after the dialog came, in the dialog or in the chat";
+    EXPECT_EQ(heldKeysAndButtons(), "");
+    closeAndExpectExitZero();
+}
+
+TEST_F(NoClientDialogTest, WithoutTheDialogTheSameBatchReachesEveryChat) {
+    ASSERT_NO_FATAL_FAILURE(startAndSend());
+    const std::vector<std::string> everyone = concatenated({repliesForContact(std::nullopt, "甲一", outgoing("甲一")),
+                                                            repliesForContact("甲一", "乙二", outgoing("乙二")),
+                                                            repliesForContact("乙二", "丙三", outgoing("丙三"))});
+    EXPECT_THAT(describe(waitForReplyCount(transcriptPath(), everyone.size(), kReplyLimit)),
+                ElementsAreArray(everyone));
+    EXPECT_THAT(transcriptAfterQuietSecond(), ElementsAreArray(everyone));
+    closeAndExpectExitZero();
+}
+
 // Right after the Ctrl of the first message's paste, before its V, `act` runs: the V must not go
 // out, to the client or to any other window, and the Ctrl is let go.
 void ClientWindowTest::expectNoVAfterTheCtrl(const std::function<void(Display*, Window)>& act,

@@ -193,7 +193,7 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
         {"wechat_search", myfuction::steps::wechat_search("x"),
          concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause},
                       paste,
-                      {PressKey{Key::Enter}, pause, EndClipboardWatch{}}}),
+                      {PressKey{Key::Enter}, pause, EndClipboardWatch{}, LockToClientWindow{}}}),
          1200ms},
         {"wechat_send", myfuction::steps::wechat_send("x"),
          concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}}}), 800ms},

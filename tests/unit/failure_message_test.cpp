@@ -185,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "的微信窗口（微信窗口可能已被关闭、最小化或退出登录，或微信另开了聊天窗口、对话框或登录窗口）。"
                  "为免把消息输入到别的窗口，发送已停止，这个窗口没有收到任何按键。"
                  "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。"},
+        KindCase{"OtherWindowFocused",
+                 AutomationError(OtherWindowFocused{{2, "更新提示", "WeChat.exe", false}}, "a dialog"),
+                 FailureKind::OtherWindowFocused, false,
+                 "微信打开聊天后，键盘焦点到了另一个窗口：更新提示（WeChat.exe）。它可能是微信自己弹出的对话框、"
+                 "通知或单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+                 "请看完并关掉这个窗口后再发送。"},
         KindCase{"NoClientAtPointTaskbar", AutomationError(NoClientAtPoint{kTaskbar}, "shell"),
                  FailureKind::NoClientAtPoint, false,
                  arranged("屏幕左上角的 (16, 16) 处是桌面或任务栏（explorer.exe），不是微信窗口，"

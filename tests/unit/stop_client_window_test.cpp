@@ -124,18 +124,59 @@ TEST(Stop, AClickThatBringsForwardAnotherWindowThanTheClientsStopsBeforeTheNextK
     }
 }
 
-TEST(Stop, WithinATurnTheFocusMayMoveAmongTheClientsOwnWindows) {
+// The search may show its hits in a pop-up of the client's own, which holds the focus until the Enter
+// that opens the chat hands it back.
+TEST(Stop, UntilTheChatOpensTheFocusMayMoveAmongTheClientsOwnWindows) {
     test::RecordingContext recording;
     RecordingDesktop& desktop = recording.desktop;
     desktop.beforeEvent = [&](const std::string& what) {
-        // The client's search opens a pop-up of its own; each click brings the main window back.
         if (what == "clipboard A" || what == "clipboard B")
             desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
-        if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+        if (what == "up Enter") desktop.activate(RecordingDesktop::kClientApplication);
     };
     QStringList log;
     EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 2);
+}
+
+// From the Enter that opens the chat on, a window of the client's own program that holds the focus (a
+// dialog, a notice, a pop-up that kept it) stops the batch before the next key: that key and every one
+// after it would go into that window. The stop names the window and how many messages went out.
+TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey) {
+    struct Case {
+        const char* name;
+        std::string comesAt;  // the other window takes the focus as this event goes out
+        int occurrence;       // at its how-manieth occurrence in the batch
+        std::string lastEvent;
+        int sentOfB;
+    };
+    const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false};
+    // "up Enter" ends the search's Enter and each Ctrl+Enter: A's search, A's three messages, then B's.
+    const Case cases[] = {
+        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0},
+        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1},
+        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0},
+    };
+    const WindowId dialog = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
+        int seen = 0;
+        desktop.beforeEvent = [&](const std::string& what) {
+            if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+            if (what == c.comesAt && ++seen == c.occurrence) desktop.activateWindow(dialog);
+        };
+        QStringList log;
+        const auto stop = stopOf(recording.automation, batch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
+        EXPECT_EQ(std::get<OtherWindowFocused>(stop->failure()).focused.title, "微信窗口 201") << c.name;
+        EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
+        EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfB) << c.name;
+        EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
+        EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name << ": not one key after it came";
+        EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,31 @@ TEST_F(Window, FailureMidBatchShowsOneErrorAndTheNextBatchWorks) {
     EXPECT_EQ(form.label_message->text(), u("成功发送消息给A.\n成功发送消息给D.\n"));
 }
 
+// A dialog of the client's own that takes the focus once B's chat is open: the box names it and says
+// how many of B's messages went out before it came.
+TEST_F(Window, ADialogOfTheClientAfterAChatOpensIsNamedInTheBox) {
+    fill("A\nB", "m1\nm2");
+    int sends = 0;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+        // A's search and two messages, B's search, then B's first message: the fifth Enter to go up.
+        if (what == "up Enter" && ++sends == 5)
+            desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+    };
+    ModalBoxCatcher catcher;
+    clickSend();
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_EQ(catcher.seen().icon, QMessageBox::Critical);
+    EXPECT_EQ(catcher.seen().text,
+              u("微信打开聊天后，键盘焦点到了另一个窗口：微信窗口 201（WeChat.exe）。它可能是微信自己弹出的对话框、"
+                "通知或单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+                "请看完并关掉这个窗口后再发送。\n\n"
+                "本次已发送完毕的联系人（1 个）：\n“A”\n\n"
+                "“B”已发出 1/2 条消息，其后的联系人都没有发送。\n\n"
+                "本次发送的按键都发往了：微信（WeChat.exe）。"));
+    EXPECT_TRUE(desktop.held().empty());
+}
+
 // An exception that is none of the automation's failures gets a box of its own, with who was served as
 // every stop's box says it; its English detail goes to standard error as one line, never into the box.
 TEST_F(Window, AnInternalErrorHasABoxOfItsOwnAndItsDetailGoesToStandardError) {

@@ -319,6 +319,27 @@ TEST_F(WindowsAppTest, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
     EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
 
+// Right after 李雷's chat opened, the stand-in from the zip shows a dialog of its own, an owned window
+// that takes the keyboard focus, as a real client's notice does. Not one of 李雷's keys may reach it,
+// and the box names it. The first contact, before the dialog, is the control: both its messages go out.
+TEST_F(WindowsAppTest, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
+    ASSERT_NO_FATAL_FAILURE(startStandin({"--dialog-after-open", "李雷"}));
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    form().send("张小明\n李雷\n王五", "你好\n明天见", kAllFourBoxes);
+
+    const std::string box = copiedBoxText("发送中断");
+    EXPECT_THAT(box, ::testing::HasSubstr("键盘焦点到了另一个窗口：Pakto 演练用客户端 – 提示（pakto-standin.exe）"));
+    EXPECT_THAT(box, ::testing::HasSubstr("“李雷”已发出 0/2 条消息"));
+    saveScreenshot(artefactPath(name_ + "-stopped.png"));
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_THAT(describe(readTranscript(transcript_)),
+                ::testing::ElementsAreArray(
+                    concatenated({repliesForContact(std::nullopt, "张小明", {"小明 你好", "小明 明天见"}),
+                                  repliesForContact("张小明", "李雷", {}),
+                                  {"dialog @李雷 \"Pakto 演练用客户端 – 提示\""}})));
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+}
+
 // Closing asks nothing: the batch stops at once, the 「发送中断」 box says who was served and who was
 // cut short, offers no way on, and its default 「退出」 ends pakto.exe with 0.
 TEST_F(WindowsAppTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero) {

@@ -2,6 +2,7 @@
 
 #include "clipboard_reader.h"
 #include "utf16.h"
+#include "window_class.h"
 
 using pakto::standin::ClientKey;
 using pakto::standin::Field;
@@ -38,14 +39,8 @@ ChatWindow::ChatWindow(pakto::standin::TranscriptWriter& transcript)
     : client_(*this, [&transcript](pakto::standin::TranscriptEntry entry) { transcript.write(std::move(entry)); }) {}
 
 bool ChatWindow::create(HINSTANCE instance, const wchar_t* className, bool visible) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = className;
     // A second window of the same class finds it registered already.
-    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (!registerVisibleWindowClass(instance, className, procedure, COLOR_WINDOW)) return false;
 
     // A popup without a caption: the point the tool clicks, (16,16), is then bare client area of this
     // window and not a title bar or system menu.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "utf16.h"
+#include "window_class.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ ClientDialog::ClientDialog(pakto::standin::TranscriptWriter& transcript, const p
     : transcript_(transcript), chats_(chats), chat_(std::move(chat)), after_(after) {}
 
 bool ClientDialog::create(HINSTANCE instance, HWND owner) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
-    if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (!registerVisibleWindowClass(instance, kClassName, DefWindowProcW, COLOR_BTNFACE)) return false;
     window_ = CreateWindowExW(0, kClassName, kTitle, WS_POPUP | WS_CAPTION, 60, 120, 360, 120, owner, nullptr, instance,
                               nullptr);
     if (!window_) return false;

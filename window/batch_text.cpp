@@ -143,6 +143,22 @@ int startOfLine(const QString& text, int index) {
     return found;
 }
 
+std::vector<int> startsOfLines(const QString& text, const std::vector<int>& indexes) {
+    std::vector<int> starts;
+    starts.reserve(indexes.size());
+    auto wanted = indexes.begin();
+    for (; wanted != indexes.end() && *wanted <= 0; ++wanted) starts.push_back(0);
+    int seen = 0, found = 0;
+    forEachLine(text, [&](int, int, int next) {
+        found = next;
+        ++seen;
+        for (; wanted != indexes.end() && *wanted == seen; ++wanted) starts.push_back(found);
+        return wanted != indexes.end();
+    });
+    for (; wanted != indexes.end(); ++wanted) starts.push_back(found);
+    return starts;
+}
+
 QString lastTwoCharacters(const QString& contact) {
     int begin = contact.size();
     for (int taken = 0; taken < 2 && begin > 0; ++taken) {

@@ -88,6 +88,8 @@ private:
 // Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
 // boundary that ends line `index - 1`; the text's length when it has no more lines.
 int startOfLine(const QString& text, int index);
+// The same for every one of `indexes`, which must rise, in one pass over the text.
+std::vector<int> startsOfLines(const QString& text, const std::vector<int>& indexes);
 
 // The last two characters of a contact line, counted in code points (a character outside the Basic
 // Multilingual Plane counts once); the whole line when it is shorter.

@@ -109,6 +109,17 @@ TEST(DiagnosticLine, QuotesAndEscapesSoTheLineStaysOne) {
     EXPECT_EQ(diagnosticLine({QString(QChar(0xD800)) + "x"}), R"(["\ud800x"])");
 }
 
+// Where many lines start, found in one pass, and each alone, past the last line too.
+TEST(StartOfLine, ManyAtOnceAsOneByOne) {
+    const QString text = u("A\r\nBB\n\nC\rD\n");
+    const std::vector<int> indexes{0, 1, 2, 3, 4, 5, 6, 9};
+    const std::vector<int> starts{0, 3, 6, 7, 9, 11, 11, 11};
+    EXPECT_EQ(startsOfLines(text, indexes), starts);
+    for (std::size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(startOfLine(text, indexes[i]), starts[i]) << i;
+    EXPECT_EQ(startsOfLines(u(""), {0, 1}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(startsOfLines(text, {}), std::vector<int>{});
+}
+
 TEST(BlankLine, NothingVisible) {
     const struct {
         QString line;

@@ -82,6 +82,16 @@ TEST(RepeatedContact, EachDisguiseIsNamedWithBothLinesAndWhatTellsThemApart) {
          "联系人列表第 1 行“张　三”和第 3 行“张 三”只差全角半角或大小写，若是同一个人，对方会收到两遍消息，"
          "请删除重复的行；若是两个不同的联系人，请点击“仍按原样发送”",
          "联系人列表第 1 行“张　三”和第 3 行“张 三”只差全角半角或大小写"},
+        {"a CJK compatibility ideograph", ch(0xF900), ch(0x8C48), Likeness::Composed,
+         "联系人列表第 1 行和第 3 行只差字符的组合方式（都是“\uF900”），同一个聊天会收到两遍消息，请删除重复的行",
+         "联系人列表第 1 行和第 3 行只差字符的组合方式（都是“\uF900”）"},
+        {"a name that looks like a placeholder", u("%1张%2"), u("%1张%2") + kSpace, Likeness::Trimmed,
+         "联系人列表第 1 行和第 3 行只差首尾的空格（都是“%1张%2”），同一个聊天会收到两遍消息，请删除重复的行",
+         "联系人列表第 1 行和第 3 行只差首尾的空格（都是“%1张%2”）"},
+        {"full-width digits", u("联系人１"), u("联系人1"), Likeness::WidthOrCase,
+         "联系人列表第 1 行“联系人１”和第 3 行“联系人1”只差全角半角或大小写，若是同一个人，对方会收到两遍消息，"
+         "请删除重复的行；若是两个不同的联系人，请点击“仍按原样发送”",
+         "联系人列表第 1 行“联系人１”和第 3 行“联系人1”只差全角半角或大小写"},
         // Near misses: other people.
         {"a longer name", u("张三"), u("张三丰"), std::nullopt, nullptr, nullptr},
         {"a space inside", u("张 三"), u("张三"), std::nullopt, nullptr, nullptr},

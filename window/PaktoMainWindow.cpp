@@ -122,27 +122,38 @@ void MainForm::showWarning(const QString& text) {
     box.exec();
 }
 
-// The removal is one step of the editor's undo: Ctrl+Z brings the copies back.
-void MainForm::refuse(const pakto::SendRequest& request, const QString& warning) {
+// The removal is one step of the editor's undo: Ctrl+Z brings the copies back. 「仍按原样发送」 is
+// offered only where the two lines may be two people; OK, Enter and Esc send nothing.
+bool MainForm::refuse(const pakto::SendRequest& request, const QString& warning) {
     const pakto::TextLines contacts(request.contactText);
-    if (warning != pakto::repeatedContactWarning(contacts)) {
+    const std::optional<pakto::RepeatRefusal> repeat = pakto::repeatRefusal(contacts, warning);
+    if (!repeat) {
         showWarning(warning);
-        return;
+        return false;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), warning, QMessageBox::Ok);
     QPushButton* remove = box.addButton(QStringLiteral("删除重复的行"), QMessageBox::ActionRole);
+    QPushButton* asTyped =
+        repeat->mayBeTwoPeople ? box.addButton(QStringLiteral("仍按原样发送"), QMessageBox::ActionRole) : nullptr;
     box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (box.clickedButton() == remove)
-        pakto::removeLines(*textEdit_contact_person_need_to_send, request.contactText, pakto::laterCopies(contacts));
+        pakto::removeLines(*textEdit_contact_person_need_to_send, request.contactText, repeat->laterLines);
+    return asTyped && box.clickedButton() == asTyped;
 }
 
+// Lines alike only in width or case are the one refusal the user may overrule: the batch then sends
+// the list as typed, every line searched as it stands.
 void MainForm::Call_send() {
     if (runner_.running()) return;
     const pakto::SendRequest request = readRequest();
     if (const auto warning = pakto::firstFailedCheck(request)) {
-        refuse(request, *warning);
-        return;
+        if (!refuse(request, *warning)) return;
+        if (const auto still = pakto::firstFailedCheck(request, pakto::NearRepeats::SentAsTyped)) {
+            refuse(request, *still);
+            return;
+        }
     }
     batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
     contactTextAtSend_ = request.contactText;

@@ -70,7 +70,8 @@ private:
     pakto::SendRequest readRequest() const;
     void showWarning(const QString& text);
     // The request's warning; a contact listed twice may have its later copies removed from there.
-    void refuse(const pakto::SendRequest& request, const QString& warning);
+    // True when the user says two lines alike only in width or case are two people, to be sent as typed.
+    bool refuse(const pakto::SendRequest& request, const QString& warning);
     void setRequestEditable(bool editable);
     void requestStop(pakto::StopSource source);
     void takeProgress(const pakto::BatchProgress& progress);

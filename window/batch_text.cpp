@@ -1,5 +1,6 @@
 #include "batch_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "escaped_text.h"
@@ -143,6 +144,22 @@ int startOfLine(const QString& text, int index) {
     return found;
 }
 
+std::vector<int> startsOfLines(const QString& text, const std::vector<int>& indexes) {
+    std::vector<int> starts;
+    starts.reserve(indexes.size());
+    auto wanted = indexes.begin();
+    for (; wanted != indexes.end() && *wanted <= 0; ++wanted) starts.push_back(0);
+    int seen = 0, found = 0;
+    forEachLine(text, [&](int, int, int next) {
+        found = next;
+        ++seen;
+        for (; wanted != indexes.end() && *wanted == seen; ++wanted) starts.push_back(found);
+        return wanted != indexes.end();
+    });
+    for (; wanted != indexes.end(); ++wanted) starts.push_back(found);
+    return starts;
+}
+
 QString lastTwoCharacters(const QString& contact) {
     int begin = contact.size();
     for (int taken = 0; taken < 2 && begin > 0; ++taken) {
@@ -157,17 +174,26 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
     return lastTwoCharacters(contact) + QLatin1Char(' ') + message;
 }
 
+// The cut never parts a surrogate pair: the box shows the character before it whole or not at all.
 QString shortened(const QString& text) {
     constexpr int kShown = 40;
-    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("……");
+    if (text.size() <= kShown) return text;
+    const int cut = isPairedSurrogateAt(text, kShown - 1) ? kShown - 1 : kShown;
+    return text.left(cut) + QStringLiteral("……");
 }
 
-bool isBlankLine(QStringView line) {
-    for (const QChar c : line) {
-        const QChar::Category category = c.category();
-        if (!c.isSpace() && category != QChar::Other_Format && category != QChar::Other_Control) return false;
-    }
-    return true;
+bool isInvisibleCharacter(QChar c) {
+    const QChar::Category category = c.category();
+    return c.isSpace() || category == QChar::Other_Format || category == QChar::Other_Control;
+}
+
+bool isBlankLine(QStringView line) { return std::all_of(line.begin(), line.end(), isInvisibleCharacter); }
+
+QStringView withoutInvisibleEnds(QStringView line) {
+    int from = 0, to = static_cast<int>(line.size());
+    while (from < to && isInvisibleCharacter(line.at(from))) ++from;
+    while (to > from && isInvisibleCharacter(line.at(to - 1))) --to;
+    return line.mid(from, to - from);
 }
 
 int characterPosition(QStringView line, int index) {

@@ -88,6 +88,8 @@ private:
 // Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
 // boundary that ends line `index - 1`; the text's length when it has no more lines.
 int startOfLine(const QString& text, int index);
+// The same for every one of `indexes`, which must rise, in one pass over the text.
+std::vector<int> startsOfLines(const QString& text, const std::vector<int>& indexes);
 
 // The last two characters of a contact line, counted in code points (a character outside the Basic
 // Multilingual Plane counts once); the whole line when it is shorter.
@@ -97,9 +99,17 @@ QString lastTwoCharacters(const QString& contact);
 // a space and the message; otherwise the message alone.
 QString outgoingText(const QString& contact, const QString& message, bool addName);
 
-// A line with nothing visible in it: only spaces (any Unicode white space, the ideographic space
-// included), invisible format characters and control characters. Searching for one finds no chat.
+// A character with nothing visible to it: any Unicode white space (the ideographic space and the
+// no-break space included), an invisible format character (the zero-width space, the byte order mark)
+// or a control character. Taken unit by unit: half of a surrogate pair is never one, so a character
+// outside the Basic Multilingual Plane is never taken apart.
+bool isInvisibleCharacter(QChar c);
+
+// A line with nothing visible in it: only invisible characters. Searching for one finds no chat.
 bool isBlankLine(QStringView line);
+
+// The line without the invisible characters at its start and end, where it lies.
+QStringView withoutInvisibleEnds(QStringView line);
 
 // Where the unit at `index` of `line` stands as the user counts along the line: in characters (code
 // points) from 1, a surrogate pair counting once and a lone half of one as one.

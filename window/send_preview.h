@@ -10,7 +10,9 @@
 
 namespace pakto {
 
-// 「将向 200 位联系人各发送 3 条消息，预计用时 12:13」, or the warning Send would show, shortened.
+// 「将向 200 位联系人各发送 3 条消息，预计用时 12:13」, or the warning Send would show, shortened. Two
+// contact lines alike only in width or case are refused here as Send first refuses them: only its box
+// can be told to send them as typed, and that holds for the one batch it starts.
 QString sendPreview(const SendRequest& request);
 
 // A warning's first clause: what is wrong and where (「联系人列表第 37 行为空白」), without the advice

@@ -109,6 +109,27 @@ TEST(DiagnosticLine, QuotesAndEscapesSoTheLineStaysOne) {
     EXPECT_EQ(diagnosticLine({QString(QChar(0xD800)) + "x"}), R"(["\ud800x"])");
 }
 
+// Where many lines start, found in one pass, and each alone, past the last line too.
+TEST(StartOfLine, ManyAtOnceAsOneByOne) {
+    const QString text = u("A\r\nBB\n\nC\rD\n");
+    const std::vector<int> indexes{0, 1, 2, 3, 4, 5, 6, 9};
+    const std::vector<int> starts{0, 3, 6, 7, 9, 11, 11, 11};
+    EXPECT_EQ(startsOfLines(text, indexes), starts);
+    for (std::size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(startOfLine(text, indexes[i]), starts[i]) << i;
+    EXPECT_EQ(startsOfLines(u(""), {0, 1}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(startsOfLines(text, {}), std::vector<int>{});
+}
+
+// The blank-line check and the repeat check's trimming see the same characters as invisible.
+TEST(BlankLine, TheInvisibleEndsAreTheBlankLinesCharacters) {
+    const QString ends = u(" \t　") + QChar(0xA0) + QChar(0x200B) + QChar(0xFEFF) + QChar(0x2060);
+    EXPECT_TRUE(isBlankLine(ends));
+    EXPECT_EQ(withoutInvisibleEnds(ends + u("张 三") + ends), u("张 三"));
+    EXPECT_EQ(withoutInvisibleEnds(ends), u(""));
+    EXPECT_EQ(withoutInvisibleEnds(u("😀")), u("😀")) << "a surrogate pair is never taken apart";
+    EXPECT_EQ(withoutInvisibleEnds(u("A") + QChar(0xFE0F)), u("A") + QChar(0xFE0F)) << "a variation selector stays";
+}
+
 TEST(BlankLine, NothingVisible) {
     const struct {
         QString line;
@@ -233,10 +254,11 @@ TEST(RequestChecks, LinesThatCannotBeSentNameTheEditorAndTheLine) {
     }
 }
 
-// Only the same text is the same contact: lines that differ in a space or in case are searched as the
-// user wrote them, and a message line may well be sent twice.
+// Lines that differ inside are other contacts, searched as the user wrote them, and a message line
+// may well be sent twice. Lines that differ only at their ends, in composition, width or case are
+// repeats: repeated_contact_test.cpp has those.
 TEST(RequestChecks, LinesThatOnlyLookAlikeAreNotRepeats) {
-    const SendRequest request{u("张小明\n张小明 \n Tom\ntom\nTom"), u("好\n好"), true, true, true, true};
+    const SendRequest request{u("张小明\n张 小明\n Tom\nTo m\n张小明丰"), u("好\n好"), true, true, true, true};
     EXPECT_EQ(firstFailedCheck(request), std::nullopt);
 }
 

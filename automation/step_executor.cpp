@@ -32,9 +32,12 @@ bool reachesTheDesktop(const Step& step) {
 }  // namespace
 
 // A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
-void StepExecutor::listenForEscape() noexcept {
+void StepExecutor::listenForEscape(std::optional<InputTime> start) noexcept {
     try {
-        watch_.escapePressedSinceLastAsked();
+        if (start)
+            watch_.forgetEscapeBefore(*start);
+        else
+            watch_.escapePressedSinceLastAsked();
         listeningForEscape_ = true;
     } catch (const std::exception&) {
         listeningForEscape_ = false;

@@ -56,9 +56,10 @@ public:
         : ready_(desktop.ready), input_(desktop.input), clipboard_(desktop.clipboard), clock_(desktop.clock),
           monitors_(desktop.monitors), watch_(desktop.watch), timeline_(timeline), held_(held), guard_(guard) {}
 
-    // From the user's click on Send: an Esc pressed from now on stops the batch, however long it takes
-    // to start; one pressed before does not count.
-    void listenForEscape() noexcept;
+    // From the user's input that started the batch, at `start` on the input's clock (from now where it
+    // is not known): an Esc pressed from then on stops the batch, however long the batch and this call
+    // took to come; one pressed before does not count.
+    void listenForEscape(std::optional<InputTime> start) noexcept;
     // Before a batch's first step: throws NotReady when the desktop cannot take input, CornerAtStart
     // when the pointer already sits in a corner. An Esc pressed before now does not count, unless the
     // batch listened for it since the click that started it.

@@ -92,7 +92,7 @@ void BatchRunner::start(const Batch& batch) {
     end_.reset();
     // The worker has left the last batch and has not been given the next, so the automation is free
     // to be used from here, once.
-    myfuction::listen_for_escape(automation_);
+    myfuction::listen_for_escape(automation_, std::nullopt);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         progressWanted_ = true;

@@ -85,14 +85,14 @@ void BatchRunner::serve() {
     }
 }
 
-void BatchRunner::start(const Batch& batch) {
+void BatchRunner::start(const Batch& batch, std::optional<InputTime> startedAt) {
     if (running()) return;
     makeWorker();
     stop_.clear();
     end_.reset();
     // The worker has left the last batch and has not been given the next, so the automation is free
     // to be used from here, once.
-    myfuction::listen_for_escape(automation_, std::nullopt);
+    myfuction::listen_for_escape(automation_, startedAt);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         progressWanted_ = true;

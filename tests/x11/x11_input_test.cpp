@@ -233,6 +233,25 @@ TEST_F(X11InputTest, AnEscRightAfterTheStartIsKeptHoweverLateTheWatchIsToldAndOn
     }
 }
 
+// An Esc held down since before the start: the server repeats a held key after 660 ms, and sends no
+// raw press for a repetition, so the batch does not stop.
+TEST_F(X11InputTest, AnEscHeldSinceBeforeTheStartDoesNotCount) {
+    X11Desktop desktop;
+    desktop.escapePressedSinceLastAsked();
+    Display* other = XOpenDisplay(display().c_str());
+    ASSERT_NE(other, nullptr);
+    const KeyCode escape = XKeysymToKeycode(other, XK_Escape);
+    XTestFakeKeyEvent(other, escape, True, CurrentTime);
+    XSync(other, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    desktop.forgetEscapeBefore(serverTimeNow(display()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    XTestFakeKeyEvent(other, escape, False, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
+}
+
 // Another client's input, as xdotool sends it: through XTEST too, like the tool's own.
 void motionFromAnotherClient(const std::string& display) {
     Display* other = XOpenDisplay(display.c_str());

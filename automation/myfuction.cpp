@@ -41,7 +41,7 @@ BatchScope::BatchScope(pakto::AutomationContext& context, pakto::StepObserver* o
 
 BatchScope::~BatchScope() { context_.executor().detach(); }
 
-void listen_for_escape(pakto::AutomationContext& context, std::optional<pakto::InputTime> start) {
+void listen_for_escape(pakto::AutomationContext& context, const pakto::BatchStart& start) {
     context.executor().listenForEscape(start);
 }
 

@@ -32,10 +32,11 @@ bool reachesTheDesktop(const Step& step) {
 }  // namespace
 
 // A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
-void StepExecutor::listenForEscape(std::optional<InputTime> start) noexcept {
+void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
+    startedByClick_ = start.byClick;
     try {
-        if (start)
-            watch_.forgetEscapeBefore(*start);
+        if (start.at)
+            watch_.forgetEscapeBefore(*start.at);
         else
             watch_.escapePressedSinceLastAsked();
         listeningForEscape_ = true;
@@ -54,7 +55,7 @@ void StepExecutor::checkReady() {
             throw AutomationError(NotReady{platform->failure}, error.what());
         throw;
     }
-    guard_.beforeStart();
+    guard_.beforeStart(std::exchange(startedByClick_, false));
     if (!std::exchange(listeningForEscape_, false)) watch_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
     paste_.reset();

@@ -65,7 +65,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            lastInputAt_ = static_cast<pakto::InputTime>(static_cast<QInputEvent*>(event)->timestamp());
+            lastInput_ = {static_cast<pakto::InputTime>(static_cast<QInputEvent*>(event)->timestamp()),
+                          event->type() == QEvent::MouseButtonRelease};
             break;
         default: break;
     }
@@ -164,7 +165,7 @@ void MainForm::Call_send() {
     previewTimer_.stop();
     preview_.discard();
     setRequestEditable(false);
-    runner_.start(batch_, lastInputAt_);
+    runner_.start(batch_, lastInput_);
 }
 
 // The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,

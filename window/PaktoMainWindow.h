@@ -10,7 +10,7 @@
 #include "automation_context.h"
 #include "batch_runner.h"
 #include "desktop_ending.h"
-#include "input_time.h"
+#include "batch_start.h"
 #include "preview_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
@@ -111,7 +111,7 @@ private:
     bool tellingEnd_ = false;
     // The desktop's end that is stopping the batch.
     std::optional<pakto::DesktopEnd> desktopEnd_;
-    // The platform's time of the last click or key that reached the application: inside Call_send,
-    // that of the click or key that pressed Send, from which the user's Esc counts.
-    std::optional<pakto::InputTime> lastInputAt_;
+    // The last click or key that reached the application, with the platform's time of it: inside
+    // Call_send, the one that pressed Send, from which the user's stops count.
+    pakto::BatchStart lastInput_;
 };

@@ -92,7 +92,7 @@ TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
     for (const bool afterTheClick : {false, true}) {
         test::RecordingContext recording;
         if (!afterTheClick) recording.desktop.tapEscape();
-        myfuction::listen_for_escape(recording.automation, std::nullopt);
+        myfuction::listen_for_escape(recording.automation, {});
         if (afterTheClick) recording.desktop.tapEscape();
         QStringList log;
         const auto stop = stopOf(recording.automation, kBatch, log);
@@ -139,7 +139,7 @@ TEST(Stop, AnEscCountsFromTheClickOnSendByTheirOwnTimesHoweverLateTheWindowCameT
         for (const int tap : c.tapsAtMs) {
             if (!listened && tap > c.listenAtMs) {
                 atMs(c.listenAtMs);
-                myfuction::listen_for_escape(recording.automation, c.send);
+                myfuction::listen_for_escape(recording.automation, {c.send});
                 listened = true;
             }
             atMs(tap);
@@ -147,7 +147,7 @@ TEST(Stop, AnEscCountsFromTheClickOnSendByTheirOwnTimesHoweverLateTheWindowCameT
         }
         if (!listened) {
             atMs(c.listenAtMs);
-            myfuction::listen_for_escape(recording.automation, c.send);
+            myfuction::listen_for_escape(recording.automation, {c.send});
         }
         const Duration started = desktop.elapsed();
         QStringList log;

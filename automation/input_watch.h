@@ -2,6 +2,8 @@
 // What the user does on the keyboard and the pointer while the tool works: the modifier keys down, the
 // Esc that stops a batch, and whether anything happened at all since the last look.
 
+#include "input_time.h"
+
 namespace pakto {
 
 // Modifier keys by role, as bits of a ModifierSet: left and right keys count alike.
@@ -23,6 +25,11 @@ public:
     // from the keyboard, wherever the focus is. The first call starts the watch and answers for
     // nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
+    // Forgets every Esc that went down before `start`, the moment of the user's input that started the
+    // batch, and keeps for the next call one that went down from then on, however late this is asked: the
+    // window's thread may come to the click on Send after the user's Esc. Starts the watch if no call
+    // has. Where the platform cannot tell when a key went down, it forgets all it holds, as a look does.
+    virtual void forgetEscapeBefore(InputTime start) = 0;
     // Whether the user may have touched the keyboard or the pointer since the last call (a key or a
     // button pressed, the pointer moved; the tool's own input counts too where the platform cannot tell
     // it apart): a look that costs no round trip, so that the checks made between a chord's keys skip

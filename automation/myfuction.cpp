@@ -41,7 +41,9 @@ BatchScope::BatchScope(pakto::AutomationContext& context, pakto::StepObserver* o
 
 BatchScope::~BatchScope() { context_.executor().detach(); }
 
-void listen_for_escape(pakto::AutomationContext& context) { context.executor().listenForEscape(); }
+void listen_for_escape(pakto::AutomationContext& context, const pakto::BatchStart& start) {
+    context.executor().listenForEscape(start);
+}
 
 // The window at the client's point is read last, once the corner check let the batch start.
 void check_ready(pakto::AutomationContext& context) {

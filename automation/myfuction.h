@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation_context.h"
+#include "batch_start.h"
 #include "step.h"
 #include "stop_request.h"
 
@@ -44,10 +45,11 @@ private:
     pakto::AutomationContext& context_;
 };
 
-// From the user's click that starts a batch: an Esc from then on stops it, however long it takes to
-// start. Called on the click's thread before the batch's own starts; without it, check_ready counts
-// only the Esc pressed after it.
-void listen_for_escape(pakto::AutomationContext& context);
+// From the user's click or key that starts a batch: an Esc from then on stops the batch, however long
+// the batch and this call take to come, and so does a pointer moved into a corner since a click.
+// Called on the click's thread before the batch's own starts; without it, check_ready counts only the
+// Esc pressed after it, and takes a pointer in a corner for one that lay there at the start.
+void listen_for_escape(pakto::AutomationContext& context, const pakto::BatchStart& start);
 // Throws pakto::AutomationError(NotReady) when this desktop cannot take synthesized input or serve the
 // clipboard, (CornerAtStart) when the pointer already sits in a fail-safe corner, and (NoClientAtPoint)
 // when the window at (16, 16) is the tool itself, the desktop or a taskbar, or none. Otherwise that

@@ -6,11 +6,13 @@
 
 namespace pakto {
 
-void SafetyGuard::beforeStart() {
+void SafetyGuard::beforeStart(bool movedSinceTheStart) {
     batchClient_ = 0;
     clientWindow_ = 0;
     client_ = {};
-    if (pointerInCorner()) throw AutomationError(CornerAtStart{}, "pointer in a corner at the start");
+    if (!pointerInCorner()) return;
+    if (movedSinceTheStart) throw AutomationError(FailSafe{}, "pointer moved into a corner since the start");
+    throw AutomationError(CornerAtStart{}, "pointer in a corner at the start");
 }
 
 // A click at a point the tool itself covers would take the focus from nothing and stop at once; one on

@@ -42,9 +42,10 @@ public:
         : monitors_(desktop.monitors), watch_(desktop.watch), windows_(desktop.windows), clipboard_(desktop.clipboard),
           clock_(desktop.clock), together_(desktop.together), held_(held) {}
 
-    // Before the first event of a batch: a pointer already in a corner means the batch never starts.
-    // The batch's client is learnt afresh by its first contact.
-    void beforeStart();
+    // Before the first event of a batch: a pointer already in a corner means the batch never starts,
+    // unless it `movedSinceTheStart` from elsewhere, which is the user's stop. The batch's client is
+    // learnt afresh by its first contact.
+    void beforeStart(bool movedSinceTheStart);
     // Before the glide toward a click starts: a window of a program with more rights at the point
     // would take none of the tool's events, click included.
     void beforeClickAt(Point target);

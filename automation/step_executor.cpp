@@ -32,9 +32,13 @@ bool reachesTheDesktop(const Step& step) {
 }  // namespace
 
 // A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
-void StepExecutor::listenForEscape() noexcept {
+void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
+    startedByClick_ = start.byClick;
     try {
-        watch_.escapePressedSinceLastAsked();
+        if (start.at)
+            watch_.forgetEscapeBefore(*start.at);
+        else
+            watch_.escapePressedSinceLastAsked();
         listeningForEscape_ = true;
     } catch (const std::exception&) {
         listeningForEscape_ = false;
@@ -51,7 +55,7 @@ void StepExecutor::checkReady() {
             throw AutomationError(NotReady{platform->failure}, error.what());
         throw;
     }
-    guard_.beforeStart();
+    guard_.beforeStart(std::exchange(startedByClick_, false));
     if (!std::exchange(listeningForEscape_, false)) watch_.escapePressedSinceLastAsked();
     pasteMayBePending_ = false;
     paste_.reset();

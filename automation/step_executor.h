@@ -10,6 +10,7 @@
 #include <string>
 
 #include "automation_error.h"
+#include "batch_start.h"
 #include "clipboard.h"
 #include "clock.h"
 #include "input_watch.h"
@@ -56,12 +57,13 @@ public:
         : ready_(desktop.ready), input_(desktop.input), clipboard_(desktop.clipboard), clock_(desktop.clock),
           monitors_(desktop.monitors), watch_(desktop.watch), timeline_(timeline), held_(held), guard_(guard) {}
 
-    // From the user's click on Send: an Esc pressed from now on stops the batch, however long it takes
-    // to start; one pressed before does not count.
-    void listenForEscape() noexcept;
+    // From the user's input that started the batch: an Esc pressed from then on stops the batch, however
+    // long the batch and this call took to come; one pressed before does not count.
+    void listenForEscape(const BatchStart& start) noexcept;
     // Before a batch's first step: throws NotReady when the desktop cannot take input, CornerAtStart
-    // when the pointer already sits in a corner. An Esc pressed before now does not count, unless the
-    // batch listened for it since the click that started it.
+    // when the pointer already sat in a corner at the start (FailSafe when a click started the batch,
+    // as the pointer went there since). An Esc pressed before now does not count, unless the batch
+    // listened for it since the input that started it.
     void checkReady();
     // Whom to tell of each step, and which request to stop to read, until detach; the batch's time
     // is counted from now.
@@ -118,6 +120,7 @@ private:
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
     bool listeningForEscape_ = false;
+    bool startedByClick_ = false;  // told by listenForEscape, for the next checkReady
     std::optional<PasteInFlight> paste_;
     std::optional<AutomationError> stopHeardWhileWaiting_;
 };

@@ -27,6 +27,7 @@ const char* callName(CallKind kind) {
         case CallKind::ClipboardStillOurs: return "clipboardStillOurs";
         case CallKind::ClipboardText: return "clipboardText";
         case CallKind::EscapePressed: return "escapePressedSinceLastAsked";
+        case CallKind::ForgetEscape: return "forgetEscapeBefore";
         case CallKind::ActiveWindow: return "activeWindow";
         case CallKind::WindowAt: return "windowAt";
         case CallKind::DescribeWindow: return "describeWindow";
@@ -130,6 +131,9 @@ std::optional<std::string> TimedDesktop::clipboardText() {
 
 bool TimedDesktop::escapePressedSinceLastAsked() {
     return timed(CallKind::EscapePressed, [&] { return inner_.escapePressedSinceLastAsked(); });
+}
+void TimedDesktop::forgetEscapeBefore(InputTime start) {
+    timed(CallKind::ForgetEscape, [&] { inner_.forgetEscapeBefore(start); });
 }
 
 WindowId TimedDesktop::activeWindow() {

@@ -30,6 +30,7 @@ enum class CallKind {
     ClipboardStillOurs,
     ClipboardText,
     EscapePressed,
+    ForgetEscape,
     ActiveWindow,
     WindowAt,
     DescribeWindow,
@@ -87,6 +88,7 @@ public:
     // Read while the executor waits for a paste to be taken; passed on unnoted, as it costs no round trip.
     ClipboardReads clipboardReads() override { return inner_.clipboardReads(); }
     bool escapePressedSinceLastAsked() override;
+    void forgetEscapeBefore(InputTime start) override;
     // Read between a chord's keys; passed on unnoted, as it costs no round trip.
     bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
     bool napsWakeAtInput() override { return inner_.napsWakeAtInput(); }

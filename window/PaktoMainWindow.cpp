@@ -57,7 +57,19 @@ MainForm::MainForm(pakto::AutomationContext& automation, QWidget* parent) : QMai
     qApp->installEventFilter(this);
 }
 
+// Qt hands the platform's own time of each event on (the X server's, or GetMessageTime's), which is
+// the clock of the Esc watch too.
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            lastInput_ = {static_cast<pakto::InputTime>(static_cast<QInputEvent*>(event)->timestamp()),
+                          event->type() == QEvent::MouseButtonRelease};
+            break;
+        default: break;
+    }
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !runner_.running() ||
         runner_.stopRequested())
         return false;
@@ -164,7 +176,7 @@ void MainForm::Call_send() {
     previewTimer_.stop();
     preview_.discard();
     setRequestEditable(false);
-    runner_.start(batch_);
+    runner_.start(batch_, lastInput_);
 }
 
 // The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,

@@ -10,6 +10,7 @@
 #include "automation_context.h"
 #include "batch_runner.h"
 #include "desktop_ending.h"
+#include "batch_start.h"
 #include "preview_runner.h"
 #include "request_checks.h"
 #include "send_batch.h"
@@ -63,7 +64,7 @@ protected:
     // A press of the mouse anywhere in the window during a batch, but on the stop button, which is a
     // stop of its own: the user's click on the tool's window stops the batch at once, before the click
     // has taken the focus from the client, and even before the batch's first step, when the window
-    // still holds the focus from the click on Send.
+    // still holds the focus from the click on Send. Every click and key notes its time on the way.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,4 +112,7 @@ private:
     bool tellingEnd_ = false;
     // The desktop's end that is stopping the batch.
     std::optional<pakto::DesktopEnd> desktopEnd_;
+    // The last click or key that reached the application, with the platform's time of it: inside
+    // Call_send, the one that pressed Send, from which the user's stops count.
+    pakto::BatchStart lastInput_;
 };

@@ -85,14 +85,14 @@ void BatchRunner::serve() {
     }
 }
 
-void BatchRunner::start(const Batch& batch) {
+void BatchRunner::start(const Batch& batch, const BatchStart& startedBy) {
     if (running()) return;
     makeWorker();
     stop_.clear();
     end_.reset();
     // The worker has left the last batch and has not been given the next, so the automation is free
     // to be used from here, once.
-    myfuction::listen_for_escape(automation_);
+    myfuction::listen_for_escape(automation_, startedBy);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         progressWanted_ = true;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "automation_context.h"
+#include "batch_start.h"
 #include "send_batch.h"
 #include "stop_request.h"
 
@@ -31,8 +32,9 @@ public:
     // A batch still running when the runner goes is stopped and waited for, and the worker ended.
     ~BatchRunner() override;
 
-    // Hands the batch to the worker; only when none is running.
-    void start(const Batch& batch);
+    // Hands the batch to the worker; only when none is running. The user's stops count from `startedBy`,
+    // the input that started it, however late this is called.
+    void start(const Batch& batch, const BatchStart& startedBy);
     // From start until the batch's end is reported, or waited for by stopAndWait.
     bool running() const { return running_; }
     // The running batch stops before its next step; nothing happens when none runs.

@@ -97,6 +97,19 @@ TEST_F(BatchControlTest, EscStopsTheBatchWithNothingSentAfter) {
     expectStopWithNothingSentAfter([] { return std::vector<std::string>{"key", "Escape"}; });
 }
 
+// Esc tapped right after the Space that pressed 「发送信息」, before the batch's first step: the batch
+// stops before anything reaches the client.
+TEST_F(BatchControlTest, AnEscRightAfterSendStopsTheBatchBeforeAnythingReachesTheClient) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    send("张小明\n李雷", "你好");
+    xdotool({"key", "Escape"});
+    pressOnBox("发送中断", {"Return"});
+    EXPECT_THAT(transcriptAfterQuietSecond(), ::testing::IsEmpty());
+    EXPECT_EQ(heldKeysAndButtons(), "");
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
 // Closing asks nothing: the batch stops at once, the 「发送中断」 box tells who was served, and its
 // default 「退出」 ends the program with 0.
 TEST_F(BatchControlTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero) {

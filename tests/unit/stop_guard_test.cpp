@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "automation_error.h"
+#include "batch_start.h"
 #include "choreography.h"
 #include "myfuction.h"
 #include "recording_desktop.h"
@@ -108,15 +109,45 @@ TEST(Stop, FocusGuardStopsBeforeAKeyReachesAnotherApplication) {
     }
 }
 
-TEST(Stop, APointerAlreadyInACornerMeansTheBatchNeverStarts) {
+struct CornerAtTheFirstLookCase {
+    const char* name;
+    std::optional<BatchStart> start;  // what the window told of the input that started the batch
+    FailureKind kind;
+};
+
+// A pointer in a corner at the batch's first look: it lay there at the start, and the batch never
+// starts; but a click on the tool's button started the batch, so the pointer went there since, the
+// user's stop, however late the first look came.
+TEST(Stop, APointerInACornerAtTheFirstLookLayThereAtTheStartUnlessAClickStartedTheBatch) {
+    const CornerAtTheFirstLookCase cases[] = {
+        {"no start told", std::nullopt, FailureKind::CornerAtStart},
+        {"started by a key", BatchStart{1000, false}, FailureKind::CornerAtStart},
+        {"started by a click", BatchStart{1000, true}, FailureKind::FailSafe},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        if (c.start) myfuction::listen_for_escape(recording.automation, *c.start);
+        recording.desktop.placePointer({1919, 0});
+        QStringList log;
+        const auto stop = stopOf(recording.automation, kBatch, log);
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(stop->kind(), c.kind) << c.name;
+        EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
+        EXPECT_TRUE(recording.desktop.events().empty()) << c.name;
+    }
+}
+
+// A click starts only one batch: the next one's first look, with no start told, finds the pointer
+// where it lies.
+TEST(Stop, TheClickThatStartedOneBatchSaysNothingOfTheNext) {
     test::RecordingContext recording;
-    recording.desktop.placePointer({1919, 0});
+    myfuction::listen_for_escape(recording.automation, BatchStart{1000, true});
     QStringList log;
+    ASSERT_FALSE(stopOf(recording.automation, kBatch, log)) << "the first batch runs through";
+    recording.desktop.placePointer({1919, 0});
     const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop) << "batch ran through";
     EXPECT_EQ(stop->kind(), FailureKind::CornerAtStart);
-    EXPECT_EQ(stop->interrupted(), std::nullopt);
-    EXPECT_TRUE(recording.desktop.events().empty());
 }
 
 TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "automation_error.h"
 #include "choreography.h"
@@ -91,7 +92,7 @@ TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
     for (const bool afterTheClick : {false, true}) {
         test::RecordingContext recording;
         if (!afterTheClick) recording.desktop.tapEscape();
-        myfuction::listen_for_escape(recording.automation);
+        myfuction::listen_for_escape(recording.automation, {});
         if (afterTheClick) recording.desktop.tapEscape();
         QStringList log;
         const auto stop = stopOf(recording.automation, kBatch, log);
@@ -103,6 +104,62 @@ TEST(Stop, AnEscAfterTheClickThatStartsTheBatchStopsItBeforeItsFirstEvent) {
         EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape);
         EXPECT_TRUE(recording.desktop.events().empty());
         EXPECT_EQ(recording.desktop.elapsed(), Duration{0});
+    }
+}
+
+struct EscapeAroundSendCase {
+    const char* name;
+    InputTime clockAtZero;      // the platform's input clock at virtual time 0
+    std::vector<int> tapsAtMs;  // virtual time of each tap of Esc
+    InputTime send;             // the input clock's time of the click on Send
+    int listenAtMs;             // when the window's thread comes to that click
+    bool stops;
+};
+
+// An Esc counts from the click on Send by the platform's own times of both, however late the window's
+// thread comes to the click: at 1.45 s here, after the Esc. The input clock is 32 bits of
+// milliseconds and wraps around; 4294966796 is 500 ms before it does.
+TEST(Stop, AnEscCountsFromTheClickOnSendByTheirOwnTimesHoweverLateTheWindowCameToTheClick) {
+    const EscapeAroundSendCase cases[] = {
+        {"an Esc 0.7 s after Send", 0, {1700}, 1000, 2450, true},
+        {"an Esc 0.2 s before Send", 0, {800}, 1000, 2450, false},
+        {"an Esc in Send's own millisecond", 0, {1000}, 1000, 2450, true},
+        {"an Esc a millisecond before Send", 0, {999}, 1000, 2450, false},
+        {"an Esc before Send and another after it", 0, {800, 1700}, 1000, 2450, true},
+        {"an Esc after Send, the window on time before it", 0, {1700}, 1000, 1000, true},
+        {"the clock wraps between Send and the Esc", 4294966796u, {700}, 4294967096u, 2450, true},
+        {"the clock wraps between the Esc and Send", 4294966796u, {300}, 200, 2450, false},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
+        desktop.inputClockAtZero = c.clockAtZero;
+        const auto atMs = [&](int ms) { desktop.spend(std::chrono::milliseconds(ms) - desktop.elapsed()); };
+        bool listened = false;
+        for (const int tap : c.tapsAtMs) {
+            if (!listened && tap > c.listenAtMs) {
+                atMs(c.listenAtMs);
+                myfuction::listen_for_escape(recording.automation, {c.send});
+                listened = true;
+            }
+            atMs(tap);
+            desktop.tapEscape();
+        }
+        if (!listened) {
+            atMs(c.listenAtMs);
+            myfuction::listen_for_escape(recording.automation, {c.send});
+        }
+        const Duration started = desktop.elapsed();
+        QStringList log;
+        const auto stop = stopOf(recording.automation, kBatch, log);
+        if (!c.stops) {
+            EXPECT_FALSE(stop) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(stop) << c.name << ": batch ran through";
+        EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape) << c.name;
+        EXPECT_TRUE(desktop.events().empty()) << c.name;
+        EXPECT_EQ(desktop.elapsed(), started) << c.name;
     }
 }
 

@@ -35,10 +35,17 @@ public:
     // Clicks 「发送信息」 and lets the batch, on its own thread, run out; its box is closed by then.
     void clickSend() {
         startSend();
+        waitForTheBatchsEnd();
+    }
+    void startSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
+    void pressSendWithSpace() {
+        QTest::keyClick(form.btn_send, Qt::Key_Space);
+        waitForTheBatchsEnd();
+    }
+    void waitForTheBatchsEnd() {
         waitUntil([&] { return !form.batchRunning(); });
         QApplication::processEvents();
     }
-    void startSend() { QTest::mouseClick(form.btn_send, Qt::LeftButton); }
 
     // Runs the window's event loop until `done` holds; a test that never gets there fails, not hangs.
     // The limit allows minutes: the sanitizer build runs the ten-thousand-contact batch for seconds.

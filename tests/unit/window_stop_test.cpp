@@ -125,6 +125,8 @@ struct GuardStopCase {
     std::function<void(RecordingDesktop&)> undo;     // the user puts things right
     const char* says;
     int served;
+    // Send pressed with Space: a click on it would place the pointer on the button, out of every corner.
+    bool fromTheKeyboard = false;
 };
 
 // Each stop of the guard: one box that says why, the served contacts kept, nothing held, and the next
@@ -138,7 +140,7 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
          [](RecordingDesktop& d) {
              d.placePointer({400, 300});
          },
-         "发送没有开始", 0},
+         "发送没有开始", 0, true},
         {"Shift held during B's turn",
          [](RecordingDesktop& d) {
              d.beforeEvent = [&d](const std::string& what) {
@@ -177,7 +179,10 @@ TEST_F(Window, EachGuardStopShowsItsOwnBoxAndTheNextBatchWorks) {
         fill("A\nB", "m");
         c.arrange(desktop);
         ModalBoxCatcher catcher;
-        clickSend();
+        if (c.fromTheKeyboard)
+            pressSendWithSpace();
+        else
+            clickSend();
         ASSERT_EQ(catcher.count(), 1) << c.name;
         EXPECT_EQ(catcher.seen().title, u("发送中断")) << c.name;
         EXPECT_TRUE(catcher.seen().text.contains(u(c.says))) << c.name << ": " << catcher.seen().text.toStdString();

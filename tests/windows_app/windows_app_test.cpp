@@ -15,6 +15,7 @@
 #include <sstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -23,6 +24,7 @@
 #include "expected_replies.h"
 #include "pe_imports.h"
 #include "tool_form.h"
+#include "transcript_parser.h"
 #include "transcript_reader.h"
 #include "wine_session.h"
 #include "x_tools.h"
@@ -152,6 +154,16 @@ protected:
             endProgramsWithWindowsTitled(title);
         tool_.reset();
         standin_.reset();
+    }
+
+    // Until the X server has no such window of that title any more (none for 0).
+    static void waitUntilGone(const std::string& title, unsigned long window) {
+        const auto limit = std::chrono::steady_clock::now() + kHangLimit;
+        const auto there = [&title, window] {
+            const std::vector<unsigned long> all = windowsTitled(title);
+            return std::find(all.begin(), all.end(), window) != all.end();
+        };
+        while (window && there() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(20ms);
     }
 
     static void endProgramsWithWindowsTitled(const std::string& title) {
@@ -430,6 +442,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{"PointerInACorner", {"mousemove", "0", "0"}, "鼠标被移到了屏幕角落"},
                       StopCase{"EscTapped", {"key", "Escape"}, "您按下了 Esc 键"}),
     [](const ::testing::TestParamInfo<StopCase>& instance) { return instance.param.name; });
+
+// A user's row of batches: Send, a tap of Esc at some moment after it, Enter on the box, and Send again
+// at once. Wine hides the box and then waits 2 s for a window manager to say it is gone, and this X
+// server has none, so the window's thread comes to that Send up to 2 s late, after a tap that
+// followed it closely: the tap counts all the same, by its time and Send's. The first four moments
+// are those of the batches that ran on with no box when the window's thread came late; the rest are
+// drawn between 0.3 s and 6 s, with the seed in the failure. Three contacts take 8.7 s: every tap
+// comes inside the batch, however late it started.
+TEST_F(WindowsAppTest, EveryBatchOfARowStopsAtItsEscWhereverItFallsAfterSend) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    std::vector<int> tapsAfterMs{3000, 700, 500, 900};
+    const unsigned seed = std::random_device{}();
+    std::mt19937 draw(seed);
+    std::uniform_int_distribution<int> moment(300, 6000);
+    for (int i = 0; i < 10; ++i) tapsAfterMs.push_back(moment(draw));
+    SCOPED_TRACE("moments drawn from seed " + std::to_string(seed));
+
+    form().focusWindow();
+    form().pasteInto(FormWidget::ContactEditor, "张小明\n李雷\n王五");
+    form().pasteInto(FormWidget::MessageEditor, "你好");
+    for (FormWidget box : kAllFourBoxes) form().press(box);
+    // What the stand-in may still record of a key that went out before the tap: its own answer's time
+    // under Wine, and xdotool's start.
+    constexpr auto kAnswerSlack = 200ms;
+    // The last batch's box, which stays on the X server for as long as Wine waits.
+    unsigned long lastBox = 0;
+    for (const int afterMs : tapsAfterMs) {
+        const std::string batch = "Esc " + std::to_string(afterMs) + " ms after Send";
+        form().focusWindow();
+        const auto pressed = std::chrono::steady_clock::now();
+        form().press(FormWidget::SendButton);
+        std::this_thread::sleep_until(pressed + std::chrono::milliseconds(afterMs));
+        const auto tappedAt = std::chrono::system_clock::now();
+        xdotool({"keydown", "Escape", "sleep", "0.02", "keyup", "Escape"});
+        waitUntilGone("发送中断", lastBox);
+        try {
+            lastBox = waitForVisibleWindowTitled("发送中断", 20s);
+        } catch (const std::exception&) {
+            ADD_FAILURE() << batch << ": the batch ran on with no box";
+            lastBox = 0;
+            continue;
+        }
+        EXPECT_THAT(copiedBoxText("发送中断"), ::testing::HasSubstr("您按下了 Esc 键")) << batch;
+        const auto lastAllowed =
+            std::chrono::duration_cast<std::chrono::milliseconds>((tappedAt + kAnswerSlack).time_since_epoch()).count();
+        for (const standin::TranscriptEntry& entry : standin::readTranscriptFile(transcript_))
+            EXPECT_LE(entry.wallMillis, lastAllowed) << batch << ": the stand-in got something after the Esc";
+        xdotool({"windowfocus", "--sync", std::to_string(lastBox), "key", "Return"});
+    }
+    // The last Enter's release reaches Windows' key state once the window's thread goes on.
+    waitUntilGone("发送中断", lastBox);
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+}
 
 // Busy 1.5 s each time it opens a chat, the client reads each first paste of a chat late; pakto.exe
 // sees the read through delayed rendering and holds the next text back until then.

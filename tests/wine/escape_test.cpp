@@ -46,6 +46,50 @@ TEST(WindowsEscape, ATwentyMillisecondTapIsSeenWhileAnotherProgramPollsTheKeySta
     }
 }
 
+// The batch's start is the tick count of the click on Send, the clock of the hook's own times; the
+// watch is told of it only once the tap has been heard, as when the window's thread came late to that
+// click. A tap after the start is kept, one before it forgotten. The steps are a few milliseconds
+// apart, so that no two share a tick.
+TEST(WindowsEscape, ATapCountsFromTheStartByItsOwnTimeHoweverLateTheWatchIsTold) {
+    for (const bool tapBeforeStart : {false, true}) {
+        FocusedWindow window;
+        pakto::WindowsDesktop desktop;
+        desktop.escapePressedSinceLastAsked();
+        if (tapBeforeStart) {
+            tapEscapeOnTheKeyboard();
+            ASSERT_GT(window.pumpUntilKey(WM_KEYUP, VK_ESCAPE), 0) << "the tap never came";
+            Sleep(20);
+        }
+        const DWORD start = GetTickCount();
+        Sleep(20);
+        if (!tapBeforeStart) {
+            tapEscapeOnTheKeyboard();
+            ASSERT_GT(window.pumpUntilKey(WM_KEYUP, VK_ESCAPE), 0) << "the tap never came";
+        }
+        desktop.forgetEscapeBefore(start);
+        EXPECT_EQ(desktop.escapePressedSinceLastAsked(), !tapBeforeStart) << "tapped before: " << tapBeforeStart;
+        EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "seen once";
+    }
+}
+
+// An Esc held down since before the start repeats its press while it is held; no repetition is a new
+// press, so the batch does not stop.
+TEST(WindowsEscape, AnEscHeldSinceBeforeTheStartDoesNotCount) {
+    FocusedWindow window;
+    pakto::WindowsDesktop desktop;
+    desktop.escapePressedSinceLastAsked();
+    startOnLinux(L"Z:\\usr\\bin\\xdotool keydown Escape");
+    ASSERT_GT(window.pumpUntilKey(WM_KEYDOWN, VK_ESCAPE), 0) << "the press never came";
+    Sleep(20);
+    desktop.forgetEscapeBefore(GetTickCount());
+    // The X server repeats a held key after 660 ms, 25 times a second.
+    const int repeated = window.pumpUntilKey(WM_KEYDOWN, VK_ESCAPE, 1500, false);
+    startOnLinux(L"Z:\\usr\\bin\\xdotool keyup Escape");
+    ASSERT_GT(window.pumpUntilKey(WM_KEYUP, VK_ESCAPE), 0) << "the release never came";
+    EXPECT_GT(repeated, 0) << "the held key did not repeat";
+    EXPECT_FALSE(desktop.escapePressedSinceLastAsked());
+}
+
 TEST(WindowsEscape, InjectedEscNeverCounts) {
     FocusedWindow window;
     pakto::WindowsDesktop desktop;

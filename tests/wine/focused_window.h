@@ -27,6 +27,22 @@ public:
             Sleep(5);
         } while (GetTickCount64() < until);
     }
+    // Lets the messages through for `forMs`, or until the window gets `message` of `key` (the hook has
+    // heard that key's event by then), whichever comes first; how many of these it got.
+    int pumpUntilKey(UINT message, WPARAM key, DWORD forMs = 5000, bool untilFirst = true) {
+        const ULONGLONG until = GetTickCount64() + forMs;
+        int got = 0;
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.hwnd == window_ && msg.message == message && msg.wParam == key) ++got;
+                DispatchMessageW(&msg);
+            }
+            if (untilFirst && got > 0) return got;
+            Sleep(5);
+        } while (GetTickCount64() < until);
+        return got;
+    }
     // Whether the desktop reports Esc within a few seconds (xdotool's start included).
     bool escapeSeenBy(pakto::WindowsDesktop& desktop) {
         const ULONGLONG until = GetTickCount64() + 5000;

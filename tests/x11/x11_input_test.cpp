@@ -13,6 +13,7 @@
 #include "x11_test_fixture.h"
 
 // After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -181,6 +182,73 @@ TEST_F(X11InputTest, AQuickTapOfEscIsSeenOnceAndOtherKeysAreNot) {
     EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << "one tap, seen once";
 
     tapKeyFromAnotherClient(display(), XK_f);
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
+}
+
+// The server's time now, as a property change on a window of its own stamps it: the clock of every
+// input event, the window's click on Send's among them.
+InputTime serverTimeNow(const std::string& display) {
+    Display* own = XOpenDisplay(display.c_str());
+    EXPECT_NE(own, nullptr);
+    if (!own) return 0;
+    const Window window = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(own, window, PropertyChangeMask);
+    const Atom stamp = XInternAtom(own, "PAKTO_TEST_STAMP", False);
+    XChangeProperty(own, window, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(own, window, PropertyChangeMask, &event);
+    XDestroyWindow(own, window);
+    XCloseDisplay(own);
+    return static_cast<InputTime>(event.xproperty.time);
+}
+
+struct EscapeAroundStartCase {
+    const char* name;
+    bool tapBeforeStart;
+    bool stops;
+};
+
+// The batch's start is the server's time of the click on Send; the window's thread comes to it later,
+// after an Esc that followed it, and the watch keeps that Esc while it forgets one from before the
+// click. The steps are a few milliseconds apart, so that no two share the server's millisecond.
+TEST_F(X11InputTest, AnEscRightAfterTheStartIsKeptHoweverLateTheWatchIsToldAndOneBeforeItIsNot) {
+    const EscapeAroundStartCase cases[] = {{"an Esc right after the start", false, true},
+                                           {"an Esc right before the start", true, false}};
+    for (const auto& c : cases) {
+        X11Desktop desktop;
+        desktop.escapePressedSinceLastAsked();
+        const auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        if (c.tapBeforeStart) {
+            tapKeyFromAnotherClient(display(), XK_Escape);
+            apart();
+        }
+        const InputTime start = serverTimeNow(display());
+        apart();
+        if (!c.tapBeforeStart) tapKeyFromAnotherClient(display(), XK_Escape);
+        // Late: the tap has reached the watch's connection by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        desktop.forgetEscapeBefore(start);
+        EXPECT_EQ(desktop.escapePressedSinceLastAsked(), c.stops) << c.name;
+        EXPECT_FALSE(desktop.escapePressedSinceLastAsked()) << c.name << ": seen once";
+    }
+}
+
+// An Esc held down since before the start: the server repeats a held key after 660 ms, and sends no
+// raw press for a repetition, so the batch does not stop.
+TEST_F(X11InputTest, AnEscHeldSinceBeforeTheStartDoesNotCount) {
+    X11Desktop desktop;
+    desktop.escapePressedSinceLastAsked();
+    Display* other = XOpenDisplay(display().c_str());
+    ASSERT_NE(other, nullptr);
+    const KeyCode escape = XKeysymToKeycode(other, XK_Escape);
+    XTestFakeKeyEvent(other, escape, True, CurrentTime);
+    XSync(other, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    desktop.forgetEscapeBefore(serverTimeNow(display()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    XTestFakeKeyEvent(other, escape, False, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
     EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
 }
 

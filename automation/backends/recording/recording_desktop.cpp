@@ -115,6 +115,16 @@ ModifierSet RecordingDesktop::modifiersDown() {
     return down;
 }
 
+// The last tap alone tells: if it came before the start, so did every other.
+void RecordingDesktop::forgetEscapeBefore(InputTime start) {
+    if (escapeDownAt_ && inputCameBefore(*escapeDownAt_, start)) escapeDownAt_.reset();
+}
+
+InputTime RecordingDesktop::inputTimeNow() const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed_).count();
+    return static_cast<InputTime>(inputClockAtZero + static_cast<InputTime>(ms));
+}
+
 std::vector<std::string> RecordingDesktop::held() const {
     std::vector<std::string> names;
     for (const std::optional<Key>& key : down_) names.push_back(key ? keyName(*key) : "button");

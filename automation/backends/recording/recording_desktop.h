@@ -52,7 +52,8 @@ public:
     ApplicationId ownApplication() override { return kOwnApplication; }
     // The user's modifiers and those of every key the tool holds, as a real keyboard reports both.
     ModifierSet modifiersDown() override;
-    bool escapePressedSinceLastAsked() override { return std::exchange(escapeTapped_, false); }
+    bool escapePressedSinceLastAsked() override { return std::exchange(escapeDownAt_, std::nullopt).has_value(); }
+    void forgetEscapeBefore(InputTime start) override;
     // The recording cannot tell, so every check between a chord's keys reads the desktop.
     bool inputSinceLastAsked() override { return true; }
     bool windowAtIsMorePrivileged(Point p) override { return privilegedWindow_ && privilegedWindow_->contains(p); }
@@ -132,8 +133,12 @@ public:
     void failReadiness(AutomationError why) { notReady_ = std::move(why); }
     // A window of a program with more rights than the tool covers `area` from now on.
     void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
-    // The user taps Esc: down and up again before anyone looks.
-    void tapEscape() { escapeTapped_ = true; }
+    // The user taps Esc: down and up again before anyone looks, stamped with inputTimeNow().
+    void tapEscape() { escapeDownAt_ = inputTimeNow(); }
+    // What the platform's input clock read at virtual time 0, so that a test puts its wrap anywhere.
+    InputTime inputClockAtZero = 0;
+    // The input clock now: the virtual time in whole milliseconds on from inputClockAtZero.
+    InputTime inputTimeNow() const;
 
     static constexpr ApplicationId kOwnApplication = 1;
     static constexpr ApplicationId kClientApplication = 2;
@@ -162,7 +167,7 @@ private:
     std::optional<WindowId> windowAtPoint_;
     int blankReads_ = 0;
     ModifierSet userModifiers_ = 0;
-    bool escapeTapped_ = false;
+    std::optional<InputTime> escapeDownAt_;  // the last tap no look has seen
     bool woken_ = false;
     struct UserAct {
         Duration at;

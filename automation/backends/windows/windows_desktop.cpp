@@ -133,6 +133,14 @@ bool WindowsDesktop::escapePressedSinceLastAsked() {
     return std::exchange(escapeWatched_, true) && pressed;
 }
 
+// The hook's times and a window message's (GetMessageTime) are both the tick count at the input.
+void WindowsDesktop::forgetEscapeBefore(InputTime start) {
+    if (escapeHook_ && escapeHook_->installed())
+        escapeHook_->forgetPressesBefore(start);
+    else
+        escapePressedSinceLastAsked();
+}
+
 // The system's moment of the last input, the tool's own included: one call, where the checks it spares
 // are three.
 bool WindowsDesktop::inputSinceLastAsked() {

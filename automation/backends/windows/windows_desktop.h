@@ -52,6 +52,7 @@ public:
     ModifierSet modifiersDown() override;
     bool windowAtIsMorePrivileged(Point p) override;
     bool escapePressedSinceLastAsked() override;
+    void forgetEscapeBefore(InputTime start) override;
     bool inputSinceLastAsked() override;
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

@@ -1,5 +1,8 @@
 #include "windows_escape_hook.h"
 
+#include <utility>
+
+#include "input_time.h"
 #include "windows_own_input.h"
 
 namespace pakto {
@@ -19,6 +22,25 @@ std::atomic<EscapeHook*> activeHook{nullptr};
 bool EscapeHook::isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     return down && key.vkCode == VK_ESCAPE && (key.flags & LLKHF_INJECTED) == 0;
+}
+
+bool EscapeHook::isUsersEscapeUp(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+    const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+    return up && key.vkCode == VK_ESCAPE && (key.flags & LLKHF_INJECTED) == 0;
+}
+
+void EscapeHook::heardEscape(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+    if (isUsersEscapeUp(message, key)) escapeHeld_ = false;
+    if (!isUsersEscapeDown(message, key) || std::exchange(escapeHeld_, true)) return;
+    tap_.store(kTapped | key.time);
+}
+
+// The last press alone tells: if it came before the start, so did every other. A press heard meanwhile
+// is kept whatever its time, as it came after this was asked.
+void EscapeHook::forgetPressesBefore(DWORD start) {
+    std::uint64_t tap = tap_.load();
+    if (tap == kNoTap || !inputCameBefore(static_cast<InputTime>(tap), start)) return;
+    tap_.compare_exchange_strong(tap, kNoTap);
 }
 
 bool EscapeHook::isPress(WPARAM message) {
@@ -45,11 +67,11 @@ LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM 
     EscapeHook* hook = activeHook.load();
     if (code == HC_ACTION && hook) {
         const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        if (isUsersEscapeDown(message, key)) hook->taps_.fetch_add(1);
+        hook->heardEscape(message, key);
         if (isPress(message)) {
             if (!ownInput().isOwnKey(message, key))
                 hook->nap_.wakeAtInput();
-            else if (hook->taps_.load() > 0)
+            else if (hook->tap_.load() != kNoTap)
                 return 1;
         }
     }

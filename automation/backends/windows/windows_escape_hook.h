@@ -3,8 +3,10 @@
 // state's "pressed since the last call" bit cannot serve: any other program that asks for it takes it
 // away, so a quick tap is lost whenever one does. The hook sees every key event of the desktop as it
 // comes, before any window gets it. Keys that a program injected (the tool's own among them) carry
-// LLKHF_INJECTED and never count. A press of the tool's own that comes after a tap the batch has not
-// looked at yet is held back by the hook: nothing the tool presses reaches a window after the user's Esc.
+// LLKHF_INJECTED and never count, nor do the repeated presses of an Esc held down: only its first
+// press is the user's, so an Esc held since before a batch started does not stop it. A press of the tool's own that
+// comes after a tap the batch has not looked at yet is held back by the hook: nothing the tool presses reaches a window
+// after the user's Esc.
 //
 // The same thread hooks the pointer too, so that every key or button pressed and every move ends the
 // batch's nap (WokenNap): a wait then looks only after something happened. The tool's own events
@@ -17,6 +19,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "windows_woken_nap.h"
@@ -41,10 +44,14 @@ public:
     // Takes the pointer's hook off, without waiting for it.
     void unhookPointer();
     // Whether the user pressed Esc since the last call (or since the hook was installed).
-    bool pressedSinceLastAsked() { return taps_.exchange(0) > 0; }
+    bool pressedSinceLastAsked() { return tap_.exchange(kNoTap) != kNoTap; }
+    // Forgets a press of Esc stamped before `start` (the tick count of the input's message) and keeps
+    // one from then on for the next call.
+    void forgetPressesBefore(DWORD start);
 
-    // What the hook procedure counts: a key-down of Esc typed on a keyboard.
+    // What the hook procedure counts: a key-down of Esc typed on a keyboard, and its key-up.
     static bool isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key);
+    static bool isUsersEscapeUp(WPARAM message, const KBDLLHOOKSTRUCT& key);
     // What wakes the nap: any key or button pressed, the pointer moved or its wheel turned.
     static bool isPress(WPARAM message);
 
@@ -55,8 +62,16 @@ private:
     // On the hooks' thread: hooks or unhooks the pointer as asked.
     void watchPointer(bool on, HHOOK& pointer);
 
+    // The last press not asked for yet: its time in the low 32 bits under kTapped, or kNoTap.
+    static constexpr std::uint64_t kNoTap = 0;
+    static constexpr std::uint64_t kTapped = std::uint64_t{1} << 32;
+    // On the hooks' thread: a press of Esc that is the key's first since it went up, as its
+    // repetitions while held are no new press.
+    void heardEscape(WPARAM message, const KBDLLHOOKSTRUCT& key);
+
     WokenNap& nap_;
-    std::atomic<int> taps_{0};
+    std::atomic<std::uint64_t> tap_{kNoTap};
+    bool escapeHeld_ = false;  // the hooks' thread's only
     std::thread thread_;
     DWORD threadId_ = 0;
     bool installed_ = false;

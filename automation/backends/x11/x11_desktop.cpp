@@ -141,6 +141,14 @@ bool X11Desktop::escapePressedSinceLastAsked() {
     return escape_->pressedSinceLastAsked();
 }
 
+void X11Desktop::forgetEscapeBefore(InputTime start) {
+    if (!escape_) {
+        escape_ = std::make_unique<X11EscapeWatch>();
+        return;
+    }
+    escape_->forgetPressesBefore(start);
+}
+
 // The Esc watch's raw events show every key, button and motion of every device, the tool's own left out.
 // An own event whose echo has not come is first handled on this connection: only then can the watch's
 // round trip on its own tell that the echo will never come.

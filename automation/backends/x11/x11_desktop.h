@@ -56,6 +56,7 @@ public:
     ApplicationId ownApplication() override;
     ModifierSet modifiersDown() override;
     bool escapePressedSinceLastAsked() override;
+    void forgetEscapeBefore(InputTime start) override;
     // X11 has no levels of rights between the programs of one display.
     bool windowAtIsMorePrivileged(Point) override { return false; }
     bool inputSinceLastAsked() override;

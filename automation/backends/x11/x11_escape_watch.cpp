@@ -60,7 +60,18 @@ bool X11EscapeWatch::pressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();
     drainRawEvents();
-    return std::exchange(escapeSeen_, false);
+    return std::exchange(escapeDownAt_, std::nullopt).has_value();
+}
+
+// The last press alone tells: if it came before the start, so did every other.
+void X11EscapeWatch::forgetPressesBefore(InputTime start) {
+    connection_.throwIfLost();
+    if (xinputOpcode_ < 0) {
+        heldNow();
+        return;
+    }
+    drainRawEvents();
+    if (escapeDownAt_ && inputCameBefore(*escapeDownAt_, start)) escapeDownAt_.reset();
 }
 
 // The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
@@ -137,7 +148,8 @@ bool X11EscapeWatch::drainRawEvents() {
         }
         const auto* raw = static_cast<XIRawEvent*>(cookie->data);
         const bool escape = raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
-        escapeSeen_ = escapeSeen_ || escape;
+        // The server's time is a 32-bit count of milliseconds, which Xlib carries in a long.
+        if (escape) escapeDownAt_ = static_cast<InputTime>(raw->time);
         const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
         inputSeen_ = inputSeen_ || others;
         found = found || escape || others;

@@ -8,7 +8,9 @@
 // the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h).
 
 #include <chrono>
+#include <optional>
 
+#include "input_time.h"
 #include "x11_connection.h"
 #include "x11_input_echoes.h"
 
@@ -22,6 +24,9 @@ public:
     X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
 
     bool pressedSinceLastAsked();
+    // Forgets the presses of Esc stamped before `start` (the server's time, as its input events carry
+    // it) and keeps one from then on for the next look; without raw events, forgets what a look would.
+    void forgetPressesBefore(InputTime start);
     // Whether any key or button went down or the pointer moved since the last call, other than by the
     // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
     // events.
@@ -49,7 +54,7 @@ private:
     X11Connection connection_;
     int xinputOpcode_ = -1;  // -1: no raw events from this server
     // Seen in the queue and not yet asked for.
-    bool escapeSeen_ = false;
+    std::optional<InputTime> escapeDownAt_;  // the last press
     bool inputSeen_ = true;
     X11InputEchoes echoes_;
 };

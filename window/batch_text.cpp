@@ -89,6 +89,27 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+QStringList splitMessages(const QString& text) {
+    QStringList messages;
+    QString message;
+    bool open = false;
+    forEachLine(text, [&](int start, int length, int) {
+        const QStringView line = QStringView(text).mid(start, length);
+        if (isBlankLine(line)) {
+            if (open) messages << message;
+            message.clear();
+            open = false;
+            return true;
+        }
+        if (open) message += QLatin1Char('\n');
+        message.append(line);
+        open = true;
+        return true;
+    });
+    if (open) messages << message;
+    return messages;
+}
+
 TextLines::TextLines(const QString& text) : text_(text) {
     forEachLine(text, [&](int start, int, int) {
         if (count_ % kMarkEvery == 0) marks_.push_back(start);

@@ -43,6 +43,13 @@ std::optional<QString> blankContactLines(const TextLines& contacts) {
     return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人").arg(contactEditorName(), lineNumbers(blank));
 }
 
+// Where blank lines separate the messages, such a text holds none: nothing would be sent.
+bool onlyBlankLines(const TextLines& lines) {
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (!isBlankLine(line.view())) return false;
+    return true;
+}
+
 // A character by its number, as character tables write it: U+0009.
 QString codeName(char16_t unit) { return QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper(); }
 
@@ -290,7 +297,10 @@ std::optional<QString> lineCheck(const SendRequest& r, NearRepeats near) {
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
     const std::vector<RepeatedContact> repeats = repeatedContacts(contacts);
     if (auto warning = warningOfFirst(contacts, repeats, false)) return warning;
-    if (auto warning = unsendableLine(messageEditorName(), TextLines(r.messageText))) return warning;
+    const TextLines messages(r.messageText);
+    if (r.severalLines && onlyBlankLines(messages))
+        return QStringLiteral("%1只有空白行，请填入要发送的消息").arg(messageEditorName());
+    if (auto warning = unsendableLine(messageEditorName(), messages)) return warning;
     if (near == NearRepeats::Refused) return warningOfFirst(contacts, repeats, true);
     return std::nullopt;
 }

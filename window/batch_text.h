@@ -130,7 +130,8 @@ struct UnsendableCharacter {
 };
 std::optional<UnsendableCharacter> firstUnsendableCharacter(QStringView line);
 
-// A long text would make a box wider than the screen; its start tells which one it was.
+// A long text would make a box wider than the screen; its start tells which one it was. A text of
+// several lines is cut at its first line break.
 QString shortened(const QString& text);
 
 QString successLine(const QString& contact);

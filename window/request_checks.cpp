@@ -58,8 +58,13 @@ QString characterName(char16_t unit) {
     return QStringLiteral("残缺的字符（%1）").arg(codeName(unit));
 }
 
-std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines) {
+// Where blank lines only separate messages, a blank line never reaches the client: its NUL is no fault.
+enum class BlankLines { Sent, Dropped };
+
+std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines,
+                                      BlankLines blank = BlankLines::Sent) {
     for (auto line = lines.begin(); line != lines.end(); ++line) {
+        if (blank == BlankLines::Dropped && isBlankLine(line.view())) continue;
         const auto found = firstUnsendableCharacter(line.view());
         if (!found) continue;
         return QStringLiteral("%1第 %2 行第 %3 个字符是%4，无法完整发送，请删除该字符")
@@ -300,7 +305,9 @@ std::optional<QString> lineCheck(const SendRequest& r, NearRepeats near) {
     const TextLines messages(r.messageText);
     if (r.severalLines && onlyBlankLines(messages))
         return QStringLiteral("%1只有空白行，请填入要发送的消息").arg(messageEditorName());
-    if (auto warning = unsendableLine(messageEditorName(), messages)) return warning;
+    if (auto warning =
+            unsendableLine(messageEditorName(), messages, r.severalLines ? BlankLines::Dropped : BlankLines::Sent))
+        return warning;
     if (near == NearRepeats::Refused) return warningOfFirst(contacts, repeats, true);
     return std::nullopt;
 }

@@ -33,9 +33,10 @@ enum class NearRepeats { Refused, SentAsTyped };
 // any line that cannot reach the client whole, then contact lines that hold a tab or another control
 // character, which no WeChat name holds, then a contact line that is an earlier one, the same or in
 // disguise, whose chat would get every message twice, then, with the fifth box, a message text of
-// blank lines alone, which holds no message, then a message line that cannot reach the client whole. Last come two
-// contact lines alike only in width or case, unless `near` says to send them as typed: the one refusal the user may
-// overrule, so nothing is left to refuse once it is.
+// blank lines alone, which holds no message, then a message line that cannot reach the client whole
+// (with the fifth box, a blank line separates and is never sent, so it is not looked at). Last come
+// two contact lines alike only in width or case, unless `near` says to send them as typed: the one
+// refusal the user may overrule, so nothing is left to refuse once it is.
 std::optional<QString> firstFailedCheck(const SendRequest& request, NearRepeats near = NearRepeats::Refused);
 
 // How a contact line is like an earlier one. Every likeness but the last is one chat for certain.

@@ -96,6 +96,12 @@ TEST(SeveralLinesRequest, IsRefusedOrPreviewedAsItsMessagesAreCounted) {
         {"a NUL in the third message's line", u("甲\n\n乙\n\n丙") + QChar(0) + u("丁"), true,
          "消息内容第 5 行第 2 个字符是空字符（U+0000），无法完整发送，请删除该字符",
          "消息内容第 5 行第 2 个字符是空字符（U+0000）"},
+        // A blank line only separates: its NUL never reaches the client.
+        {"a NUL alone on a separating line", u("甲\n") + QChar(0) + u("\n乙"), true, nullptr,
+         "将向 3 位联系人各发送 2 条消息，预计用时 0:12"},
+        {"the same unticked is a message of its own", u("甲\n") + QChar(0) + u("\n乙"), false,
+         "消息内容第 2 行第 1 个字符是空字符（U+0000），无法完整发送，请删除该字符",
+         "消息内容第 2 行第 1 个字符是空字符（U+0000）"},
     };
     for (const auto& c : cases) {
         const SendRequest request{u("张小明\n李雷\n王芳"), c.messages, true, true, true, false, c.severalLines};

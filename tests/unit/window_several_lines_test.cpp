@@ -54,6 +54,22 @@ TEST_F(Window, TickedTheFifthBoxMakesEachRunOfLinesBetweenBlankOnesOneMessage) {
     EXPECT_TRUE(form.checkBox_multi_line->isEnabled());
 }
 
+// Esc after 乙二's first Ctrl+Enter: the box counts the messages the fifth box made, one of two out.
+TEST_F(Window, TickedTheFifthBoxTheStopsBoxCountsItsMessages) {
+    fill("甲一\n乙二", "通知\n周六\n\n请回复");
+    form.checkBox_multi_line->setChecked(true);
+    int sends = 0;
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "down Enter" && desktop.held() == std::vector<std::string>{"Ctrl"} && ++sends == 3)
+            desktop.tapEscape();
+    };
+    ModalBoxCatcher catcher;
+    test::captureStdout([&] { clickSend(); });
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.seen().text.contains(u("“乙二”已发出 1/2 条消息"))) << catcher.seen().text.toStdString();
+    EXPECT_EQ(form.message_box, QStringList{u("成功发送消息给甲一.")});
+}
+
 TEST_F(Window, TickedTheFifthBoxRefusesAMessageTextOfBlankLinesAlone) {
     fill("张小明", " \n\n\t");
     form.checkBox_multi_line->setChecked(true);

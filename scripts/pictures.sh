@@ -118,9 +118,10 @@ xdotool key Tab space Tab space Tab space
 sleep 0.5
 shoot form.png -crop $((width / 2))x${height}+$((width / 2))+0 +repage
 
-# 3. A batch under way: Tab to 「发送信息」 past the name box, Space presses it. The picture is taken
+# 3. A batch under way: Tab to 「发送信息」 past the name box and the box of messages of several lines,
+# Space presses it. The picture is taken
 # once the stand-in has the second contact's first message (the third message sent).
-xdotool key Tab Tab space
+xdotool key Tab Tab Tab space
 sends_reach() { wait_for_transcript_count '"kind":"send"' "$1"; }
 sends_reach 3
 sleep 0.2  # the status bar has shown the step after it

@@ -14,6 +14,7 @@
 #include "batch_text.h"
 #include "failure_message.h"
 #include "progress_text.h"
+#include "request_batch.h"
 #include "own_window_focus.h"
 #include "send_preview.h"
 #include "served_lines.h"
@@ -102,7 +103,7 @@ void MainForm::previewWhileEditing() {
     const auto edited = [this] { previewTimer_.start(); };
     for (QTextEdit* editor : {textEdit_contact_person_need_to_send, textEdit_message_need_to_send})
         connect(editor, &QTextEdit::textChanged, this, edited);
-    for (QCheckBox* box : {checkBox_right, checkBox_left, checkBox_send_hotkey, checkBox_add_name})
+    for (QCheckBox* box : {checkBox_right, checkBox_left, checkBox_send_hotkey, checkBox_add_name, checkBox_multi_line})
         connect(box, &QCheckBox::toggled, this, edited);
     // During a batch the bar is the batch's; the request is closed to edits then anyway.
     connect(&preview_, &pakto::PreviewRunner::ready, this, [this](const QString& text) {
@@ -126,6 +127,7 @@ pakto::SendRequest MainForm::readRequest() const {
     r.toolSnappedRight = checkBox_right->isChecked();
     r.sendHotkeyConfirmed = checkBox_send_hotkey->isChecked();
     r.addName = checkBox_add_name->isChecked();
+    r.severalLines = checkBox_multi_line->isChecked();
     return r;
 }
 
@@ -167,7 +169,7 @@ void MainForm::Call_send() {
             return;
         }
     }
-    batch_ = {pakto::TextLines(request.contactText), pakto::TextLines(request.messageText), request.addName};
+    batch_ = pakto::batchOf(request);
     contactTextAtSend_ = request.contactText;
     printLine(batch_.contacts);
     printLine(batch_.messages);
@@ -189,9 +191,9 @@ void MainForm::setRequestEditable(bool editable) {
         btn_stop->setEnabled(true);
         btn_stop->setFocus();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{textEdit_contact_person_need_to_send,
-                                                      textEdit_message_need_to_send, checkBox_right, checkBox_left,
-                                                      checkBox_send_hotkey, checkBox_add_name, btn_send})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             textEdit_contact_person_need_to_send, textEdit_message_need_to_send, checkBox_right, checkBox_left,
+             checkBox_send_hotkey, checkBox_add_name, checkBox_multi_line, btn_send})
         w->setEnabled(editable);
     if (editable) {
         btn_send->setFocus();

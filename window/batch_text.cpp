@@ -89,6 +89,27 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+QStringList splitMessages(const QString& text) {
+    QStringList messages;
+    QString message;
+    bool open = false;
+    forEachLine(text, [&](int start, int length, int) {
+        const QStringView line = QStringView(text).mid(start, length);
+        if (isBlankLine(line)) {
+            if (open) messages << message;
+            message.clear();
+            open = false;
+            return true;
+        }
+        if (open) message += QLatin1Char('\n');
+        message.append(line);
+        open = true;
+        return true;
+    });
+    if (open) messages << message;
+    return messages;
+}
+
 TextLines::TextLines(const QString& text) : text_(text) {
     forEachLine(text, [&](int start, int, int) {
         if (count_ % kMarkEvery == 0) marks_.push_back(start);
@@ -174,9 +195,12 @@ QString outgoingText(const QString& contact, const QString& message, bool addNam
     return lastTwoCharacters(contact) + QLatin1Char(' ') + message;
 }
 
-// The cut never parts a surrogate pair: the box shows the character before it whole or not at all.
+// The cut never parts a surrogate pair: the box shows the character before it whole or not at all. A
+// message of several lines shows its first, so that the box's sentence stays one paragraph.
 QString shortened(const QString& text) {
     constexpr int kShown = 40;
+    const int lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd >= 0 && lineEnd <= kShown) return text.left(lineEnd) + QStringLiteral("……");
     if (text.size() <= kShown) return text;
     const int cut = isPairedSurrogateAt(text, kShown - 1) ? kShown - 1 : kShown;
     return text.left(cut) + QStringLiteral("……");

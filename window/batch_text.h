@@ -85,6 +85,12 @@ private:
     std::vector<int> marks_;  // where lines 0, 64, 128, ... of the cut text start
     QStringList given_;       // lines given one by one; then the text is empty
 };
+// The messages of a text whose messages may have several lines: a run of blank lines (isBlankLine)
+// separates two messages, and blank lines at the start and the end separate nothing. Each message is
+// its lines as cut, joined by line feeds: whatever ended a line in the editor, the clipboard gets the
+// platform's own line break for it. A text of blank lines alone has no message.
+QStringList splitMessages(const QString& text);
+
 // Where line `index` (from 0) of `text` starts, as splitLines cuts it: the position right after the
 // boundary that ends line `index - 1`; the text's length when it has no more lines.
 int startOfLine(const QString& text, int index);
@@ -124,7 +130,8 @@ struct UnsendableCharacter {
 };
 std::optional<UnsendableCharacter> firstUnsendableCharacter(QStringView line);
 
-// A long text would make a box wider than the screen; its start tells which one it was.
+// A long text would make a box wider than the screen; its start tells which one it was. A text of
+// several lines is cut at its first line break.
 QString shortened(const QString& text);
 
 QString successLine(const QString& contact);

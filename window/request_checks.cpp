@@ -43,6 +43,13 @@ std::optional<QString> blankContactLines(const TextLines& contacts) {
     return QStringLiteral("%1第 %2 行为空白，请删除空白行或填入联系人").arg(contactEditorName(), lineNumbers(blank));
 }
 
+// Where blank lines separate the messages, such a text holds none: nothing would be sent.
+bool onlyBlankLines(const TextLines& lines) {
+    for (auto line = lines.begin(); line != lines.end(); ++line)
+        if (!isBlankLine(line.view())) return false;
+    return true;
+}
+
 // A character by its number, as character tables write it: U+0009.
 QString codeName(char16_t unit) { return QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0')).toUpper(); }
 
@@ -51,8 +58,13 @@ QString characterName(char16_t unit) {
     return QStringLiteral("残缺的字符（%1）").arg(codeName(unit));
 }
 
-std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines) {
+// Where blank lines only separate messages, a blank line never reaches the client: its NUL is no fault.
+enum class BlankLines { Sent, Dropped };
+
+std::optional<QString> unsendableLine(const QString& editor, const TextLines& lines,
+                                      BlankLines blank = BlankLines::Sent) {
     for (auto line = lines.begin(); line != lines.end(); ++line) {
+        if (blank == BlankLines::Dropped && isBlankLine(line.view())) continue;
         const auto found = firstUnsendableCharacter(line.view());
         if (!found) continue;
         return QStringLiteral("%1第 %2 行第 %3 个字符是%4，无法完整发送，请删除该字符")
@@ -290,7 +302,12 @@ std::optional<QString> lineCheck(const SendRequest& r, NearRepeats near) {
     if (auto warning = contactWithControlCharacter(contacts)) return warning;
     const std::vector<RepeatedContact> repeats = repeatedContacts(contacts);
     if (auto warning = warningOfFirst(contacts, repeats, false)) return warning;
-    if (auto warning = unsendableLine(messageEditorName(), TextLines(r.messageText))) return warning;
+    const TextLines messages(r.messageText);
+    if (r.severalLines && onlyBlankLines(messages))
+        return QStringLiteral("%1只有空白行，请填入要发送的消息").arg(messageEditorName());
+    if (auto warning =
+            unsendableLine(messageEditorName(), messages, r.severalLines ? BlankLines::Dropped : BlankLines::Sent))
+        return warning;
     if (near == NearRepeats::Refused) return warningOfFirst(contacts, repeats, true);
     return std::nullopt;
 }

@@ -18,6 +18,8 @@ struct SendRequest {
     bool toolSnappedRight = false;
     bool sendHotkeyConfirmed = false;
     bool addName = false;
+    // The fifth box: a message may have several lines, and blank lines separate the messages.
+    bool severalLines = false;
 };
 
 // Two contact lines alike only in the width of their letters or in case (「Ｔｏｍ」, 「tom」 and 「Tom」)
@@ -30,9 +32,11 @@ enum class NearRepeats { Refused, SentAsTyped };
 // contact lines (they open no chat, and their messages would be typed into the search field), then
 // any line that cannot reach the client whole, then contact lines that hold a tab or another control
 // character, which no WeChat name holds, then a contact line that is an earlier one, the same or in
-// disguise, whose chat would get every message twice, then a message line that cannot reach the
-// client whole. Last come two contact lines alike only in width or case, unless `near` says to send
-// them as typed: the one refusal the user may overrule, so nothing is left to refuse once it is.
+// disguise, whose chat would get every message twice, then, with the fifth box, a message text of
+// blank lines alone, which holds no message, then a message line that cannot reach the client whole
+// (with the fifth box, a blank line separates and is never sent, so it is not looked at). Last come
+// two contact lines alike only in width or case, unless `near` says to send them as typed: the one
+// refusal the user may overrule, so nothing is left to refuse once it is.
 std::optional<QString> firstFailedCheck(const SendRequest& request, NearRepeats near = NearRepeats::Refused);
 
 // How a contact line is like an earlier one. Every likeness but the last is one chat for certain.

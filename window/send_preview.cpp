@@ -2,6 +2,7 @@
 
 #include "batch_text.h"
 #include "progress_text.h"
+#include "request_batch.h"
 #include "send_batch.h"
 
 namespace pakto {
@@ -10,7 +11,7 @@ QString shortWarning(const QString& warning) { return warning.section(QChar(u'�
 
 QString sendPreview(const SendRequest& request) {
     if (const auto warning = firstFailedCheck(request)) return shortWarning(*warning);
-    const Batch batch{TextLines(request.contactText), TextLines(request.messageText), request.addName};
+    const Batch batch = batchOf(request);
     // 各 (each) only reads right for more than one contact.
     const QString each = batch.contacts.size() > 1 ? QStringLiteral("各") : QString();
     return QStringLiteral("将向 %1 位联系人%2发送 %3 条消息，预计用时 %4")

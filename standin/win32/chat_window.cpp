@@ -1,6 +1,7 @@
 #include "chat_window.h"
 
 #include "clipboard_reader.h"
+#include "line_breaks.h"
 #include "utf16.h"
 #include "window_class.h"
 
@@ -16,8 +17,12 @@ std::wstring textOf(HWND control) {
 }
 
 // Every text the client hands the window came from this window's own controls or clipboard, read as
-// valid Unicode, so it converts back.
-std::wstring wide(const std::string& utf8) { return pakto::utf16FromUtf8(utf8).value_or(std::wstring()); }
+// valid Unicode, so it converts back. The client's line breaks are LF, the edit control's CR LF.
+std::wstring wide(const std::string& utf8) {
+    return pakto::withWindowsLineBreaks(pakto::utf16FromUtf8(utf8).value_or(std::wstring()));
+}
+
+std::optional<std::string> narrow(const std::wstring& utf16) { return pakto::utf16ToUtf8(pakto::withLineFeeds(utf16)); }
 
 bool controlIsDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -82,7 +87,7 @@ std::optional<Field> ChatWindow::fieldOf(HWND control) const {
 
 HWND ChatWindow::controlOf(Field field) const { return field == Field::Search ? search_ : message_; }
 
-std::optional<std::string> ChatWindow::text(Field field) const { return pakto::utf16ToUtf8(textOf(controlOf(field))); }
+std::optional<std::string> ChatWindow::text(Field field) const { return narrow(textOf(controlOf(field))); }
 
 void ChatWindow::setText(Field field, const std::string& text) { SetWindowTextW(controlOf(field), wide(text).c_str()); }
 
@@ -98,7 +103,7 @@ void ChatWindow::focus(Field field) { SetFocus(controlOf(field)); }
 
 // A clipboard without text, or held by another program past the reader's retries, pastes nothing.
 std::optional<std::string> ChatWindow::clipboardText() {
-    return pakto::utf16ToUtf8(pakto::clipboardUnicodeText(window_).value_or(std::wstring()));
+    return narrow(pakto::clipboardUnicodeText(window_).value_or(std::wstring()));
 }
 
 void ChatWindow::stayBusy(std::chrono::milliseconds busy) { Sleep(static_cast<DWORD>(busy.count())); }

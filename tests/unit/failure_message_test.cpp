@@ -208,6 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "按下 Ctrl+V 后 10 秒内，微信一直没有读取剪贴板：粘贴的文字“你好”没有被微信取走。"
                  "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
                  "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。"},
+        // A message of several lines is named by its first line, so the sentence stays one paragraph.
+        KindCase{"PasteNotReadOfSeveralLines", AutomationError::pasteNotRead("通知\n周六"), FailureKind::PasteNotRead,
+                 false,
+                 "按下 Ctrl+V 后 10 秒内，微信一直没有读取剪贴板：粘贴的文字“通知……”没有被微信取走。"
+                 "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
+                 "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。"},
         KindCase{"ClientElevated", AutomationError(ClientElevated{}, "rights"), FailureKind::ClientElevated, false,
                  "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
                  "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"

@@ -42,11 +42,12 @@ TEST_F(Window, BuiltAsTheFormSays) {
         {"checkBox_left", "QCheckBox", 25, "是否将微信主窗口吸附到屏幕左侧"},
         {"checkBox_send_hotkey", "QCheckBox", 25, "是否将微信发送快捷键设置为Ctrl+Enter"},
         {"checkBox_add_name", "QCheckBox", 25, "是否自动在发送内容前添加名字的后两位"},
+        {"checkBox_multi_line", "QCheckBox", 25, "一条消息可以有多行（消息之间空一行）"},
         {nullptr, "spacer", 0, nullptr},
         {nullptr, "buttons", 0, nullptr},
     };
-    ASSERT_EQ(form.verticalLayout->count(), 11);
-    for (int i = 0; i < 11; ++i) {
+    ASSERT_EQ(form.verticalLayout->count(), 12);
+    for (int i = 0; i < 12; ++i) {
         QLayoutItem* item = form.verticalLayout->itemAt(i);
         if (!rows[i].name && item->layout()) {
             // 「发送信息」 wide, 「停止发送」 beside it; only the stop is open during a batch.
@@ -199,6 +200,7 @@ TEST_F(Window, TabAndShiftTabWalkTheFormInReadingOrderFromTheContactEditorAndWra
                                       form.checkBox_left,
                                       form.checkBox_send_hotkey,
                                       form.checkBox_add_name,
+                                      form.checkBox_multi_line,
                                       form.btn_send};
     for (std::size_t i = 0; i < chain.size(); ++i) {
         QWidget* next = chain[(i + 1) % chain.size()];

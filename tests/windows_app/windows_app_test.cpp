@@ -271,6 +271,39 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
 
+// A notice of four lines, with the fifth box ticked, reaches each of three chats of the Win32 stand-in
+// as one message with its line breaks, the name once before it: the clipboard's CR LF are the edit
+// control's line breaks.
+TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    const std::string notice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
+    std::vector<FormWidget> boxes = kAllFourBoxes;
+    boxes.push_back(FormWidget::SeveralLinesBox);
+    form().send("张小明\n李雷\n王芳", notice, boxes);
+
+    EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"),
+                ::testing::HasSubstr(R"(["张小明", "李雷", "王芳"])"));
+    EXPECT_THAT(
+        tool_->readLine(kReplyLimit).value_or("(no line)"),
+        ::testing::HasSubstr(R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。"])"));
+
+    const std::vector<std::string> expected = concatenated({
+        repliesForContact(std::nullopt, "张小明", {"小明 " + notice}),
+        repliesForContact("张小明", "李雷", {"李雷 " + notice}),
+        repliesForContact("李雷", "王芳", {"王芳 " + notice}),
+    });
+    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+    std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
+    const std::vector<Reply> replies = readTranscript(transcript_);
+    EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
+    expectChoreographyGaps(replies, kSlackMs);
+    saveScreenshot(artefactPath(name_ + "-notice.png"));
+
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
 TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());

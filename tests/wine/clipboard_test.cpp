@@ -55,6 +55,19 @@ TEST(WindowsClipboard, HoldsTheTextAtOnceAsUtf16) {
     }
 }
 
+// A message of several lines reaches a client's input with Windows' own line breaks, and is still the
+// tool's text when read back.
+TEST(WindowsClipboard, HoldsAMessageOfSeveralLinesWithWindowsLineBreaks) {
+    pakto::WindowsDesktop desktop;
+    desktop.setClipboardText("通知\n周六\n\n王老师");
+    {
+        ClipboardReader reader;
+        ASSERT_TRUE(reader.opened());
+        EXPECT_EQ(reader.text(), L"通知\r\n周六\r\n\r\n王老师");
+    }
+    EXPECT_EQ(desktop.clipboardText(), "通知\n周六\n\n王老师");
+}
+
 // The text is handed over when a program first asks for it: that read is seen, with its time, and the
 // ones after it are Windows' own. The tool's own rendering is no write by another program.
 TEST(WindowsClipboard, SeesTheFirstReadOfEachTextAndWhenItCame) {

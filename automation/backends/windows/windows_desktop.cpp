@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "line_breaks.h"
 #include "windows_clipboard.h"
 #include "windows_display_watch.h"
 #include "windows_failure.h"
@@ -91,8 +92,10 @@ HWND WindowsDesktop::clipboardOwner() {
     return owner_->window();
 }
 
+// A message of several lines goes out with Windows' own line breaks, which a client's input takes as
+// such; read back, they are the automation's again, so a text is still seen as the one written.
 void WindowsDesktop::setClipboardText(const std::string& utf8) {
-    const std::wstring text = utf8ToUtf16(utf8);
+    const std::wstring text = withWindowsLineBreaks(utf8ToUtf16(utf8));
     const HWND owner = clipboardOwner();
     owner_->willOffer(text);
     offerTextOnClipboard(owner, text);
@@ -113,7 +116,7 @@ ClipboardReads WindowsDesktop::clipboardReads() { return {owner_ ? owner_->rende
 std::optional<std::string> WindowsDesktop::clipboardText() {
     const std::optional<std::wstring> text = clipboardUnicodeText(clipboardOwner());
     if (!text) return std::nullopt;
-    return utf16ToUtf8(*text);
+    return utf16ToUtf8(withLineFeeds(*text));
 }
 
 ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }

@@ -20,6 +20,7 @@ enum class FormWidget {
     ClientSnappedLeftBox,
     SendHotkeyBox,
     NameBox,
+    SeveralLinesBox,
     SendButton,
 };
 inline const std::vector<FormWidget> kAllFourBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,

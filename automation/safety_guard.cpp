@@ -41,23 +41,23 @@ void SafetyGuard::whileHolding() {
     checkKeyReadings(false);
 }
 
-// The corner, the focus, the modifiers and the clipboard, checked in that order as if each were read
-// just before its check. A foreground read again after a pause to settle is read later than the
-// readings after it, so those are read again once it has settled.
+// The corner, the focus (its application, then its window), the modifiers and the clipboard, checked
+// in that order as if each were read just before its check. A foreground read again after a pause to
+// settle is read later than the readings after it, so those are read again once it has settled.
 void SafetyGuard::checkKeyReadings(bool withClipboard) {
     KeyCheckReadings now = together_.readKeyChecks({focusLocked_, withClipboard && watched_.has_value()});
     checkCorner(now.pointer);
     if (focusLocked_) {
         const ApplicationId first = now.activeApplication;
         checkFocusOf(settled(first));
-        if (first == 0) {
+        const bool windowReadAgain = windowLocked_ && checkFocusedWindow();
+        if (first == 0 || windowReadAgain) {
             now.modifiers = watch_.modifiersDown();
             if (withClipboard && watched_) now.clipboardStillOurs = clipboard_.clipboardStillOurs();
         }
     }
     checkModifiers(now.modifiers);
     if (withClipboard) checkClipboard(now.clipboardStillOurs);
-    if (windowLocked_) checkFocusedWindow();
 }
 
 // A click that brought the tool itself forward found the tool's window over the client's point: the
@@ -65,6 +65,7 @@ void SafetyGuard::checkKeyReadings(bool withClipboard) {
 void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
+    windowLocked_ = false;
     checkSameClient();
     if (focusOwner_ == windows_.ownApplication())
         throw AutomationError(FocusLost{}, "the click brought the tool itself forward");
@@ -120,20 +121,16 @@ void SafetyGuard::checkClientWindow() {
 // The application check before it has already stopped for the tool's own window and for another
 // program's; what is left is another window of the client's own program, or the foreground changing
 // hands again since that check.
-void SafetyGuard::checkFocusedWindow() {
-    const WindowId active = settledActiveWindow();
-    if (active == clientWindow_) return;
-    throw AutomationError(OtherWindowFocused{active ? windows_.describeWindow(active) : WindowDescription{}},
-                          "another window holds the focus after the chat opened");
-}
-
-WindowId SafetyGuard::settledActiveWindow() {
+bool SafetyGuard::checkFocusedWindow() {
     WindowId active = windows_.activeWindow();
-    for (int reread = 0; active != clientWindow_ && reread < kForegroundRereads; ++reread) {
+    if (active == clientWindow_) return false;
+    for (int reread = 0; reread < kForegroundRereads; ++reread) {
         clock_.sleepUntil(clock_.now() + kForegroundSettle);
         active = windows_.activeWindow();
+        if (active == clientWindow_) return true;
     }
-    return active;
+    throw AutomationError(OtherWindowFocused{active ? windows_.describeWindow(active) : WindowDescription{}},
+                          "another window holds the focus after the chat opened");
 }
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {

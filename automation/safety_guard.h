@@ -74,9 +74,10 @@ public:
     // of the contact. Until lockToClientWindow the focus may move among the client's own windows, as
     // the search shows its hits in a pop-up of its own.
     void lockFocusToActiveApplication();
-    // The chat is open: until the turn ends, every key must reach the client window itself. Any other
-    // window holding the focus then (a dialog or notice of the client's, a chat of its own) stops the
-    // batch before the key (OtherWindowFocused), naming that window.
+    // The chat is open: until the turn ends or the next click locks the focus afresh, every key must
+    // reach the client window itself. Any other window holding the focus then (a dialog or notice of
+    // the client's, a chat of its own) stops the batch before the key (OtherWindowFocused), naming that
+    // window. It narrows the focus lock: keys sent with no lock are held to no window.
     void lockToClientWindow() { windowLocked_ = true; }
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
@@ -109,10 +110,9 @@ private:
     void checkClipboard(bool stillOurs);
     void checkSameClient();
     void checkClientWindow();
-    void checkFocusedWindow();
-    // The window in front as read, or where it is another of the client's own, as read again while the
-    // foreground settles: a pop-up may still be handing the focus back.
-    WindowId settledActiveWindow();
+    // The window in front must be the client window: where it is another, it is read again while the
+    // foreground settles, as a pop-up may still be handing the focus back. True when it was read again.
+    bool checkFocusedWindow();
     AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication() { return settled(windows_.activeApplication()); }
     // `active` as read, or where no window held the foreground, as read again until one does.

@@ -8,6 +8,7 @@
 
 #include "automation_error.h"
 #include "choreography.h"
+#include "myfuction.h"
 #include "recording_desktop.h"
 #include "stop_fixture.h"
 
@@ -137,6 +138,24 @@ TEST(Stop, UntilTheChatOpensTheFocusMayMoveAmongTheClientsOwnWindows) {
     QStringList log;
     EXPECT_FALSE(stopOf(recording.automation, kBatch, log));
     EXPECT_EQ(log.size(), 2);
+}
+
+// The operations run one by one, with no batch around them: each click starts a contact afresh, so the
+// next search may show its pop-up again until its Enter.
+TEST(Stop, EachClickLetsTheNextSearchMoveTheFocusAmongTheClientsOwnWindows) {
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
+    myfuction::return_wechat_window(recording.automation);
+    myfuction::wechat_search(recording.automation, "A");
+    myfuction::wechat_send(recording.automation, "m1");
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "clipboard B")
+            desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        if (what == "up Enter") desktop.activate(RecordingDesktop::kClientApplication);
+    };
+    myfuction::return_wechat_window(recording.automation);
+    EXPECT_NO_THROW(myfuction::wechat_search(recording.automation, "B"));
+    EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m2"));
 }
 
 // From the Enter that opens the chat on, a window of the client's own program that holds the focus (a

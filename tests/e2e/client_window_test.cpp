@@ -164,6 +164,16 @@ TEST_F(ClientWindowTest, AnotherWindowTakingTheFocusBetweenTheCtrlAndTheVOfAPast
     expectNoVAfterTheCtrl([](Display* display, Window other) { focusWindow(display, other); });
 }
 
+// The same for a window of the client's own program, as a dialog it opens right then: the client's
+// application still holds the focus, but not its window.
+TEST_F(ClientWindowTest, AWindowOfTheClientsOwnProgramTakingTheFocusBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
+    const Window client = standinWindow();
+    expectNoVAfterTheCtrl([client](Display* display, Window other) {
+        joinProgramOf(display, client, other);
+        focusWindow(display, other);
+    });
+}
+
 // The user's own hands between the Ctrl and the V, typed or moved through XTEST as the tool's own keys
 // are: a Shift held down, the pointer pushed into a corner. Each is seen at once, though the tool's own
 // presses around it are not counted as input.

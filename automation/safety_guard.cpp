@@ -1,5 +1,7 @@
 #include "safety_guard.h"
 
+#include <utility>
+
 #include "automation_error.h"
 #include "held_input.h"
 #include "monitor_layout.h"
@@ -120,7 +122,7 @@ void SafetyGuard::checkClientWindow() {
 
 // The application check before it has already stopped for the tool's own window and for another
 // program's; what is left is another window of the client's own program, or the foreground changing
-// hands again since that check.
+// hands again since that check, which that check tells as it would have told it.
 bool SafetyGuard::checkFocusedWindow() {
     WindowId active = windows_.activeWindow();
     if (active == clientWindow_) return false;
@@ -129,7 +131,9 @@ bool SafetyGuard::checkFocusedWindow() {
         active = windows_.activeWindow();
         if (active == clientWindow_) return true;
     }
-    throw AutomationError(OtherWindowFocused{active ? windows_.describeWindow(active) : WindowDescription{}},
+    WindowDescription focused = active ? windows_.describeWindow(active) : WindowDescription{};
+    checkFocusOf(focused.application);
+    throw AutomationError(OtherWindowFocused{std::move(focused)},
                           "another window holds the focus after the chat opened");
 }
 

@@ -10,6 +10,7 @@
 #include "choreography.h"
 #include "myfuction.h"
 #include "recording_desktop.h"
+#include "safety_guard.h"
 #include "stop_fixture.h"
 
 namespace pakto::test {
@@ -195,6 +196,39 @@ TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKe
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name << ": not one key after it came";
         EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+// Once the chat is open, a window of the client's own in front is read again while it may still be
+// handing the focus back; what came forward meanwhile is told as it would be at any other key: the
+// tool's own window is the user's stop, another program's or none the focus lost.
+TEST(Stop, WhatCameForwardWhileTheClientsOtherWindowSettledIsToldAsItselfBeforeTheKey) {
+    const struct {
+        const char* name;
+        WindowId meanwhile;
+        FailureKind kind;
+    } cases[] = {
+        {"the dialog stays", RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1),
+         FailureKind::OtherWindowFocused},
+        {"the user clicks the tool's window", RecordingDesktop::kOwnWindow, FailureKind::UserStop},
+        {"another program's window", RecordingDesktop::mainWindowOf(77), FailureKind::FocusLost},
+        {"no window", 0, FailureKind::FocusLost},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
+        SafetyGuard& guard = recording.automation.guard();
+        guard.lockFocusToActiveApplication();
+        guard.lockToClientWindow();
+        desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        desktop.duringWait = [&] { desktop.activateWindow(c.meanwhile); };
+        std::optional<FailureKind> stopped;
+        try {
+            guard.beforeKeys();
+        } catch (const AutomationError& e) {
+            stopped = e.kind();
+        }
+        EXPECT_EQ(stopped, c.kind) << c.name;
     }
 }
 

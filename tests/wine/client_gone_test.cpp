@@ -101,11 +101,11 @@ TEST_F(WindowsClient, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
     DeleteFileW(secondTranscript.c_str());
 }
 
-// Right after 乙二's chat opened, the client shows a dialog of its own, an owned window that takes the
+// As soon as 乙二's chat opened, the client shows a dialog of its own, an owned window that takes the
 // keyboard focus, as a real client's notice does: the same process, another window. Not one of 乙二's
 // keys may reach it; the first contact, before the dialog, is served whole.
 TEST_F(WindowsClient, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
-    const StandInProcess client{clientTranscript, L"", L"", {L"--dialog-after-open", L"乙二"}};
+    const StandInProcess client{clientTranscript, L"", L"", {L"--dialog-after-open", L"乙二:0"}};
     pointerToMiddle();
     myfuction::check_ready(automation);
 

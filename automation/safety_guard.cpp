@@ -52,6 +52,7 @@ void SafetyGuard::checkKeyReadings(bool withClipboard) {
     if (focusLocked_) {
         const ApplicationId first = now.activeApplication;
         checkFocusOf(settled(first));
+        if (!windowLocked_) noteSearchWindow();
         const bool windowReadAgain = windowLocked_ && checkFocusedWindow();
         if (first == 0 || windowReadAgain) {
             now.modifiers = watch_.modifiersDown();
@@ -68,6 +69,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
     windowLocked_ = false;
+    searchWindow_ = 0;
     checkSameClient();
     if (focusOwner_ == windows_.ownApplication())
         throw AutomationError(FocusLost{}, "the click brought the tool itself forward");
@@ -79,6 +81,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
 void SafetyGuard::endContactTurn() {
     focusLocked_ = false;
     windowLocked_ = false;
+    searchWindow_ = 0;
     watched_.reset();
 }
 
@@ -133,8 +136,15 @@ bool SafetyGuard::checkFocusedWindow() {
     }
     WindowDescription focused = active ? windows_.describeWindow(active) : WindowDescription{};
     checkFocusOf(focused.application);
-    throw AutomationError(OtherWindowFocused{std::move(focused)},
+    throw AutomationError(OtherWindowFocused{std::move(focused), active == searchWindow_},
                           "another window holds the focus after the chat opened");
+}
+
+// Until the chat is open another window of the client's may take the search's keys, as its pop-up
+// would; the last one that did is kept, so that a stop on it later does not say it got no key.
+void SafetyGuard::noteSearchWindow() {
+    const WindowId active = windows_.activeWindow();
+    if (active != clientWindow_) searchWindow_ = active;
 }
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {

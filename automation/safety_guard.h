@@ -113,6 +113,7 @@ private:
     // The window in front must be the client window: where it is another, it is read again while the
     // foreground settles, as a pop-up may still be handing the focus back. True when it was read again.
     bool checkFocusedWindow();
+    void noteSearchWindow();
     AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication() { return settled(windows_.activeApplication()); }
     // `active` as read, or where no window held the foreground, as read again until one does.
@@ -127,6 +128,7 @@ private:
     const HeldInput& held_;
     bool focusLocked_ = false;
     bool windowLocked_ = false;
+    WindowId searchWindow_ = 0;  // another window of the client's that held the focus at a key of the search
     ApplicationId focusOwner_ = 0;
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
     WindowId clientWindow_ = 0;      // 0 until named at the client's point or learnt by the first lock

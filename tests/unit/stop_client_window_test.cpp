@@ -161,7 +161,8 @@ TEST(Stop, EachClickLetsTheNextSearchMoveTheFocusAmongTheClientsOwnWindows) {
 
 // From the Enter that opens the chat on, a window of the client's own program that holds the focus (a
 // dialog, a notice, a pop-up that kept it) stops the batch before the next key: that key and every one
-// after it would go into that window. The stop names the window and how many messages went out.
+// after it would go into that window. The stop names the window and how many messages went out, and
+// whether that window already held the focus at a key of the search, which may have gone into it.
 TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey) {
     struct Case {
         const char* name;
@@ -169,28 +170,36 @@ TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKe
         int occurrence;       // at its how-manieth occurrence in the batch
         std::string lastEvent;
         int sentOfB;
+        bool hadSearchKeys;
+        std::string popUpFrom = {};  // the search's pop-up holds the focus from this event on until then
     };
     const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false};
     // "up Enter" ends the search's Enter and each Ctrl+Enter: A's search, A's three messages, then B's.
     const Case cases[] = {
-        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0},
-        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1},
-        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0},
+        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0, false},
+        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1, false},
+        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0, true},
+        {"a dialog in place of the search's pop-up as B's chat opened", "up Enter", 5, "up Enter", 0, false,
+         "clipboard B"},
     };
     const WindowId dialog = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    const WindowId popUp = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 2);
     for (const auto& c : cases) {
         test::RecordingContext recording;
         RecordingDesktop& desktop = recording.desktop;
         int seen = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+            if (what == c.popUpFrom) desktop.activateWindow(popUp);
             if (what == c.comesAt && ++seen == c.occurrence) desktop.activateWindow(dialog);
         };
         QStringList log;
         const auto stop = stopOf(recording.automation, batch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
-        EXPECT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
-        EXPECT_EQ(std::get<OtherWindowFocused>(stop->failure()).focused.title, "微信窗口 201") << c.name;
+        ASSERT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
+        const auto& other = std::get<OtherWindowFocused>(stop->failure());
+        EXPECT_EQ(other.focused.title, "微信窗口 201") << c.name;
+        EXPECT_EQ(other.hadSearchKeys, c.hadSearchKeys) << c.name;
         EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
         EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfB) << c.name;
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;

@@ -114,10 +114,14 @@ TEST_F(WindowsClient, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
 
     EXPECT_EQ(desktop.describeWindow(desktop.activeWindow()).title, "替身客户端 – 提示");
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
-    EXPECT_EQ(repliesToKeys(clientTranscript),
-              (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一",
-                                        "search-focus @甲一", "paste @甲一", "open @乙二", "dialog @乙二"}))
-        << "no key after the dialog came, in the dialog or in the chat";
+    std::vector<std::string> replies{"search-focus @-",    "paste @-",    "open @甲一", "paste @甲一", "send @甲一",
+                                     "search-focus @甲一", "paste @甲一", "open @乙二", "dialog @乙二"};
+    EXPECT_EQ(repliesToKeys(clientTranscript), replies) << "no key after the dialog came, in the dialog or in the chat";
+    // The other side of that check: a key that does reach the dialog is recorded.
+    desktop.pressKey(pakto::Key::A);
+    desktop.releaseKey(pakto::Key::A);
+    replies.push_back("dialog-key @乙二");
+    EXPECT_EQ(repliesToKeys(clientTranscript), replies);
 }
 
 // The status bar and the boxes name the client by its window's title and its program's image.

@@ -89,11 +89,14 @@ struct ClientGone {
     static constexpr FailureKind kKind = FailureKind::ClientGone;
     WindowDescription cameForward;  // empty when no window came forward
 };
-// Once a contact's chat was open, another window held the keyboard focus before the next key: a
-// dialog, a notice or a chat window of the client's own program, or any other program's window.
+// Once a contact's chat was open, another window of the client's own program held the keyboard focus
+// before the next key: a dialog, a notice or a chat window of its own.
 struct OtherWindowFocused {
     static constexpr FailureKind kKind = FailureKind::OtherWindowFocused;
-    WindowDescription focused;  // empty when it had gone by the time it was named
+    WindowDescription focused;
+    // It already held the focus at a key of the contact's search (the pop-up's place): that key, the
+    // Enter too, may have gone into it, and the chat may not have opened.
+    bool hadSearchKeys = false;
 };
 // Before the first click, the tool itself, the desktop or nothing lay at the client's point.
 struct NoClientAtPoint {

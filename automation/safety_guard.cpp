@@ -1,5 +1,7 @@
 #include "safety_guard.h"
 
+#include <utility>
+
 #include "automation_error.h"
 #include "held_input.h"
 #include "monitor_layout.h"
@@ -43,23 +45,24 @@ void SafetyGuard::whileHolding() {
     checkKeyReadings(false);
 }
 
-// The corner, the focus, the modifiers and the clipboard, checked in that order as if each were read
-// just before its check. A foreground read again after a pause to settle is read later than the
-// readings after it, so those are read again once it has settled.
+// The corner, the focus (its application, then its window), the modifiers and the clipboard, checked
+// in that order as if each were read just before its check. A foreground read again after a pause to
+// settle is read later than the readings after it, so those are read again once it has settled.
 void SafetyGuard::checkKeyReadings(bool withClipboard) {
     KeyCheckReadings now = together_.readKeyChecks({focusLocked_, withClipboard && watched_.has_value()});
     checkCorner(now.pointer);
     if (focusLocked_) {
         const ApplicationId first = now.activeApplication;
         checkFocusOf(settled(first));
-        if (first == 0) {
+        if (!windowLocked_) noteSearchWindow();
+        const bool windowReadAgain = windowLocked_ && checkFocusedWindow();
+        if (first == 0 || windowReadAgain) {
             now.modifiers = watch_.modifiersDown();
             if (withClipboard && watched_) now.clipboardStillOurs = clipboard_.clipboardStillOurs();
         }
     }
     checkModifiers(now.modifiers);
     if (withClipboard) checkClipboard(now.clipboardStillOurs);
-    if (windowLocked_) checkFocusedWindow();
 }
 
 // A click that brought the tool itself forward found the tool's window over the client's point: the
@@ -67,6 +70,8 @@ void SafetyGuard::checkKeyReadings(bool withClipboard) {
 void SafetyGuard::lockFocusToActiveApplication() {
     focusOwner_ = settledActiveApplication();
     focusLocked_ = true;
+    windowLocked_ = false;
+    searchWindow_ = 0;
     checkSameClient();
     if (focusOwner_ == windows_.ownApplication())
         throw AutomationError(FocusLost{}, "the click brought the tool itself forward");
@@ -78,6 +83,7 @@ void SafetyGuard::lockFocusToActiveApplication() {
 void SafetyGuard::endContactTurn() {
     focusLocked_ = false;
     windowLocked_ = false;
+    searchWindow_ = 0;
     watched_.reset();
 }
 
@@ -121,21 +127,26 @@ void SafetyGuard::checkClientWindow() {
 
 // The application check before it has already stopped for the tool's own window and for another
 // program's; what is left is another window of the client's own program, or the foreground changing
-// hands again since that check.
-void SafetyGuard::checkFocusedWindow() {
-    const WindowId active = settledActiveWindow();
-    if (active == clientWindow_) return;
-    throw AutomationError(OtherWindowFocused{active ? windows_.describeWindow(active) : WindowDescription{}},
+// hands again since that check, which that check tells as it would have told it.
+bool SafetyGuard::checkFocusedWindow() {
+    WindowId active = windows_.activeWindow();
+    if (active == clientWindow_) return false;
+    for (int reread = 0; reread < kForegroundRereads; ++reread) {
+        clock_.sleepUntil(clock_.now() + kForegroundSettle);
+        active = windows_.activeWindow();
+        if (active == clientWindow_) return true;
+    }
+    WindowDescription focused = active ? windows_.describeWindow(active) : WindowDescription{};
+    checkFocusOf(focused.application);
+    throw AutomationError(OtherWindowFocused{std::move(focused), active == searchWindow_},
                           "another window holds the focus after the chat opened");
 }
 
-WindowId SafetyGuard::settledActiveWindow() {
-    WindowId active = windows_.activeWindow();
-    for (int reread = 0; active != clientWindow_ && reread < kForegroundRereads; ++reread) {
-        clock_.sleepUntil(clock_.now() + kForegroundSettle);
-        active = windows_.activeWindow();
-    }
-    return active;
+// Until the chat is open another window of the client's may take the search's keys, as its pop-up
+// would; the last one that did is kept, so that a stop on it later does not say it got no key.
+void SafetyGuard::noteSearchWindow() {
+    const WindowId active = windows_.activeWindow();
+    if (active != clientWindow_) searchWindow_ = active;
 }
 
 AutomationError SafetyGuard::clientGone(const std::string& detail) {

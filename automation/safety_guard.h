@@ -75,9 +75,10 @@ public:
     // of the contact. Until lockToClientWindow the focus may move among the client's own windows, as
     // the search shows its hits in a pop-up of its own.
     void lockFocusToActiveApplication();
-    // The chat is open: until the turn ends, every key must reach the client window itself. Any other
-    // window holding the focus then (a dialog or notice of the client's, a chat of its own) stops the
-    // batch before the key (OtherWindowFocused), naming that window.
+    // The chat is open: until the turn ends or the next click locks the focus afresh, every key must
+    // reach the client window itself. Any other window holding the focus then (a dialog or notice of
+    // the client's, a chat of its own) stops the batch before the key (OtherWindowFocused), naming that
+    // window. It narrows the focus lock: keys sent with no lock are held to no window.
     void lockToClientWindow() { windowLocked_ = true; }
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
@@ -110,10 +111,10 @@ private:
     void checkClipboard(bool stillOurs);
     void checkSameClient();
     void checkClientWindow();
-    void checkFocusedWindow();
-    // The window in front as read, or where it is another of the client's own, as read again while the
-    // foreground settles: a pop-up may still be handing the focus back.
-    WindowId settledActiveWindow();
+    // The window in front must be the client window: where it is another, it is read again while the
+    // foreground settles, as a pop-up may still be handing the focus back. True when it was read again.
+    bool checkFocusedWindow();
+    void noteSearchWindow();
     AutomationError clientGone(const std::string& detail);
     ApplicationId settledActiveApplication() { return settled(windows_.activeApplication()); }
     // `active` as read, or where no window held the foreground, as read again until one does.
@@ -128,6 +129,7 @@ private:
     const HeldInput& held_;
     bool focusLocked_ = false;
     bool windowLocked_ = false;
+    WindowId searchWindow_ = 0;  // another window of the client's that held the focus at a key of the search
     ApplicationId focusOwner_ = 0;
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
     WindowId clientWindow_ = 0;      // 0 until named at the client's point or learnt by the first lock

@@ -13,12 +13,17 @@ namespace pakto::standin {
 
 namespace {
 
-// "Ctrl+V", "Return"; a modifier alone by its own name.
+// "Ctrl+V", "Return"; a modifier alone by its own name ("Ctrl"), which a key sequence cannot spell.
 std::string keyName(const QKeyEvent* event) {
     const int key = event->key();
-    const bool modifierAlone =
-        key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
-    const int modifiers = modifierAlone ? 0 : static_cast<int>(event->modifiers() & ~Qt::KeypadModifier);
+    switch (key) {
+        case Qt::Key_Control: return "Ctrl";
+        case Qt::Key_Shift: return "Shift";
+        case Qt::Key_Alt: return "Alt";
+        case Qt::Key_Meta: return "Meta";
+        default: break;
+    }
+    const int modifiers = static_cast<int>(event->modifiers() & ~Qt::KeypadModifier);
     return QKeySequence(modifiers | key).toString(QKeySequence::PortableText).toStdString();
 }
 

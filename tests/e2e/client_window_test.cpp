@@ -115,12 +115,18 @@ TEST_F(ClientDialogTest, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
     waitForVisibleWindowTitled("发送中断");
     saveScreenshot(testArtefact("stop-box.png"));
     pressOnBox("发送中断", {"Return"});
-    EXPECT_THAT(transcriptAfterQuietSecond(),
-                ElementsAreArray(concatenated({repliesForContact(std::nullopt, "甲一", outgoing("甲一")),
-                                               repliesForContact("甲一", "乙二", {}),
-                                               {"dialog @乙二 \"Pakto 演练用客户端 – 提示\""}})))
+    const std::vector<std::string> stopped = transcriptAfterQuietSecond();
+    EXPECT_THAT(stopped, ElementsAreArray(concatenated({repliesForContact(std::nullopt, "甲一", outgoing("甲一")),
+                                                        repliesForContact("甲一", "乙二", {}),
+                                                        {"dialog @乙二 \"Pakto 演练用客户端 – 提示\""}})))
         << "no key after the dialog came, in the dialog or in the chat";
     EXPECT_EQ(heldKeysAndButtons(), "");
+    // The other side of that check: a key that does reach the dialog, the user's own here, is recorded.
+    xdotool({"windowfocus", "--sync", std::to_string(waitForVisibleWindowTitled("Pakto 演练用客户端 – 提示"))});
+    xdotool({"key", "ctrl+a"});
+    const std::vector<std::string> got = describe(waitForReplyCount(transcriptPath(), 2 + stopped.size(), kReplyLimit));
+    EXPECT_THAT(std::vector<std::string>(got.begin() + static_cast<std::ptrdiff_t>(stopped.size()), got.end()),
+                ElementsAreArray({"dialog-key @乙二 \"Ctrl\"", "dialog-key @乙二 \"Ctrl+A\""}));
     closeAndExpectExitZero();
 }
 
@@ -162,6 +168,16 @@ TEST_F(ClientWindowTest, EscBetweenTheCtrlAndTheVOfAPasteKeepsTheVFromGoingOut) 
 
 TEST_F(ClientWindowTest, AnotherWindowTakingTheFocusBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
     expectNoVAfterTheCtrl([](Display* display, Window other) { focusWindow(display, other); });
+}
+
+// The same for a window of the client's own program, as a dialog it opens right then: the client's
+// application still holds the focus, but not its window.
+TEST_F(ClientWindowTest, AWindowOfTheClientsOwnProgramTakingTheFocusBetweenTheCtrlAndTheVOfAPasteGetsNoV) {
+    const Window client = standinWindow();
+    expectNoVAfterTheCtrl([client](Display* display, Window other) {
+        joinProgramOf(display, client, other);
+        focusWindow(display, other);
+    });
 }
 
 // The user's own hands between the Ctrl and the V, typed or moved through XTEST as the tool's own keys

@@ -1,6 +1,7 @@
 #include "key_moment.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -67,6 +68,21 @@ void tapEscape(Display* display) {
 
 void focusWindow(Display* display, Window window) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void joinProgramOf(Display* display, Window of, Window window) {
+    const Atom pid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, of, pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &value) !=
+            Success ||
+        count != 1)
+        throw std::runtime_error("the window names no process");
+    XChangeProperty(display, window, pid, XA_CARDINAL, 32, PropModeReplace, value, 1);
+    XFree(value);
     XSync(display, False);
 }
 

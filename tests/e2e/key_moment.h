@@ -40,6 +40,9 @@ private:
 // Actions for KeyMoment: a tap of Esc through XTEST, as xdotool sends it; the focus given to `window`.
 void tapEscape(Display* display);
 void focusWindow(Display* display, Window window);
+// `window` made one of the program that owns `of`: it carries the same process id (_NET_WM_PID), as a
+// dialog that program opens does.
+void joinProgramOf(Display* display, Window of, Window window);
 
 // A plain window of the test's own that counts the key presses it receives, for a window that takes
 // the focus from the client: what the tool typed after that would land here.

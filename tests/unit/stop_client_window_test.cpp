@@ -8,7 +8,9 @@
 
 #include "automation_error.h"
 #include "choreography.h"
+#include "myfuction.h"
 #include "recording_desktop.h"
+#include "safety_guard.h"
 #include "stop_fixture.h"
 
 namespace pakto::test {
@@ -139,9 +141,28 @@ TEST(Stop, UntilTheChatOpensTheFocusMayMoveAmongTheClientsOwnWindows) {
     EXPECT_EQ(log.size(), 2);
 }
 
+// The operations run one by one, with no batch around them: each click starts a contact afresh, so the
+// next search may show its pop-up again until its Enter.
+TEST(Stop, EachClickLetsTheNextSearchMoveTheFocusAmongTheClientsOwnWindows) {
+    test::RecordingContext recording;
+    RecordingDesktop& desktop = recording.desktop;
+    myfuction::return_wechat_window(recording.automation);
+    myfuction::wechat_search(recording.automation, "A");
+    myfuction::wechat_send(recording.automation, "m1");
+    desktop.beforeEvent = [&](const std::string& what) {
+        if (what == "clipboard B")
+            desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        if (what == "up Enter") desktop.activate(RecordingDesktop::kClientApplication);
+    };
+    myfuction::return_wechat_window(recording.automation);
+    EXPECT_NO_THROW(myfuction::wechat_search(recording.automation, "B"));
+    EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m2"));
+}
+
 // From the Enter that opens the chat on, a window of the client's own program that holds the focus (a
 // dialog, a notice, a pop-up that kept it) stops the batch before the next key: that key and every one
-// after it would go into that window. The stop names the window and how many messages went out.
+// after it would go into that window. The stop names the window and how many messages went out, and
+// whether that window already held the focus at a key of the search, which may have gone into it.
 TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey) {
     struct Case {
         const char* name;
@@ -149,33 +170,74 @@ TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKe
         int occurrence;       // at its how-manieth occurrence in the batch
         std::string lastEvent;
         int sentOfB;
+        bool hadSearchKeys;
+        std::string popUpFrom = {};  // the search's pop-up holds the focus from this event on until then
     };
     const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false};
     // "up Enter" ends the search's Enter and each Ctrl+Enter: A's search, A's three messages, then B's.
     const Case cases[] = {
-        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0},
-        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1},
-        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0},
+        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0, false},
+        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1, false},
+        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0, true},
+        {"a dialog in place of the search's pop-up as B's chat opened", "up Enter", 5, "up Enter", 0, false,
+         "clipboard B"},
     };
     const WindowId dialog = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    const WindowId popUp = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 2);
     for (const auto& c : cases) {
         test::RecordingContext recording;
         RecordingDesktop& desktop = recording.desktop;
         int seen = 0;
         desktop.beforeEvent = [&](const std::string& what) {
             if (what == "button down") desktop.activate(RecordingDesktop::kClientApplication);
+            if (what == c.popUpFrom) desktop.activateWindow(popUp);
             if (what == c.comesAt && ++seen == c.occurrence) desktop.activateWindow(dialog);
         };
         QStringList log;
         const auto stop = stopOf(recording.automation, batch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
-        EXPECT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
-        EXPECT_EQ(std::get<OtherWindowFocused>(stop->failure()).focused.title, "微信窗口 201") << c.name;
+        ASSERT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
+        const auto& other = std::get<OtherWindowFocused>(stop->failure());
+        EXPECT_EQ(other.focused.title, "微信窗口 201") << c.name;
+        EXPECT_EQ(other.hadSearchKeys, c.hadSearchKeys) << c.name;
         EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
         EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfB) << c.name;
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name << ": not one key after it came";
         EXPECT_TRUE(desktop.held().empty()) << c.name;
+    }
+}
+
+// Once the chat is open, a window of the client's own in front is read again while it may still be
+// handing the focus back; what came forward meanwhile is told as it would be at any other key: the
+// tool's own window is the user's stop, another program's or none the focus lost.
+TEST(Stop, WhatCameForwardWhileTheClientsOtherWindowSettledIsToldAsItselfBeforeTheKey) {
+    const struct {
+        const char* name;
+        WindowId meanwhile;
+        FailureKind kind;
+    } cases[] = {
+        {"the dialog stays", RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1),
+         FailureKind::OtherWindowFocused},
+        {"the user clicks the tool's window", RecordingDesktop::kOwnWindow, FailureKind::UserStop},
+        {"another program's window", RecordingDesktop::mainWindowOf(77), FailureKind::FocusLost},
+        {"no window", 0, FailureKind::FocusLost},
+    };
+    for (const auto& c : cases) {
+        test::RecordingContext recording;
+        RecordingDesktop& desktop = recording.desktop;
+        SafetyGuard& guard = recording.automation.guard();
+        guard.lockFocusToActiveApplication();
+        guard.lockToClientWindow();
+        desktop.activateWindow(RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1));
+        desktop.duringWait = [&] { desktop.activateWindow(c.meanwhile); };
+        std::optional<FailureKind> stopped;
+        try {
+            guard.beforeKeys();
+        } catch (const AutomationError& e) {
+            stopped = e.kind();
+        }
+        EXPECT_EQ(stopped, c.kind) << c.name;
     }
 }
 

@@ -26,6 +26,9 @@ TEST(Stop, TheFocusLockLastsOneContact) {
     // are not held to the last contact's client.
     recording.desktop.activate(77);
     EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m2"));
+    // Nor to its client window, once a search has opened a chat.
+    EXPECT_NO_THROW(myfuction::wechat_search(recording.automation, "C"));
+    EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m3"));
 }
 
 TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
@@ -172,7 +175,9 @@ TEST(Stop, AForegroundThatIsEmptyForAMomentIsReadAgainOnTheDesktopsClock) {
 }
 
 // The readings before a key are asked for together; where the foreground is read again after a pause
-// to settle, what the user did meanwhile is still seen before the key.
+// to settle, what the user did meanwhile is still seen before the key: whether no window was in front
+// at the first read, as while the activation passes on, or, once the chat is open, another window of
+// the client's own, as a pop-up still handing the focus back.
 TEST(Stop, AModifierOrAClipboardTakenWhileTheForegroundSettlesIsSeenBeforeTheKey) {
     const struct {
         const char* name;
@@ -183,25 +188,40 @@ TEST(Stop, AModifierOrAClipboardTakenWhileTheForegroundSettlesIsSeenBeforeTheKey
         {"another program copies", [](RecordingDesktop& d) { d.takeClipboard("别的内容"); },
          FailureKind::ClipboardChanged},
     };
-    for (const auto& c : cases) {
-        test::RecordingContext recording;
-        RecordingDesktop& desktop = recording.desktop;
-        SafetyGuard& guard = recording.automation.guard();
-        guard.lockFocusToActiveApplication();
-        desktop.setClipboardText("m1");
-        guard.watchClipboard("m1");
+    const WindowId popUp = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
+    const struct {
+        const char* name;
+        // What is in front at the first read, and how the client window comes back in the first pause.
+        std::function<void(RecordingDesktop&)> unsettle, settle;
+    } foregrounds[] = {
         // Two empty reads: the first pause to settle comes while the foreground is still empty.
-        desktop.blankForeground(2);
-        desktop.duringWait = [&] {
-            if (desktop.activeWindow() == 0) c.meanwhile(desktop);
-        };
-        std::optional<FailureKind> stopped;
-        try {
-            guard.beforeKeys();
-        } catch (const AutomationError& e) {
-            stopped = e.kind();
+        {"no window", [](RecordingDesktop& d) { d.blankForeground(2); }, [](RecordingDesktop&) {}},
+        {"the client's pop-up", [&](RecordingDesktop& d) { d.activateWindow(popUp); },
+         [](RecordingDesktop& d) { d.activate(RecordingDesktop::kClientApplication); }},
+    };
+    for (const auto& f : foregrounds) {
+        for (const auto& c : cases) {
+            test::RecordingContext recording;
+            RecordingDesktop& desktop = recording.desktop;
+            SafetyGuard& guard = recording.automation.guard();
+            guard.lockFocusToActiveApplication();
+            guard.lockToClientWindow();
+            desktop.setClipboardText("m1");
+            guard.watchClipboard("m1");
+            f.unsettle(desktop);
+            desktop.duringWait = [&] {
+                if (desktop.activeWindow() == RecordingDesktop::kClientWindow) return;
+                c.meanwhile(desktop);
+                f.settle(desktop);
+            };
+            std::optional<FailureKind> stopped;
+            try {
+                guard.beforeKeys();
+            } catch (const AutomationError& e) {
+                stopped = e.kind();
+            }
+            EXPECT_EQ(stopped, c.kind) << f.name << ", " << c.name;
         }
-        EXPECT_EQ(stopped, c.kind) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // The client's window gone in the middle of a batch, a second window of the client's own in its place,
-// and the shell's desktop at the client's point: in none of them may a key reach another window.
+// a dialog of the client's own after a chat opened, and the shell's desktop at the client's point: in
+// none of them may a key reach another window.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -98,6 +99,29 @@ TEST_F(WindowsClient, ASecondWindowOfTheClientAtItsPointGetsNotOneKey) {
                   (std::vector<std::string>{"search-focus @-", "paste @-", "open @甲一", "paste @甲一", "send @甲一"}));
     }
     DeleteFileW(secondTranscript.c_str());
+}
+
+// As soon as 乙二's chat opened, the client shows a dialog of its own, an owned window that takes the
+// keyboard focus, as a real client's notice does: the same process, another window. Not one of 乙二's
+// keys may reach it; the first contact, before the dialog, is served whole.
+TEST_F(WindowsClient, ADialogOfTheClientAfterAChatOpensGetsNotOneKey) {
+    const StandInProcess client{clientTranscript, L"", L"", {L"--dialog-after-open", L"乙二:0"}};
+    pointerToMiddle();
+    myfuction::check_ready(automation);
+
+    ASSERT_EQ(serve(automation, "甲一", "一"), std::nullopt);
+    EXPECT_EQ(serve(automation, "乙二", "一"), FailureKind::OtherWindowFocused);
+
+    EXPECT_EQ(desktop.describeWindow(desktop.activeWindow()).title, "替身客户端 – 提示");
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Control left held";
+    std::vector<std::string> replies{"search-focus @-",    "paste @-",    "open @甲一", "paste @甲一", "send @甲一",
+                                     "search-focus @甲一", "paste @甲一", "open @乙二", "dialog @乙二"};
+    EXPECT_EQ(repliesToKeys(clientTranscript), replies) << "no key after the dialog came, in the dialog or in the chat";
+    // The other side of that check: a key that does reach the dialog is recorded.
+    desktop.pressKey(pakto::Key::A);
+    desktop.releaseKey(pakto::Key::A);
+    replies.push_back("dialog-key @乙二");
+    EXPECT_EQ(repliesToKeys(clientTranscript), replies);
 }
 
 // The status bar and the boxes name the client by its window's title and its program's image.

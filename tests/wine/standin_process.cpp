@@ -34,9 +34,11 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
 }  // namespace
 
 StandInProcess::StandInProcess(const std::wstring& transcript, const std::wstring& windowClass,
-                               const std::wstring& secondTranscript) {
+                               const std::wstring& secondTranscript, const std::vector<std::wstring>& options) {
     const std::wstring exe = besideThisExecutable(PAKTO_STANDIN_EXE);
-    std::wstring commandLine = L"\"" + exe + L"\" \"" + transcript + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    for (const std::wstring& option : options) commandLine += L" \"" + option + L"\"";
+    commandLine += L" \"" + transcript + L"\"";
     if (!windowClass.empty() || !secondTranscript.empty()) commandLine += L" \"" + windowClass + L"\"";
     if (!secondTranscript.empty()) commandLine += L" \"" + secondTranscript + L"\"";
     STARTUPINFOW startup{};

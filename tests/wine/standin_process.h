@@ -13,9 +13,10 @@ class StandInProcess {
 public:
     // Starts the client writing to `transcript`, its window of class `windowClass` when one is given;
     // throws std::runtime_error when it does not come up. With `secondTranscript`, the client shows a
-    // second window of its own in place of the first once its first message went out.
+    // second window of its own in place of the first once its first message went out. `options` go
+    // before the rest, as "--dialog-after-open", "NAME".
     explicit StandInProcess(const std::wstring& transcript, const std::wstring& windowClass = L"",
-                            const std::wstring& secondTranscript = L"");
+                            const std::wstring& secondTranscript = L"", const std::vector<std::wstring>& options = {});
     ~StandInProcess();
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;

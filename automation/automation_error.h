@@ -92,11 +92,16 @@ struct ClientGone {
 // Once a contact's chat was open, another window of the client's own program held the keyboard focus
 // before the next key: a dialog, a notice or a chat window of its own.
 struct OtherWindowFocused {
+    // When in the contact's turn it was found.
+    enum class When {
+        BeforeTheSearch,    // from the click to the search's Ctrl+F: no key of the search reached it
+        SinceTheSearch,     // it held the focus at a key of the search already (the pop-up's place):
+                            // those keys, the Enter too, may have gone into it, and no chat may be open
+        AfterTheChatOpened  // once the chat was open: no key reached it
+    };
     static constexpr FailureKind kKind = FailureKind::OtherWindowFocused;
     WindowDescription focused;
-    // It already held the focus at a key of the contact's search (the pop-up's place): that key, the
-    // Enter too, may have gone into it, and the chat may not have opened.
-    bool hadSearchKeys = false;
+    When when = When::AfterTheChatOpened;
 };
 // Before the first click, the tool itself, the desktop or nothing lay at the client's point.
 struct NoClientAtPoint {

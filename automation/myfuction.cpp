@@ -79,6 +79,7 @@ pakto::Steps return_wechat_window() {
 
 pakto::Steps wechat_search(const std::string& text) {
     pakto::Steps s = opening(paused(pakto::Chord{{Key::Control, Key::F}, kChordInterval}));
+    s.push_back(pakto::AllowSearchPopUp{});
     s += input(text);
     s += paused(pakto::PressKey{Key::Enter});
     s.push_back(pakto::EndClipboardWatch{});

@@ -78,11 +78,14 @@ void SafetyGuard::lockFocusToActiveApplication() {
     checkFocus();
     checkClientWindow();
     if (batchClient_ == 0) batchClient_ = focusOwner_;
+    windowLocked_ = true;
+    chatOpen_ = false;
 }
 
 void SafetyGuard::endContactTurn() {
     focusLocked_ = false;
     windowLocked_ = false;
+    chatOpen_ = false;
     searchWindow_ = 0;
     watched_.reset();
 }
@@ -138,8 +141,11 @@ bool SafetyGuard::checkFocusedWindow() {
     }
     WindowDescription focused = active ? windows_.describeWindow(active) : WindowDescription{};
     checkFocusOf(focused.application);
-    throw AutomationError(OtherWindowFocused{std::move(focused), active == searchWindow_},
-                          "another window holds the focus after the chat opened");
+    using When = OtherWindowFocused::When;
+    const When when = !chatOpen_                ? When::BeforeTheSearch
+                      : active == searchWindow_ ? When::SinceTheSearch
+                                                : When::AfterTheChatOpened;
+    throw AutomationError(OtherWindowFocused{std::move(focused), when}, "another window of the client holds the focus");
 }
 
 // Until the chat is open another window of the client's may take the search's keys, as its pop-up

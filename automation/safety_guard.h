@@ -72,14 +72,20 @@ public:
     // tool's own window coming forward later in the turn is the user's stop (UserStop, OwnWindow).
     // Every lock of a batch must find the client window in front, not only its application: another
     // window of the same program (a chat of its own, a dialog, a login window) would take every key
-    // of the contact. Until lockToClientWindow the focus may move among the client's own windows, as
-    // the search shows its hits in a pop-up of its own.
+    // of the contact. From the lock on, every key must reach the client window itself, but from
+    // allowSearchPopUp to lockToClientWindow.
     void lockFocusToActiveApplication();
+    // The search's Ctrl+F went out: until lockToClientWindow the focus may move among the client's own
+    // windows, as the search shows its hits in a pop-up of its own.
+    void allowSearchPopUp() { windowLocked_ = false; }
     // The chat is open: until the turn ends or the next click locks the focus afresh, every key must
     // reach the client window itself. Any other window holding the focus then (a dialog or notice of
     // the client's, a chat of its own) stops the batch before the key (OtherWindowFocused), naming that
     // window. It narrows the focus lock: keys sent with no lock are held to no window.
-    void lockToClientWindow() { windowLocked_ = true; }
+    void lockToClientWindow() {
+        windowLocked_ = true;
+        chatOpen_ = true;
+    }
 
     // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
     // clipboard still holds it.
@@ -129,6 +135,7 @@ private:
     const HeldInput& held_;
     bool focusLocked_ = false;
     bool windowLocked_ = false;
+    bool chatOpen_ = false;      // from lockToClientWindow to the next lock or the turn's end
     WindowId searchWindow_ = 0;  // another window of the client's that held the focus at a key of the search
     ApplicationId focusOwner_ = 0;
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus

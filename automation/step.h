@@ -125,8 +125,16 @@ struct LockFocus {
     bool operator==(const LockFocus&) const { return true; }
 };
 
+// The search's Ctrl+F went out: until LockToClientWindow, the search may show its hits in a pop-up of the
+// client's own that holds the focus. Before it, as after that, every key must reach the client window.
+struct AllowSearchPopUp {
+    static constexpr bool kReachesTheDesktop = false;
+    Duration planned() const { return Duration{0}; }
+    bool operator==(const AllowSearchPopUp&) const { return true; }
+};
+
 // The Enter that opens the chat went out: every later key of this contact must reach the client window
-// itself, no other window of its program. Until then the search may show its hits in a pop-up.
+// itself, no other window of its program.
 struct LockToClientWindow {
     static constexpr bool kReachesTheDesktop = false;
     Duration planned() const { return Duration{0}; }
@@ -134,7 +142,7 @@ struct LockToClientWindow {
 };
 
 using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
-                          EndClipboardWatch, LockFocus, LockToClientWindow, Paste, AwaitPasteRead>;
+                          EndClipboardWatch, LockFocus, AllowSearchPopUp, LockToClientWindow, Paste, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 
 // The steps of `more` appended to `steps`: operations are built from the lists of smaller ones.

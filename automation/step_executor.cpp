@@ -178,6 +178,7 @@ void StepExecutor::runStep(const Step& step) {
                        pasteMayBePending_ = false;
                    },
                    [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
+                   [&](const AllowSearchPopUp&) { guard_.allowSearchPopUp(); },
                    [&](const LockToClientWindow&) { guard_.lockToClientWindow(); },
                    [&](const Paste& s) { paste(s); },
                    [&](const AwaitPasteRead& s) { awaitPasteRead(s.untilNextKey); },

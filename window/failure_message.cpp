@@ -162,6 +162,30 @@ QString gone(const WindowDescription& window) {
     return windowName(window);
 }
 
+QString otherWindowCause(const OtherWindowFocused& other) {
+    switch (other.when) {
+        case OtherWindowFocused::When::BeforeTheSearch:
+            return QStringLiteral(
+                       "点击微信窗口后、搜索联系人之前，键盘焦点到了另一个窗口：%1。它可能是微信自己弹出的对话框或"
+                       "通知。为免把内容输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+                       "请看完并关掉这个窗口后再发送。")
+                .arg(gone(other.focused));
+        case OtherWindowFocused::When::SinceTheSearch:
+            return QStringLiteral(
+                       "搜索联系人时，键盘焦点就已在另一个窗口：%1，按下回车后仍在那里。它可能是微信自己弹出的"
+                       "对话框、通知或搜索结果窗口。搜索时的全选、粘贴和回车可能已输入到这个窗口，聊天也可能没有"
+                       "打开。为免把消息也输入进去，发送已停止，此后没有再向它输入任何按键。"
+                       "请看看这个窗口，关掉它后再发送。")
+                .arg(gone(other.focused));
+        case OtherWindowFocused::When::AfterTheChatOpened: break;
+    }
+    return QStringLiteral(
+               "微信打开聊天后，键盘焦点到了另一个窗口：%1。它可能是微信自己弹出的对话框、通知或"
+               "单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+               "请看完并关掉这个窗口后再发送。")
+        .arg(gone(other.focused));
+}
+
 }  // namespace
 
 QString failureCause(const AutomationError& error) {
@@ -199,21 +223,7 @@ QString failureCause(const AutomationError& error) {
                            "请关掉多出的窗口，把微信主窗口重新吸附到屏幕左侧后再发送。")
                     .arg(gone(client.cameForward));
             },
-            [](const OtherWindowFocused& other) {
-                if (other.hadSearchKeys)
-                    return QStringLiteral(
-                               "搜索联系人时，键盘焦点就已在另一个窗口：%1，按下回车后仍在那里。它可能是微信自己弹出的"
-                               "对话框、通知或搜索结果窗口。搜索时的全选、粘贴和回车可能已输入到这个窗口，聊天也可能没"
-                               "有"
-                               "打开。为免把消息也输入进去，发送已停止，此后没有再向它输入任何按键。"
-                               "请看看这个窗口，关掉它后再发送。")
-                        .arg(gone(other.focused));
-                return QStringLiteral(
-                           "微信打开聊天后，键盘焦点到了另一个窗口：%1。它可能是微信自己弹出的对话框、通知或"
-                           "单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
-                           "请看完并关掉这个窗口后再发送。")
-                    .arg(gone(other.focused));
-            },
+            [](const OtherWindowFocused& other) { return otherWindowCause(other); },
             [](const NoClientAtPoint& refused) { return clientPointWarning(refused); },
             [](const UserStop& stop) { return userStopCause(stop.source); },
             [](const PasteNotRead& unread) { return pasteNotReadCause(unread, std::nullopt); },

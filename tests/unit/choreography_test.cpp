@@ -191,7 +191,7 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
          {opening, opening, GlideAndClick{{16, 16}, 500ms}, pause, LockFocus{}},
          900ms},
         {"wechat_search", myfuction::steps::wechat_search("x"),
-         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause},
+         concatSteps({{opening, Chord{{Key::Control, Key::F}, 100ms}, pause, AllowSearchPopUp{}},
                       paste,
                       {PressKey{Key::Enter}, pause, EndClipboardWatch{}, LockToClientWindow{}}}),
          1200ms},

@@ -192,12 +192,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "通知或单独的聊天窗口。为免把消息输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
                  "请看完并关掉这个窗口后再发送。"},
         KindCase{"OtherWindowFocusedSinceTheSearch",
-                 AutomationError(OtherWindowFocused{{2, "更新提示", "WeChat.exe", false}, true}, "a dialog"),
+                 AutomationError(OtherWindowFocused{{2, "更新提示", "WeChat.exe", false},
+                                                    OtherWindowFocused::When::SinceTheSearch},
+                                 "a dialog"),
                  FailureKind::OtherWindowFocused, false,
                  "搜索联系人时，键盘焦点就已在另一个窗口：更新提示（WeChat.exe），按下回车后仍在那里。它可能是微信"
                  "自己弹出的对话框、通知或搜索结果窗口。搜索时的全选、粘贴和回车可能已输入到这个窗口，聊天也可能"
                  "没有打开。为免把消息也输入进去，发送已停止，此后没有再向它输入任何按键。"
                  "请看看这个窗口，关掉它后再发送。"},
+        KindCase{"OtherWindowFocusedBeforeTheSearch",
+                 AutomationError(OtherWindowFocused{{2, "更新提示", "WeChat.exe", false},
+                                                    OtherWindowFocused::When::BeforeTheSearch},
+                                 "a dialog"),
+                 FailureKind::OtherWindowFocused, false,
+                 "点击微信窗口后、搜索联系人之前，键盘焦点到了另一个窗口：更新提示（WeChat.exe）。它可能是微信自己"
+                 "弹出的对话框或通知。为免把内容输入到这个窗口，发送已停止，这个窗口没有收到任何按键。"
+                 "请看完并关掉这个窗口后再发送。"},
         KindCase{"NoClientAtPointTaskbar", AutomationError(NoClientAtPoint{kTaskbar}, "shell"),
                  FailureKind::NoClientAtPoint, false,
                  arranged("屏幕左上角的 (16, 16) 处是桌面或任务栏（explorer.exe），不是微信窗口，"

@@ -159,28 +159,33 @@ TEST(Stop, EachClickLetsTheNextSearchMoveTheFocusAmongTheClientsOwnWindows) {
     EXPECT_NO_THROW(myfuction::wechat_send(recording.automation, "m2"));
 }
 
-// From the Enter that opens the chat on, a window of the client's own program that holds the focus (a
-// dialog, a notice, a pop-up that kept it) stops the batch before the next key: that key and every one
-// after it would go into that window. The stop names the window and how many messages went out, and
-// whether that window already held the focus at a key of the search, which may have gone into it.
-TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey) {
+// From the click to the search's Ctrl+F, and from the Enter that opens the chat on, a window of the
+// client's own program that holds the focus (a dialog, a notice, a pop-up that kept it) stops the batch
+// before the next key: that key and every one after it would go into that window. The stop names the
+// window, how many messages went out, and when it came: a window that already held the focus at a key
+// of the search may have taken those keys.
+TEST(Stop, OutsideTheSearchAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey) {
     struct Case {
         const char* name;
         std::string comesAt;  // the other window takes the focus as this event goes out
         int occurrence;       // at its how-manieth occurrence in the batch
         std::string lastEvent;
         int sentOfB;
-        bool hadSearchKeys;
+        OtherWindowFocused::When when;
         std::string popUpFrom = {};  // the search's pop-up holds the focus from this event on until then
     };
     const Batch batch{{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false};
     // "up Enter" ends the search's Enter and each Ctrl+Enter: A's search, A's three messages, then B's.
+    // "down Ctrl" begins each chord: A's Ctrl+F, the search's two, three for each of A's messages, then
+    // B's Ctrl+F.
+    using When = OtherWindowFocused::When;
     const Case cases[] = {
-        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0, false},
-        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1, false},
-        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0, true},
-        {"a dialog in place of the search's pop-up as B's chat opened", "up Enter", 5, "up Enter", 0, false,
-         "clipboard B"},
+        {"a dialog as B's Ctrl+F began", "down Ctrl", 13, "up Ctrl", 0, When::BeforeTheSearch},
+        {"a dialog right after B's chat opened", "up Enter", 5, "up Enter", 0, When::AfterTheChatOpened},
+        {"a dialog after B's first message went out", "up Enter", 6, "up Ctrl", 1, When::AfterTheChatOpened},
+        {"the search's pop-up that never handed the focus back", "clipboard B", 1, "up Enter", 0, When::SinceTheSearch},
+        {"a dialog in place of the search's pop-up as B's chat opened", "up Enter", 5, "up Enter", 0,
+         When::AfterTheChatOpened, "clipboard B"},
     };
     const WindowId dialog = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 1);
     const WindowId popUp = RecordingDesktop::windowOf(RecordingDesktop::kClientApplication, 2);
@@ -199,7 +204,7 @@ TEST(Stop, AfterTheChatOpensAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKe
         ASSERT_EQ(stop->kind(), FailureKind::OtherWindowFocused) << c.name;
         const auto& other = std::get<OtherWindowFocused>(stop->failure());
         EXPECT_EQ(other.focused.title, "微信窗口 201") << c.name;
-        EXPECT_EQ(other.hadSearchKeys, c.hadSearchKeys) << c.name;
+        EXPECT_EQ(other.when, c.when) << c.name;
         EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
         EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfB) << c.name;
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;

@@ -66,6 +66,9 @@ public:
 
     void checkReady() override;
     void movePointer(Point to) override;
+    // Asked before each press; passed on unnoted, as the press that follows is noted.
+    InputCode codeOf(Key key) override { return inner_.codeOf(key); }
+    InputCode codeOfLeftButton() override { return inner_.codeOfLeftButton(); }
     void pressLeftButton() override;
     void releaseLeftButton() override;
     void pressKey(Key key) override;

@@ -1,11 +1,12 @@
 // The X11 last release: a connection of its own to the display, opened through XCB and then never
-// used by XCB again, and XTEST requests laid out by hand and written to its socket with write(2),
-// which a signal handler may call. A connection of its own, because the desktop's may be half-way
+// used by XCB again, and XTEST requests laid out by hand and written to its socket with send(2),
+// which a signal handler may call; with MSG_NOSIGNAL, so that a server gone meanwhile does not end a
+// crashing process with SIGPIPE instead of its own signal. A connection of its own, because the desktop's may be half-way
 // through a request of its own when the process dies. The server handles every whole request a client
 // wrote before it reads the end of the connection, so the releases count even when the process is
 // gone the moment after.
 
-#include <unistd.h>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -37,7 +38,7 @@ xcb_test_fake_input_request_t releaseRequest(InputCode code) {
 
 void writeWhole(int socket, const char* bytes, std::size_t size) noexcept {
     while (size > 0) {
-        const ssize_t written = write(socket, bytes, size);
+        const ssize_t written = send(socket, bytes, size, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         bytes += written;

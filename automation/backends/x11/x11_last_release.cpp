@@ -1,11 +1,13 @@
 // The X11 last release: a connection of its own to the display, opened through XCB and then never
-// used by XCB again, and XTEST requests laid out by hand and written to its socket with send(2),
-// which a signal handler may call; with MSG_NOSIGNAL, so that a server gone meanwhile does not end a
-// crashing process with SIGPIPE instead of its own signal. A connection of its own, because the desktop's may be half-way
-// through a request of its own when the process dies. The server handles every whole request a client
-// wrote before it reads the end of the connection, so the releases count even when the process is
-// gone the moment after.
+// used by XCB again, and XTEST requests laid out by hand and written to its socket with send(2), which
+// a signal handler may call; with MSG_NOSIGNAL, so that a server gone meanwhile does not end a
+// crashing process with SIGPIPE instead of its own signal. A connection of its own, because the
+// desktop's may be half-way through a request of its own when the process dies. A server that finds a
+// connection closed drops what it had not read of it yet, so the releases are followed by a
+// GetInputFocus, and its reply, awaited with poll(2) and read(2), says they were handled: only then
+// may the process go.
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -46,6 +48,36 @@ void writeWhole(int socket, const char* bytes, std::size_t size) noexcept {
     }
 }
 
+// Every answer of the server is 32 bytes here: the reply to GetInputFocus has nothing more, and the
+// connection selects no event, so only the errors of a release (a key code no longer in the keymap)
+// come before it.
+void awaitHandled(int socket) noexcept {
+    constexpr std::uint8_t kGetInputFocus = 43;
+    constexpr std::uint8_t kReply = 1;
+    constexpr int kLongestWaitMs = 1000;
+    struct {
+        std::uint8_t opcode = kGetInputFocus;
+        std::uint8_t unused = 0;
+        std::uint16_t length = 1;
+    } request;
+    writeWhole(socket, reinterpret_cast<const char*>(&request), sizeof request);
+    std::uint8_t answer[32];
+    std::size_t got = 0;
+    for (;;) {
+        pollfd readable{socket, POLLIN, 0};
+        const int ready = poll(&readable, 1, kLongestWaitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        const ssize_t received = recv(socket, answer + got, sizeof answer - got, 0);
+        if (received < 0 && errno == EINTR) continue;
+        if (received <= 0) return;
+        got += static_cast<std::size_t>(received);
+        if (got < sizeof answer) continue;
+        if (answer[0] == kReply) return;
+        got = 0;
+    }
+}
+
 }  // namespace
 
 bool prepareLastRelease() {
@@ -70,12 +102,13 @@ bool prepareLastRelease() {
 
 void sendLastRelease(const InputCode* codes, std::size_t count) noexcept {
     const int socket = releaseSocket.load();
-    if (socket < 0) return;
+    if (socket < 0 || count == 0) return;
     const int savedErrno = errno;
     for (std::size_t i = count; i-- > 0;) {
         const xcb_test_fake_input_request_t request = releaseRequest(codes[i]);
         writeWhole(socket, reinterpret_cast<const char*>(&request), sizeof request);
     }
+    awaitHandled(socket);
     errno = savedErrno;
 }
 

@@ -24,10 +24,12 @@ extern "C" void releaseOnCrash(int signal) {
     raise(signal);
 }
 
-// The alternate stack of one thread, switched off before it is freed as the thread ends.
+// The alternate stack of one thread, switched off before it is freed as the thread ends. It is left
+// unwritten, so that it costs no resident memory until a handler runs on it.
 class CrashStack {
 public:
-    CrashStack() : size_(std::max(static_cast<std::size_t>(SIGSTKSZ), std::size_t{64 * 1024})), stack_(std::make_unique<char[]>(size_)) {
+    CrashStack()
+        : size_(std::max(static_cast<std::size_t>(SIGSTKSZ), std::size_t{64 * 1024})), stack_(new char[size_]) {
         stack_t alternate{};
         alternate.ss_sp = stack_.get();
         alternate.ss_size = size_;

@@ -23,7 +23,7 @@ void GuardianLink::heldChanged(const HeldCodes& codes) noexcept {
     if (sent == HeldMessageWriter::Sent::Gone) sayGone();
 }
 
-// Nothing the user needs to act on: the tool works as before, only a kill could now leave a key held.
+// Nothing the user needs to act on: the tool works on, and only a kill could leave a key held.
 void GuardianLink::sayGone() noexcept {
     if (said_) return;
     said_ = true;

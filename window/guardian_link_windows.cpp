@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "guardian_link.h"
 
@@ -22,17 +23,33 @@ std::wstring guardianPath() {
     return path + L"pakto-guardian.exe";
 }
 
+// Only `input` is handed down: another handle the tool holds inheritable (a console's, a pipe its own
+// starter reads to the end) would otherwise stay open as long as the guardian runs.
+bool inheritOnly(HANDLE& input, std::vector<char>& attributes, STARTUPINFOEXW& startup) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributes.resize(size);
+    startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size)) return false;
+    return UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &input,
+                                     sizeof input, nullptr, nullptr) != 0;
+}
+
 // The guardian's process id, or 0 when it did not start.
 DWORD spawnGuardian(const std::wstring& path, HANDLE input) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input;
+    std::vector<char> attributes;
+    const bool listed = inheritOnly(input, attributes, startup);
     std::wstring commandLine = L"\"" + path + L"\"";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
-        return 0;
+    const BOOL started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0), nullptr,
+                                        nullptr, &startup.StartupInfo, &process);
+    if (listed) DeleteProcThreadAttributeList(startup.lpAttributeList);
+    if (!started) return 0;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return process.dwProcessId;

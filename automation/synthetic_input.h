@@ -2,6 +2,8 @@
 // The input the tool synthesizes: pointer moves, the left button and keys. A backend only does what it
 // is told: what is held down is HeldInput's to know.
 
+#include <cstdint>
+
 #include "input_watch.h"
 #include "monitor_info.h"
 
@@ -25,9 +27,20 @@ constexpr ModifierSet modifierOf(Key key) {
     return 0;
 }
 
+// A key or the primary button as the platform's own events name it (a key code, a virtual key with its
+// scan code, a physical button), in the backend's own packing and never 0. It is asked for before the
+// press, so that a process dying in the middle of a chord can send the release with no look-up left to
+// do (automation/last_release.h).
+using InputCode = std::uint32_t;
+
 class SyntheticInput {
 public:
     virtual ~SyntheticInput() = default;
+
+    // The code the next press of `key`, or of the primary button, sends; it throws what that press
+    // would throw for a key the layout lacks.
+    virtual InputCode codeOf(Key key) = 0;
+    virtual InputCode codeOfLeftButton() = 0;
 
     virtual void movePointer(Point to) = 0;
     virtual void pressLeftButton() = 0;

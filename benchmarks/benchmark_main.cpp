@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "batch_text.h"
 #include "automation_context.h"
+#include "batch_text.h"
+#include "crash_release.h"
+#include "guardian_link.h"
 #include "planned_batch.h"
+#include "process_usage.h"
 #include "qt_platform_settings.h"
 #include "standin_figures.h"
 #include "timed_desktop.h"
@@ -42,16 +45,23 @@ QString readText(const char* path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// As the tool does: the automation is made before the application object exists; `run` is given it
-// and the desktop under it that times every call.
+// The guardian the tool starts, whose memory the batch's row adds to the tool's.
+std::unique_ptr<pakto::GuardianLink> guardian;
+
+// As the tool does: the automation is made before the application object exists, with its release at
+// a crash and its guardian; `run` is given it and the desktop under it that times every call.
 template <typename Run>
 int onTimedX11(int argc, char* argv[], Run&& run) {
     pakto::X11Desktop x11;
     pakto::bench::TimedDesktop timed(x11);
     pakto::AutomationContext automation(timed);
+    const pakto::CrashRelease crashRelease(automation.held());
     pakto::avoidUnusedOpenGl();
     QApplication app(argc, argv);
-    return run(automation, timed);
+    guardian = std::make_unique<pakto::GuardianLink>(automation.held(), PAKTO_GUARDIAN_EXE);
+    const int status = run(automation, timed);
+    guardian.reset();
+    return status;
 }
 
 int batchMode(int argc, char* argv[]) {
@@ -64,6 +74,9 @@ int batchMode(int argc, char* argv[]) {
             return 1;
         }
         pakto::bench::printReport(*figures);
+        const pid_t guardianPid = static_cast<pid_t>(guardian->process());
+        std::printf("guardian: peak resident memory %.1f MiB (of which private, not file-backed: %.1f MiB)\n",
+                    pakto::bench::peakResidentMiBOf(guardianPid), pakto::bench::privateResidentMiBOf(guardianPid));
         return 0;
     });
 }

@@ -104,5 +104,6 @@ double residentMiB() { return statusKiB(0, "VmRSS") / 1024; }
 double peakResidentMiB() { return statusKiB(0, "VmHWM") / 1024; }
 double peakResidentMiBOf(pid_t pid) { return statusKiB(pid, "VmHWM") / 1024; }
 double privateResidentMiB() { return statusKiB(0, "RssAnon") / 1024; }
+double privateResidentMiBOf(pid_t pid) { return statusKiB(pid, "RssAnon") / 1024; }
 
 }  // namespace pakto::bench

@@ -27,5 +27,6 @@ double peakResidentMiBOf(pid_t pid);
 // The anonymous part of the resident memory now (RssAnon): what this process alone costs, unlike the
 // pages of shared libraries and fonts that every process mapping them shares.
 double privateResidentMiB();
+double privateResidentMiBOf(pid_t pid);
 
 }  // namespace pakto::bench

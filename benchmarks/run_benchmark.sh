@@ -250,8 +250,9 @@ print_table() {
   printf '| CPU of wineserver during the batch | – | %s |\n' "$(field "wineserver cpu" "$w")"
   printf '| stops by a tap of Esc | %s | %s |\n' "$(grep -m1 '^stop latency' "$x" | cut -d, -f2-)" \
     "$(grep -m1 '^stop latency' "$w" | cut -d, -f2-)"
-  printf '| peak memory | %s | %s; Windows peak working set %s |\n' \
+  printf '| peak memory | %s; its guardian %s | %s; Windows peak working set %s |\n' \
     "VmHWM $(grep -m1 '^resident memory: ' "$x" | sed 's/.*peak //')" \
+    "$(grep -m1 '^guardian: ' "$x" | sed 's/.*memory //')" \
     "VmHWM $(field "peak resident memory (VmHWM of pakto.exe's Linux process)" "$w")" \
     "$(field "windows peak working set" "$w")"
 }

@@ -67,6 +67,10 @@ public:
 
     void checkReady() override;
     void movePointer(Point to) override;
+    // Asked before each press; passed on unnoted, as the press that follows is noted. On X11 the
+    // button's code costs a round trip of its own (the pointer mapping), which the figures leave out.
+    InputCode codeOf(Key key) override { return inner_.codeOf(key); }
+    InputCode codeOfLeftButton() override { return inner_.codeOfLeftButton(); }
     void pressLeftButton() override;
     void releaseLeftButton() override;
     void pressKey(Key key) override;

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "crash_release.h"
+#include "internal_error.h"
 #include "myfuction.h"
 
 #ifdef _WIN32
@@ -39,15 +41,19 @@ public:
         runner_.post(false);
     }
     void served(const QString& successLine) override {
+        ++servedCount_;
         {
             std::lock_guard<std::mutex> lock(runner_.mutex_);
             runner_.served_ << successLine;
         }
         runner_.post(false);
     }
+    // The contacts served so far in this batch, for an end that runBatch could not say itself.
+    int servedCount() const { return servedCount_; }
 
 private:
     BatchRunner& runner_;
+    int servedCount_ = 0;
 };
 
 // The worker is made once the event loop runs, so that its making costs the window's start nothing.
@@ -72,6 +78,7 @@ void BatchRunner::makeWorker() {
 // Asleep between batches: nothing but the next batch or the runner's end wakes it.
 void BatchRunner::serve() {
     prepareForInput();
+    prepareThreadForCrash();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         batchGiven_.wait(lock, [this] { return given_ || quitting_; });
@@ -142,6 +149,11 @@ void BatchRunner::work(const Batch& batch) {
         runBatch(automation_, batch, mailbox, &stop_);
     } catch (const BatchStopped& stopped) {
         stop = stopped;
+    } catch (...) {
+        // runBatch turns every exception into its stop; one that still leaves it (memory run out while
+        // it made that stop) ends the batch here, with nothing left held and the internal error's box.
+        automation_.held().releaseAll();
+        stop.emplace(internalError("an exception left the batch"), StopPoint{mailbox.servedCount(), {}, 0, false, {}});
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

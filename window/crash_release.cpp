@@ -1,37 +1,55 @@
 #include "crash_release.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
 #include <atomic>
-#endif
+#include <cstdlib>
+#include <exception>
+
+#include "last_release.h"
 
 namespace pakto {
 
-#ifdef _WIN32
-
 namespace {
 
-std::atomic<HeldInput*> heldAtCrash{nullptr};
-LPTOP_LEVEL_EXCEPTION_FILTER filterBefore = nullptr;
+std::atomic<HeldCodes*> heldAtEnd{nullptr};
+std::terminate_handler terminateBefore = nullptr;
 
-// Runs on the thread that crashed, most likely the batch's own, which is the one that uses `held`.
-LONG WINAPI releaseHeldInput(EXCEPTION_POINTERS* exception) {
-    if (HeldInput* held = heldAtCrash.exchange(nullptr)) held->releaseAll();
-    return filterBefore ? filterBefore(exception) : EXCEPTION_CONTINUE_SEARCH;
+// An exception nothing catches, on any thread, or a call of std::terminate: the MinGW build reaches no
+// unhandled-exception filter for these, so the release is made here, before the process aborts.
+[[noreturn]] void releaseAndTerminate() {
+    releaseHeldCodesNow();
+    if (terminateBefore) terminateBefore();
+    std::abort();
 }
+
+// exit() while a batch runs (Qt's for a lost X connection): the batch's thread goes on until the
+// process is gone, so the seal keeps it from pressing anything after this release.
+void releaseAtExit() { releaseHeldCodesNow(); }
 
 }  // namespace
 
-void releaseHeldInputOnCrash(HeldInput& held) {
-    heldAtCrash.store(&held);
-    filterBefore = SetUnhandledExceptionFilter(releaseHeldInput);
+void releaseHeldCodesNow() noexcept {
+    HeldCodes* codes = heldAtEnd.load();
+    if (!codes) return;
+    codes->seal();
+    HeldCodes::Snapshot held{};
+    const std::size_t count = codes->read(held);
+    sendLastRelease(held.data(), count);
 }
 
-#else
+CrashRelease::CrashRelease(HeldInput& held) {
+    prepareLastRelease();
+    heldAtEnd.store(&held.codes());
+    static const bool installed = [] {
+        terminateBefore = std::set_terminate(releaseAndTerminate);
+        std::atexit(releaseAtExit);
+        installCrashHandlers();
+        return true;
+    }();
+    (void)installed;
+    prepareThreadForCrash();
+}
 
-void releaseHeldInputOnCrash(HeldInput&) {}
-
-#endif
+// Once the record is gone, the process ends the ordinary way: nothing is held, nothing to seal.
+CrashRelease::~CrashRelease() { heldAtEnd.store(nullptr); }
 
 }  // namespace pakto

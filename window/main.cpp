@@ -7,6 +7,7 @@
 #include "console_output.h"
 #include "crash_release.h"
 #include "desktop_ending.h"
+#include "guardian_link.h"
 #include "one_per_desktop.h"
 #include "platform_desktop.h"
 #include "qt_chinese_texts.h"
@@ -30,10 +31,11 @@ int main(int argc, char* argv[]) {
     pakto::attachStandardOutputToParentConsole();
     // The automation is ready, its pause in force, before the application object exists; the window
     // is given it and hands it to each batch's thread. It goes after the window and before the desktop
-    // it works, and lets go of anything still held as it goes.
+    // it works, and lets go of anything still held as it goes; a crash or an exit under a batch lets
+    // go of it too.
     const std::unique_ptr<pakto::Desktop> desktop = pakto::makePlatformDesktop();
     pakto::AutomationContext automation(*desktop);
-    pakto::releaseHeldInputOnCrash(automation.held());
+    const pakto::CrashRelease crashRelease(automation.held());
     pakto::avoidUnusedOpenGl();
     pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
@@ -43,6 +45,8 @@ int main(int argc, char* argv[]) {
         case pakto::OnePerDesktop::Start::NoAnswer: return refuseSecondWindow();
         case pakto::OnePerDesktop::Start::First: break;
     }
+    // Only the desktop's one Pakto presses keys, so only it has a guardian for a kill.
+    const pakto::GuardianLink guardian(automation.held());
     pakto::OnePerDesktop channel;
     channel.listen();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));

@@ -1,5 +1,6 @@
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,10 @@ std::string artefactPath(const std::string& name) {
 
 std::string E2eTest::testArtefact(const std::string& what) const {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return artefactPath(std::string(info->test_suite_name()) + "." + info->name() + "-" + what);
+    // A parameterized test's names hold slashes; the artefact is one file of the folder all the same.
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + what;
+    std::replace(name.begin(), name.end(), '/', '-');
+    return artefactPath(name);
 }
 
 void E2eTest::SetUp() {

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(InstalledPackageTest, InstalledToolOpensItsWindowAndClosesWithZero) {
-    for (const char* file : {"bin/pakto", "bin/pakto-standin", "share/applications/pakto.desktop",
-                             "share/icons/hicolor/256x256/apps/pakto.png"})
+    for (const char* file : {"bin/pakto", "bin/pakto-standin", "libexec/pakto/pakto-guardian",
+                             "share/applications/pakto.desktop", "share/icons/hicolor/256x256/apps/pakto.png"})
         EXPECT_TRUE(fs::exists(installed(file))) << file;
 
     ChildProcess tool({installed("bin/pakto")});

@@ -191,8 +191,8 @@ protected:
 
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session().programFolder();
-    for (const char* file : {"pakto.exe", "pakto-standin.exe", "platforms/qwindows.dll", "LICENSE", "LICENSE.LGPLv3",
-                             "LICENSE.GPL3", "使用说明.html", "Qt来源说明.txt"})
+    for (const char* file : {"pakto.exe", "pakto-standin.exe", "pakto-guardian.exe", "platforms/qwindows.dll",
+                             "LICENSE", "LICENSE.LGPLv3", "LICENSE.GPL3", "使用说明.html", "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 
     std::set<std::string> shipped;  // the DLLs beside the programs, which Windows finds by name
@@ -235,7 +235,7 @@ TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
 }
 
 TEST_F(WindowsAppTest, ProgramsOpenNoConsoleAndNameThemselvesPakto) {
-    for (const char* exe : {"pakto.exe", "pakto-standin.exe"}) {
+    for (const char* exe : {"pakto.exe", "pakto-standin.exe", "pakto-guardian.exe"}) {
         EXPECT_TRUE(isGuiProgram(program(exe))) << exe;
         std::ifstream file(program(exe), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -405,6 +405,44 @@ TEST_F(WindowsAppTest, ClosingDuringABatchStopsItAtOnceThenTellsAndExitsWithZero
     EXPECT_LE(readTranscript(transcript_).size(), 5u) << "at most the paste under way, nothing of 李雷's turn";
     EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
+
+// pakto.exe ended by another program of the desktop while the Ctrl of its first paste is down: with
+// TerminateProcess, which no handler of the tool's sees and its guardian answers; with an access
+// violation and with abort on a thread of its own, with the guardian ended first, so that the tool's
+// own handlers answer alone. Windows' key state is then read until nothing is held.
+struct WindowsEnding {
+    const char* how;
+    bool alone;  // the guardian ended first
+};
+
+class WindowsCrashTest : public WindowsAppTest, public ::testing::WithParamInterface<WindowsEnding> {};
+
+TEST_P(WindowsCrashTest, EndedBetweenTheCtrlAndTheVOfAPasteLeavesNothingHeld) {
+    const WindowsEnding& end = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startStandin());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    std::vector<std::string> argv{"wine", PAKTO_WINDOW_PROBE_EXE, "end-at-paste", end.how};
+    if (end.alone) argv.push_back("alone");
+    ChildProcess probe(argv);
+    ASSERT_EQ(probe.readLine(kStartLimit), "watching");
+    form().send("张小明", "你好", kAllFourBoxes);
+    ASSERT_EQ(probe.readLine(kReplyLimit), "ended");
+
+    const auto limit = std::chrono::steady_clock::now() + kHangLimit;
+    std::string held = heldOnTheWindowsDesktop();
+    while (held != "held: none\n" && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(100ms);
+        held = heldOnTheWindowsDesktop();
+    }
+    EXPECT_EQ(held, "held: none\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WindowsCrashTest,
+                         ::testing::Values(WindowsEnding{"terminate", false}, WindowsEnding{"fault", true},
+                                           WindowsEnding{"abort", true}),
+                         [](const ::testing::TestParamInfo<WindowsEnding>& ending) {
+                             return std::string(ending.param.how);
+                         });
 
 // Started again while its window is open, as a double-click that seemed to do nothing is repeated:
 // the second pakto.exe hands over to the first and ends with 0, and one window stays.

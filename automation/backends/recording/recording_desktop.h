@@ -30,6 +30,9 @@ public:
 
     void checkReady() override;
     void movePointer(Point to) override;
+    // Codes of the recorder's own, unrecorded: the key's place in Key, and one for the button.
+    InputCode codeOf(Key key) override { return static_cast<InputCode>(key) + 1; }
+    InputCode codeOfLeftButton() override { return 0x100; }
     void pressLeftButton() override;
     void releaseLeftButton() override;
     void pressKey(Key key) override;

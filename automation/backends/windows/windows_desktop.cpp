@@ -12,6 +12,7 @@
 #include "windows_display_watch.h"
 #include "windows_failure.h"
 #include "windows_input.h"
+#include "windows_input_code.h"
 #include "windows_input_refusal.h"
 #include "windows_integrity.h"
 #include "windows_monitors.h"
@@ -69,6 +70,12 @@ void WindowsDesktop::movePointer(Point to) {
 // The Desktop's "left" button is the one a right-handed user clicks with: the primary button. The
 // setting is read at every press, as the user may change it while the tool runs, and kept for the
 // release, which must match its press.
+InputCode WindowsDesktop::codeOf(Key key) {
+    const WORD virtualKey = virtualKeyFor(key);
+    return keyInputCode(virtualKey, static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)));
+}
+InputCode WindowsDesktop::codeOfLeftButton() { return buttonInputCode(GetSystemMetrics(SM_SWAPBUTTON) != 0); }
+
 void WindowsDesktop::pressLeftButton() {
     gliding_ = false;
     buttonsSwapped_ = GetSystemMetrics(SM_SWAPBUTTON) != 0;

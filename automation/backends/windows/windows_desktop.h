@@ -29,6 +29,8 @@ public:
 
     void checkReady() override;
     void movePointer(Point to) override;
+    InputCode codeOf(Key key) override;
+    InputCode codeOfLeftButton() override;
     void pressLeftButton() override;
     void releaseLeftButton() override;
     void pressKey(Key key) override;

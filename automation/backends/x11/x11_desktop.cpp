@@ -13,6 +13,7 @@
 #include "x11_connection.h"
 #include "x11_escape_watch.h"
 #include "x11_input.h"
+#include "x11_input_code.h"
 #include "x11_modifiers.h"
 #include "x11_monitors.h"
 #include "x11_top_levels.h"
@@ -100,6 +101,9 @@ void X11Desktop::movePointer(Point to) {
     input().movePointer(to);
     if (escape_) escape_->sentMotion();
 }
+
+InputCode X11Desktop::codeOf(Key key) { return keyInputCode(input().keycodeFor(key)); }
+InputCode X11Desktop::codeOfLeftButton() { return buttonInputCode(input().primaryButton()); }
 
 void X11Desktop::pressLeftButton() {
     const unsigned int button = input().setLeftButton(true);

@@ -109,6 +109,11 @@ bool X11Input::releasesTheLast(bool down) {
     return held_ == 0;
 }
 
+unsigned int X11Input::primaryButton() {
+    connection_.throwIfLost();
+    return physicalPrimaryButton(connection_.display());
+}
+
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
 // release, which must match its press.
 unsigned int X11Input::setLeftButton(bool down) {

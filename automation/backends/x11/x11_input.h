@@ -35,6 +35,10 @@ public:
     unsigned int setLeftButton(bool down);
     // Returns the key code it pressed or released.
     KeyCode setKey(Key key, bool down);
+    // The key code `key` has in the current keymap; throws KeyNotInLayout when it has none.
+    KeyCode keycodeFor(Key key);
+    // The physical button the pointer mapping makes the primary one now.
+    unsigned int primaryButton();
     Point pointerPosition();
     // The same reading asked for, and its answer awaited later, so that others can go with it.
     xcb_query_pointer_cookie_t askPointer();
@@ -53,7 +57,6 @@ private:
     // So many events in a row with no reading between are answered with a round trip.
     static constexpr std::size_t kMostUnanswered = 8;
 
-    KeyCode keycodeFor(Key key);
     // One XTEST event of core `type` (a key's or a button's `detail`, a motion's point), sent at once;
     // with `answerNow` the server has handled it when this returns, and a refusal is thrown as for
     // `action`.

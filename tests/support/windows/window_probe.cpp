@@ -11,8 +11,17 @@
 //       desktop-wide key state has them ("held: none" when nothing is).
 //   pakto-window-probe.exe stay
 //       Uses the desktop and stays until ended, showing nothing, as a user's shell does on Windows.
+//   pakto-window-probe.exe end-at-paste terminate|fault|abort [alone]
+//       Prints "watching", then, the second time Ctrl stays down for 20 ms (the paste's, after the
+//       search's Ctrl+F; Ctrl+A's is let go at once), ends the process of the window titled
+//       Pakto主界面 while its Ctrl is down: with TerminateProcess, as the task manager's End task
+//       does, or with a thread started in it at address 0 (an access violation) or at abort, which
+//       is ended outright 5 s later if it still runs (Wine's debugger holds a crashed process). With
+//       "alone", its guardian (pakto-guardian.exe) is ended first. Prints "ended" or why it could not.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <fcntl.h>
+#include <tlhelp32.h>
 #include <io.h>
 
 #include <cstdio>
@@ -106,6 +115,76 @@ int stayOnTheDesktop() {
     return 0;
 }
 
+bool ctrlDown() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+void waitForCtrlHeld() {
+    for (;;) {
+        while (ctrlDown()) Sleep(1);
+        while (!ctrlDown()) Sleep(1);
+        Sleep(20);
+        if (ctrlDown()) return;
+    }
+}
+
+bool endGuardianOf(DWORD tool) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool ended = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != tool ||
+            std::wstring(entry.szExeFile).find(L"pakto-guardian") == std::wstring::npos)
+            continue;
+        const HANDLE guardian = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (guardian && TerminateProcess(guardian, 1) && WaitForSingleObject(guardian, 10000) == WAIT_OBJECT_0)
+            ended = true;
+        if (guardian) CloseHandle(guardian);
+    }
+    CloseHandle(snapshot);
+    return ended;
+}
+
+// The C library is mapped at the same place in every process of the prefix, so its abort here is
+// its abort there.
+LPTHREAD_START_ROUTINE startOf(const std::wstring& how) {
+    if (how == L"fault") return nullptr;
+    return reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "abort")));
+}
+
+int endAtPaste(const std::wstring& how, bool alone) {
+    Search search{L"Pakto主界面"};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    DWORD id = 0;
+    if (search.found) GetWindowThreadProcessId(search.found, &id);
+    const HANDLE process = id ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, id) : nullptr;
+    if (!process) {
+        std::printf("no process\n");
+        return 1;
+    }
+    if (alone && !endGuardianOf(id)) {
+        std::printf("no guardian ended\n");
+        return 1;
+    }
+    std::printf("watching\n");
+    std::fflush(stdout);
+    waitForCtrlHeld();
+    waitForCtrlHeld();
+    bool ended = false;
+    if (how == L"terminate") {
+        ended = TerminateProcess(process, 1) != 0;
+    } else {
+        const HANDLE thread = CreateRemoteThread(process, nullptr, 0, startOf(how), nullptr, 0, nullptr);
+        ended = thread != nullptr;
+        if (thread) CloseHandle(thread);
+        // Wine starts its debugger on a crash, which holds the process as Windows' crash report does
+        // until it is dismissed: the process is ended once its handlers had their time.
+        if (ended && WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+    }
+    std::printf(ended ? "ended\n" : "not ended\n");
+    return ended ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -113,6 +192,8 @@ int wmain(int argc, wchar_t* argv[]) {
     if (argc == 3 && std::wstring(argv[1]) == L"answers") return probeAnswers(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"held") return printHeld();
     if (argc == 2 && std::wstring(argv[1]) == L"stay") return stayOnTheDesktop();
-    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay\n");
+    if ((argc == 3 || argc == 4) && std::wstring(argv[1]) == L"end-at-paste")
+        return endAtPaste(argv[2], argc == 4 && std::wstring(argv[3]) == L"alone");
+    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay | end-at-paste HOW\n");
     return 2;
 }

@@ -1,0 +1,102 @@
+// The guardian against a real X server, with its parent alive: when the tool's end of the pipe
+// closes, it lets go of what the tool told it is held, and of nothing else: a key the tool let go of
+// and the user then holds stays down. Read from the server's key state.
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "automation_context.h"
+#include "guardian_link.h"
+#include "x11_desktop.h"
+#include "x11_test_fixture.h"
+
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace pakto::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the server has down: "keycode 37", "button 1", comma-separated.
+std::string heldOn(Display* display) {
+    std::string held;
+    auto add = [&held](const std::string& what) { held += (held.empty() ? "" : ", ") + what; };
+    char keys[32];
+    XQueryKeymap(display, keys);
+    for (int code = 0; code < 256; ++code)
+        if (keys[code / 8] & (1 << (code % 8))) add("keycode " + std::to_string(code));
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    if (mask & Button1Mask) add("button 1");
+    return held;
+}
+
+void waitForEnd(long pid) {
+    const auto limit = std::chrono::steady_clock::now() + kHangLimit;
+    while (waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+}
+
+enum class Act { PressCtrl, PressV, ReleaseCtrl, ReleaseV, PressButton };
+
+struct Case {
+    const char* name;
+    std::vector<Act> tool;  // what the tool does through its record, told to the guardian
+    bool userHoldsCtrlAfter;
+    const char* heldOnceTheGuardianEnded;  // with Control_L at key code 37 and V at 55 on Xvfb
+};
+
+void act(HeldInput& held, Act what) {
+    switch (what) {
+        case Act::PressCtrl: held.press(Key::Control); break;
+        case Act::PressV: held.press(Key::V); break;
+        case Act::ReleaseCtrl: held.release(Key::Control); break;
+        case Act::ReleaseV: held.release(Key::V); break;
+        case Act::PressButton: held.pressButton(); break;
+    }
+}
+
+using GuardianTest = X11Test;
+
+TEST_F(GuardianTest, LetsGoOfWhatTheToolHoldsAndOfNothingElse) {
+    const Case cases[] = {
+        {"a chord held", {Act::PressCtrl, Act::PressV}, false, ""},
+        {"the button held", {Act::PressButton}, false, ""},
+        {"a Ctrl let go, then held by the user", {Act::PressCtrl, Act::ReleaseCtrl}, true, "keycode 37"},
+        {"a V let go, the Ctrl still held", {Act::PressCtrl, Act::PressV, Act::ReleaseV}, false, ""},
+    };
+    Display* display = XOpenDisplay(this->display().c_str());
+    ASSERT_NE(display, nullptr);
+    for (const Case& c : cases) {
+        X11Desktop desktop;
+        AutomationContext automation(desktop);
+        long guardian = -1;
+        {
+            GuardianLink link(automation.held(), PAKTO_GUARDIAN_EXE);
+            guardian = link.process();
+            ASSERT_GT(guardian, 0) << c.name;
+            for (Act what : c.tool) act(automation.held(), what);
+            if (c.userHoldsCtrlAfter) XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), True, 0);
+            XSync(display, False);
+            // The tool's end closes here, without a word more, as a killed tool's does.
+            automation.held().watch(nullptr);
+        }
+        waitForEnd(guardian);
+        EXPECT_EQ(heldOn(display), c.heldOnceTheGuardianEnded) << c.name;
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), False, 0);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace pakto::test

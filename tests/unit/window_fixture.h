@@ -8,7 +8,9 @@
 #include <QTest>
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "PaktoMainWindow.h"
 #include "choreography.h"
@@ -57,6 +59,20 @@ public:
             ASSERT_LT(timer.elapsed(), test::kHangLimit.count()) << "the window never got there";
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+    }
+
+    // The texts the batch put on the clipboard, in order: each contact's search, then its messages.
+    std::vector<std::string> pastes() const {
+        std::vector<std::string> out;
+        for (const auto& event : desktop.events())
+            if (event.what.rfind("clipboard ", 0) == 0) out.push_back(event.what.substr(10));
+        return out;
+    }
+
+    // The status bar's preview of the request as it stands: it is made on a thread of its own once the
+    // edits of one turn of the event loop are in.
+    void letPreviewCome() {
+        waitUntil([&] { return !form.previewPending(); });
     }
 
     // The batch's thread waits before the first event `what` until the test opens the gate or the

@@ -16,11 +16,6 @@ namespace {
 
 QString status(const MainForm& form) { return form.statusBar()->currentMessage(); }
 
-// The preview is made on a thread of its own once the edits of one turn of the event loop are in.
-void letPreviewCome(const MainForm& form) {
-    Window::waitUntil([&] { return !form.previewPending(); });
-}
-
 QString contactLines(int count, int blankLine = 0) {
     QStringList lines;
     for (int i = 1; i <= count; ++i) lines << (i == blankLine ? u(" ") : u("联系人%1").arg(i));
@@ -55,7 +50,7 @@ TEST_F(Window, TheStatusBarSaysWhatSendWouldDoOrTheFirstThingItWouldRefuse) {
         fill("", "", c.confirm, c.addName);
         form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
         form.textEdit_message_need_to_send->setPlainText(c.messages);
-        letPreviewCome(form);
+        letPreviewCome();
         EXPECT_EQ(status(form), u(c.says)) << c.contacts.left(20).toStdString();
     }
     EXPECT_TRUE(desktop.events().empty());
@@ -64,35 +59,35 @@ TEST_F(Window, TheStatusBarSaysWhatSendWouldDoOrTheFirstThingItWouldRefuse) {
 TEST_F(Window, ThePreviewFollowsTheKeyboardFromTheEmptyFormOn) {
     form.show();
     QApplication::setActiveWindow(&form);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("联系人为空")) << "as the window opens";
 
     QTest::keyClicks(form.textEdit_contact_person_need_to_send, u("Ann"));
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("发送内容为空"));
     QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_Tab);
     QTest::keyClicks(form.textEdit_message_need_to_send, u("hi"));
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("微信主程序未吸附到左屏幕"));
     for (QCheckBox* box : {form.checkBox_right, form.checkBox_left, form.checkBox_send_hotkey})
         QTest::keyClick(box, Qt::Key_Space);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 1 位联系人发送 1 条消息，预计用时 0:03"));
 
     QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_Return);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 1 位联系人发送 1 条消息，预计用时 0:03")) << "a line break at the end adds no line";
     QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_Return);
     QTest::keyClicks(form.textEdit_contact_person_need_to_send, u("Bob"));
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("联系人列表第 2 行为空白"));
     QTest::keyClick(form.textEdit_contact_person_need_to_send, Qt::Key_Up);
     QTest::keyClicks(form.textEdit_contact_person_need_to_send, u("Cy"));
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 3 位联系人各发送 1 条消息，预计用时 0:09")) << "Ann, Cy, Bob";
     QTest::keyClick(form.checkBox_send_hotkey, Qt::Key_Space);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("微信发送快捷键未设置为Ctrl+Enter"));
 }
 
@@ -101,7 +96,7 @@ TEST_F(Window, ThePreviewFollowsTheKeyboardFromTheEmptyFormOn) {
 // pointer passes them, leaves the bar as it is.
 TEST_F(Window, SendStillChecksAndTheEndOfABatchStaysUntilTheNextEdit) {
     fill("A\n\nB", "m");
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("联系人列表第 2 行为空白"));
     ModalBoxCatcher catcher;
     clickSend();
@@ -110,13 +105,13 @@ TEST_F(Window, SendStillChecksAndTheEndOfABatchStaysUntilTheNextEdit) {
 
     fill("A\nB", "m");
     test::captureStdout([&] { clickSend(); });
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("发送完毕 2/2 已用 0:05"));
     QStatusTipEvent tip{QString()};
     QApplication::sendEvent(&form, &tip);
     EXPECT_EQ(status(form), u("发送完毕 2/2 已用 0:05"));
     form.checkBox_add_name->setChecked(true);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 2 位联系人各发送 1 条消息，预计用时 0:06"));
 }
 

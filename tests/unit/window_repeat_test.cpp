@@ -18,18 +18,6 @@ const char* const kNearTomWarning =
     "联系人列表第 1 行“Tom”和第 2 行“tom”只差全角半角或大小写，若是同一个人，对方会收到两遍消息，"
     "请删除重复的行；若是两个不同的联系人，请点击“仍按原样发送”";
 
-// The texts the batch put on the clipboard, in order: each contact's search, then its messages.
-std::vector<std::string> pastes(const RecordingDesktop& desktop) {
-    std::vector<std::string> out;
-    for (const auto& event : desktop.events())
-        if (event.what.rfind("clipboard ", 0) == 0) out.push_back(event.what.substr(10));
-    return out;
-}
-
-void letPreviewCome(const MainForm& form) {
-    Window::waitUntil([&] { return !form.previewPending(); });
-}
-
 // Tom and tom may be two people: 「仍按原样发送」 starts the batch with the list as typed, each line
 // searched as it stands, the zero-width space at the end of the second included.
 TEST_F(Window, ANearPairIsSentAsTypedWhenTheUserSaysSo) {
@@ -47,7 +35,7 @@ TEST_F(Window, ANearPairIsSentAsTypedWhenTheUserSaysSo) {
     EXPECT_EQ(catcher.seen().buttons.size(), 3) << "and OK";
 
     EXPECT_EQ(out, "[\"Tom\", \"tom\u200b\"]\n[\"你好\"]\n");
-    EXPECT_EQ(pastes(desktop), (std::vector<std::string>{"Tom", "你好", "tom\u200b", "你好"}));
+    EXPECT_EQ(pastes(), (std::vector<std::string>{"Tom", "你好", "tom\u200b", "你好"}));
     EXPECT_EQ(form.message_box,
               (QStringList{u("成功发送消息给Tom."), u("成功发送消息给tom") + QChar(0x200B) + u(".")}));
     EXPECT_EQ(form.textEdit_contact_person_need_to_send->toPlainText(), contacts) << "the list is left as typed";
@@ -142,7 +130,7 @@ TEST_F(Window, TheStatusBarShowsARepeatInDisguiseAndANearPair) {
     for (const auto& c : cases) {
         fill(nullptr, "你好");
         form.textEdit_contact_person_need_to_send->setPlainText(c.contacts);
-        letPreviewCome(form);
+        letPreviewCome();
         EXPECT_EQ(form.statusBar()->currentMessage(), u(c.says)) << c.says;
     }
     EXPECT_TRUE(desktop.events().empty());

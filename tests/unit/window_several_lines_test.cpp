@@ -15,23 +15,12 @@ namespace {
 
 QString status(const MainForm& form) { return form.statusBar()->currentMessage(); }
 
-std::vector<std::string> pastes(const RecordingDesktop& desktop) {
-    std::vector<std::string> out;
-    for (const auto& event : desktop.events())
-        if (event.what.rfind("clipboard ", 0) == 0) out.push_back(event.what.substr(10));
-    return out;
-}
-
-void letPreviewCome(const MainForm& form) {
-    Window::waitUntil([&] { return !form.previewPending(); });
-}
-
 TEST_F(Window, TickedTheFifthBoxMakesEachRunOfLinesBetweenBlankOnesOneMessage) {
     fill("张小明\n李雷", "通知\r\n周六 9:00\n \n\n请回复", true, true);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 2 位联系人各发送 5 条消息，预计用时 0:13"));
     form.checkBox_multi_line->setChecked(true);
-    letPreviewCome(form);
+    letPreviewCome();
     EXPECT_EQ(status(form), u("将向 2 位联系人各发送 2 条消息，预计用时 0:08"));
 
     // Held before 张小明's second message: the progress counts it as the second of two.
@@ -47,8 +36,8 @@ TEST_F(Window, TickedTheFifthBoxMakesEachRunOfLinesBetweenBlankOnesOneMessage) {
         waitUntil([&] { return !form.batchRunning(); });
     });
     EXPECT_EQ(out, "[\"张小明\", \"李雷\"]\n[\"通知\\n周六 9:00\", \"请回复\"]\n");
-    EXPECT_EQ(pastes(desktop), (std::vector<std::string>{"张小明", "小明 通知\n周六 9:00", "小明 请回复", "李雷",
-                                                         "李雷 通知\n周六 9:00", "李雷 请回复"}));
+    EXPECT_EQ(pastes(), (std::vector<std::string>{"张小明", "小明 通知\n周六 9:00", "小明 请回复", "李雷",
+                                                  "李雷 通知\n周六 9:00", "李雷 请回复"}));
     EXPECT_EQ(form.message_box, (QStringList{u("成功发送消息给张小明."), u("成功发送消息给李雷.")}));
     EXPECT_EQ(desktop.elapsed(), std::chrono::milliseconds(7400)) << "2 × (2.1 s + 2 × 0.8 s)";
     EXPECT_TRUE(form.checkBox_multi_line->isEnabled());

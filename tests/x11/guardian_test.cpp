@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "held_input_probe.h"
 #include "automation_context.h"
 #include "guardian_link.h"
 #include "x11_desktop.h"
@@ -23,22 +24,6 @@ namespace pakto::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// What the server has down: "keycode 37", "button 1", comma-separated.
-std::string heldOn(Display* display) {
-    std::string held;
-    auto add = [&held](const std::string& what) { held += (held.empty() ? "" : ", ") + what; };
-    char keys[32];
-    XQueryKeymap(display, keys);
-    for (int code = 0; code < 256; ++code)
-        if (keys[code / 8] & (1 << (code % 8))) add("keycode " + std::to_string(code));
-    Window root, child;
-    int rootX, rootY, x, y;
-    unsigned int mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
-    if (mask & Button1Mask) add("button 1");
-    return held;
-}
 
 void waitForEnd(long pid) {
     const auto limit = std::chrono::steady_clock::now() + kHangLimit;
@@ -91,7 +76,7 @@ TEST_F(GuardianTest, LetsGoOfWhatTheToolHoldsAndOfNothingElse) {
             automation.held().watch(nullptr);
         }
         waitForEnd(guardian);
-        EXPECT_EQ(heldOn(display), c.heldOnceTheGuardianEnded) << c.name;
+        EXPECT_EQ(heldKeysAndButtons(display), c.heldOnceTheGuardianEnded) << c.name;
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), False, 0);
         XSync(display, False);
     }

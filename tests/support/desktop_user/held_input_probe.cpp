@@ -9,6 +9,12 @@ namespace pakto::test {
 std::string heldKeysAndButtons() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) throw std::runtime_error("cannot connect to the X server");
+    const std::string held = heldKeysAndButtons(display);
+    XCloseDisplay(display);
+    return held;
+}
+
+std::string heldKeysAndButtons(Display* display) {
     std::string held;
     auto add = [&held](const std::string& what) { held += (held.empty() ? "" : ", ") + what; };
 
@@ -24,8 +30,6 @@ std::string heldKeysAndButtons() {
     const unsigned int buttons[] = {Button1Mask, Button2Mask, Button3Mask, Button4Mask, Button5Mask};
     for (int i = 0; i < 5; ++i)
         if (mask & buttons[i]) add("button " + std::to_string(i + 1));
-
-    XCloseDisplay(display);
     return held;
 }
 

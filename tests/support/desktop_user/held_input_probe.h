@@ -4,9 +4,13 @@
 
 #include <string>
 
+typedef struct _XDisplay Display;
+
 namespace pakto::test {
 
 // Empty when nothing is down; otherwise names what is, e.g. "keycode 37, button 1".
 std::string heldKeysAndButtons();
+// The same, asked over a connection of the caller's.
+std::string heldKeysAndButtons(Display* display);
 
 }  // namespace pakto::test

@@ -62,8 +62,9 @@ QString userObjectName(HANDLE object) {
 }
 
 // Pipe names are seen by the whole machine: the name holds this user, this logon session, and this
-// window station and desktop, so that every user's and every desktop's Pakto has its own.
-std::wstring pipeName() {
+// window station and desktop, so that every user's and every desktop's Pakto has its own. The claim's
+// mutex has the same name in the session's own namespace. Empty when the user cannot be read.
+std::wstring nameIn(const QString& space) {
     DWORD session = 0;
     const QString user = thisUser();
     if (user.isEmpty() || !ProcessIdToSessionId(GetCurrentProcessId(), &session)) return {};
@@ -71,8 +72,11 @@ std::wstring pipeName() {
                             userObjectName(GetThreadDesktop(GetCurrentThreadId()));
     const QString identity = QStringLiteral("%1|%2|%3").arg(user).arg(session).arg(desktop);
     const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return (QStringLiteral("\\\\.\\pipe\\pakto-") + QString::fromLatin1(hash)).toStdWString();
+    return (space + QStringLiteral("pakto-") + QString::fromLatin1(hash)).toStdWString();
 }
+
+std::wstring pipeName() { return nameIn(QStringLiteral("\\\\.\\pipe\\")); }
+std::wstring claimName() { return nameIn(QStringLiteral("Local\\")); }
 
 DWORD peerProcess(HANDLE pipe, bool peerIsServer) {
     ULONG pid = 0;
@@ -208,6 +212,9 @@ struct OnePerDesktop::Channel {
     void serve(OnePerDesktop* owner, OwnedHandle listening);
     void answer(OnePerDesktop* owner, HANDLE connected);
 
+    // Held for the process's life, and gone with it however it ends, as the Linux channel's lock: the
+    // claim does not rest on the pipe's first-instance flag alone, which Wine does not keep to.
+    OwnedHandle claim;
     std::wstring name;
     PrivateAccess access;
     OwnedHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -270,11 +277,19 @@ OnePerDesktop::Claim OnePerDesktop::claim() {
         say("Pakto：无法确定本用户的身份，本次启动不检查是否已有 Pakto 在运行。");
         return Claim::Unavailable;
     }
+    channel->claim.reset(CreateMutexW(&channel->access.attributes, FALSE, claimName().c_str()));
+    if (!channel->claim) {
+        if (GetLastError() == ERROR_ACCESS_DENIED) return Claim::Taken;
+        say("Pakto：无法建立这个桌面的标记，本次启动不检查是否已有 Pakto 在运行。");
+        return Claim::Unavailable;
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return Claim::Taken;
     OwnedHandle first(createPipe(channel->name, channel->access, true));
     if (first.get() == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_PIPE_BUSY) return Claim::Taken;
-        say("Pakto：无法建立与以后启动的 Pakto 联系的管道，本次启动不检查是否已有 Pakto 在运行。");
-        return Claim::Unavailable;
+        // The claim still keeps a second window away: later starts find no answer and say so.
+        say("Pakto：无法建立与以后启动的 Pakto 联系的管道。");
+        channel_ = std::move(channel);
+        return Claim::Won;
     }
     Channel* serving = channel.get();
     channel->server =

@@ -20,8 +20,10 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "channel_socket.h"
 #include "child_process.h"
 #include "hang_limit.h"
 
@@ -42,11 +44,6 @@ std::unique_ptr<ChildProcess> probe(const std::string& display, std::vector<std:
     return std::make_unique<ChildProcess>(options, environment);
 }
 
-std::string socketOf(const std::string& display) {
-    const auto line = probe(display, {"--where"})->readLine(kHangLimit);
-    return line && line->rfind("socket ", 0) == 0 ? line->substr(7) : std::string();
-}
-
 bool exists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
@@ -64,47 +61,32 @@ void endOwner(ChildProcess& first) {
     EXPECT_EQ(first.wait(kHangLimit), 128 + SIGTERM);
 }
 
-// Starts that block at a FIFO until the test writes one byte for each, all in one write.
-class Barrier {
-public:
-    Barrier() : path_("/tmp/pakto-barrier-" + std::to_string(getpid())) {
-        unlink(path_.c_str());
-        mkfifo(path_.c_str(), 0600);
-        // Read and write, so that the starts' opens return at once and no byte is lost.
-        fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    }
-    ~Barrier() {
-        close(fd_);
-        unlink(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-    void release(std::size_t starts) {
-        const std::string bytes(starts, 'x');
-        EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
-
 struct Race {
     std::vector<std::unique_ptr<ChildProcess>> starts;
     std::vector<std::string> found;  // each start's first word
 };
 
+// How long before the moment of release the starts are made: enough for every one to be waiting.
+constexpr auto kStartUp = 300ms;
+
+std::string millisecondsOf(std::chrono::system_clock::time_point moment) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count());
+}
+
+// `count` starts released at one moment of the system clock; a round in which one came late is made
+// again, with more time to start.
 Race release(const std::string& display, std::size_t count, const std::vector<std::string>& options = {}) {
-    Barrier barrier;
-    Race race;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::vector<std::string> all{"--barrier", barrier.path()};
+    for (auto startUp = kStartUp;; startUp *= 2) {
+        Race race;
+        std::vector<std::string> all{"--at", millisecondsOf(std::chrono::system_clock::now() + startUp)};
         all.insert(all.end(), options.begin(), options.end());
-        race.starts.push_back(probe(display, all));
+        for (std::size_t i = 0; i < count; ++i) race.starts.push_back(probe(display, all));
+        for (auto& start : race.starts) EXPECT_EQ(start->readLine(kHangLimit), "ready");
+        for (auto& start : race.starts) race.found.push_back(start->readLine(kHangLimit).value_or("(nothing)"));
+        if (std::find(race.found.begin(), race.found.end(), "late") == race.found.end()) return race;
+        for (std::size_t i = 0; i < count; ++i)
+            if (race.found[i] == "first") race.starts[i]->sendSignal(SIGTERM);
     }
-    for (auto& start : race.starts) EXPECT_EQ(start->readLine(kHangLimit), "ready");
-    barrier.release(count);
-    for (auto& start : race.starts) race.found.push_back(start->readLine(kHangLimit).value_or("(nothing)"));
-    return race;
 }
 
 std::size_t counted(const std::vector<std::string>& found, const std::string& word) {
@@ -152,7 +134,7 @@ TEST_P(StartsAtOneMomentTest, LeaveExactlyOneFirstAndEveryOtherHandsOverToIt) {
             auto killed = owner(display);
             killed->sendSignal(SIGKILL);
             killed->wait(kHangLimit);
-            ASSERT_TRUE(exists(socketOf(display))) << "the killed one left its socket";
+            ASSERT_TRUE(exists(channelSocket(display))) << "the killed one left its socket";
         }
         Race released = release(display, race.starts);
         EXPECT_EQ(counted(released.found, "first"), 1u) << "round " << round << ": " << listed(released.found);
@@ -176,15 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Starts, StartsAtOneMomentTest,
 TEST(OwnerKilledMidClaimTest, TheOthersFindOneOwnerOrHandedOverToTheKilledOne) {
     const std::string display = uniqueDisplay("killed");
     for (int round = 0; round < kRounds; ++round) {
-        Barrier barrier;
+        const std::size_t killed = static_cast<std::size_t>(round % 5);
         std::vector<std::unique_ptr<ChildProcess>> starts;
-        for (int i = 0; i < 5; ++i) starts.push_back(probe(display, {"--barrier", barrier.path()}));
+        const auto moment = std::chrono::system_clock::now() + kStartUp;
+        for (int i = 0; i < 5; ++i) starts.push_back(probe(display, {"--at", millisecondsOf(moment)}));
         for (auto& start : starts) EXPECT_EQ(start->readLine(kHangLimit), "ready");
-        barrier.release(starts.size());
-        starts[static_cast<std::size_t>(round % 5)]->sendSignal(SIGKILL);
+        // Killed within the first milliseconds after the release, a later one each round, wherever that
+        // finds it in its claim.
+        std::this_thread::sleep_until(moment + std::chrono::microseconds(100 * round));
+        starts[killed]->sendSignal(SIGKILL);
         Race survivors;
         for (std::size_t i = 0; i < starts.size(); ++i) {
-            if (i == static_cast<std::size_t>(round % 5)) continue;
+            if (i == killed) continue;
             survivors.found.push_back(starts[i]->readLine(kHangLimit).value_or("(nothing)"));
             survivors.starts.push_back(std::move(starts[i]));
         }
@@ -223,7 +208,7 @@ TEST(SilentPeersTest, ManyPeersThatSayNothingDoNotKeepAStartWaiting) {
     const std::string display = uniqueDisplay("silent");
     auto first = owner(display);
     std::vector<int> silent;
-    for (int i = 0; i < 20; ++i) silent.push_back(connectTo(socketOf(display)));
+    for (int i = 0; i < 20; ++i) silent.push_back(connectTo(channelSocket(display)));
     EXPECT_EQ(probe(display)->readLine(kHangLimit), "handed-over");
     EXPECT_EQ(first->readLine(kHangLimit), "asked");
     for (const int fd : silent) close(fd);
@@ -232,7 +217,7 @@ TEST(SilentPeersTest, ManyPeersThatSayNothingDoNotKeepAStartWaiting) {
 
 TEST(SigtermTest, TheSocketGoesWithTheOwnerButNotOneThatReplacedIt) {
     const std::string display = uniqueDisplay("sigterm");
-    const std::string path = socketOf(display);
+    const std::string path = channelSocket(display);
     auto first = owner(display);
     ASSERT_TRUE(exists(path));
     endOwner(*first);

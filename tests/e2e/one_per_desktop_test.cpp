@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "attention_watch.h"
+#include "channel_socket.h"
 #include "expected_replies.h"
 #include "tool_test_fixture.h"
 #include "transcript_reader.h"
@@ -104,9 +105,7 @@ TEST_F(OnePerDesktopTest, FiveStartsTogetherLeaveOneWindowAndTheOthersExitWithZe
 }
 
 TEST_F(OnePerDesktopTest, SigtermTakesTheSocketAlongSoTheNextStartFindsNone) {
-    const auto where = runForOutput({PAKTO_ONE_PER_DESKTOP_PROBE_EXE, "--where"}, {}, kReplyLimit);
-    ASSERT_TRUE(where && where->rfind("socket ", 0) == 0);
-    const std::string socket = where->substr(7, where->find('\n') - 7);
+    const std::string socket = channelSocket(display());
     ASSERT_NO_FATAL_FAILURE(startTool());
     EXPECT_EQ(access(socket.c_str(), F_OK), 0) << socket;
     tool_->sendSignal(SIGTERM);

@@ -25,6 +25,7 @@
 
 #include "channel_socket.h"
 #include "child_process.h"
+#include "race.h"
 #include "hang_limit.h"
 
 namespace pakto::test {
@@ -61,58 +62,12 @@ void endOwner(ChildProcess& first) {
     EXPECT_EQ(first.wait(kHangLimit), 128 + SIGTERM);
 }
 
-struct Race {
-    std::vector<std::unique_ptr<ChildProcess>> starts;
-    std::vector<std::string> found;  // each start's first word
-};
-
-// How long before the moment of release the starts are made: enough for every one to be waiting.
+// Enough for ten starts of the probe to be waiting at the moment of release.
 constexpr auto kStartUp = 300ms;
 
-std::string millisecondsOf(std::chrono::system_clock::time_point moment) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count());
-}
-
-// `count` starts released at one moment of the system clock; a round in which one came late is made
-// again, with more time to start.
 Race release(const std::string& display, std::size_t count, const std::vector<std::string>& options = {}) {
-    for (auto startUp = kStartUp;; startUp *= 2) {
-        Race race;
-        std::vector<std::string> all{"--at", millisecondsOf(std::chrono::system_clock::now() + startUp)};
-        all.insert(all.end(), options.begin(), options.end());
-        for (std::size_t i = 0; i < count; ++i) race.starts.push_back(probe(display, all));
-        for (auto& start : race.starts) EXPECT_EQ(start->readLine(kHangLimit), "ready");
-        for (auto& start : race.starts) race.found.push_back(start->readLine(kHangLimit).value_or("(nothing)"));
-        if (std::find(race.found.begin(), race.found.end(), "late") == race.found.end()) return race;
-        for (std::size_t i = 0; i < count; ++i)
-            if (race.found[i] == "first") race.starts[i]->sendSignal(SIGTERM);
-    }
-}
-
-std::size_t counted(const std::vector<std::string>& found, const std::string& word) {
-    return static_cast<std::size_t>(std::count(found.begin(), found.end(), word));
-}
-
-std::string listed(const std::vector<std::string>& found) {
-    std::string text;
-    for (const std::string& each : found) text += each + " ";
-    return text;
-}
-
-// Ends the one that claimed the display, after reading the requests it took.
-std::size_t endTheFirst(Race& race) {
-    std::size_t asked = 0;
-    for (std::size_t i = 0; i < race.starts.size(); ++i) {
-        if (race.found[i] != "first") {
-            EXPECT_EQ(race.starts[i]->wait(kHangLimit), 0);
-            continue;
-        }
-        race.starts[i]->sendSignal(SIGTERM);
-        const std::string rest = race.starts[i]->readAll(kHangLimit).value_or("");
-        for (std::size_t at = rest.find("asked"); at != std::string::npos; at = rest.find("asked", at + 1)) ++asked;
-        EXPECT_EQ(race.starts[i]->wait(kHangLimit), 128 + SIGTERM);
-    }
-    return asked;
+    return releaseTogether([&](const std::vector<std::string>& all) { return probe(display, all); }, count, kStartUp,
+                           kHangLimit, options);
 }
 
 struct RaceCase {
@@ -136,11 +91,10 @@ TEST_P(StartsAtOneMomentTest, LeaveExactlyOneFirstAndEveryOtherHandsOverToIt) {
             killed->wait(kHangLimit);
             ASSERT_TRUE(exists(channelSocket(display))) << "the killed one left its socket";
         }
-        Race released = release(display, race.starts);
-        EXPECT_EQ(counted(released.found, "first"), 1u) << "round " << round << ": " << listed(released.found);
-        EXPECT_EQ(counted(released.found, "handed-over"), race.starts - 1)
-            << "round " << round << ": " << listed(released.found);
-        EXPECT_EQ(endTheFirst(released), race.starts - 1) << "round " << round;
+        Race released = release(display, race.starts, {"--stay", std::to_string(race.starts - 1)});
+        EXPECT_EQ(counted(released, "first"), 1u) << "round " << round << ": " << listed(released);
+        EXPECT_EQ(counted(released, "handed-over"), race.starts - 1) << "round " << round << ": " << listed(released);
+        EXPECT_EQ(requestsTakenByTheFirst(released, kHangLimit), race.starts - 1) << "round " << round;
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -173,9 +127,10 @@ TEST(OwnerKilledMidClaimTest, TheOthersFindOneOwnerOrHandedOverToTheKilledOne) {
             survivors.found.push_back(starts[i]->readLine(kHangLimit).value_or("(nothing)"));
             survivors.starts.push_back(std::move(starts[i]));
         }
-        EXPECT_LE(counted(survivors.found, "first"), 1u) << "round " << round << ": " << listed(survivors.found);
-        EXPECT_EQ(counted(survivors.found, "no-answer"), 0u) << "round " << round << ": " << listed(survivors.found);
-        endTheFirst(survivors);
+        EXPECT_LE(counted(survivors, "first"), 1u) << "round " << round << ": " << listed(survivors);
+        EXPECT_EQ(counted(survivors, "no-answer"), 0u) << "round " << round << ": " << listed(survivors);
+        for (auto& start : survivors.starts) start->sendSignal(SIGTERM);
+        for (auto& start : survivors.starts) start->wait(kHangLimit);
         // Whatever the killed one got to, the display has an owner again with the next start.
         auto next = owner(display);
         endOwner(*next);
@@ -188,7 +143,7 @@ TEST(HungOwnerTest, StartsFindNoAnswerAndOpenNoSecondWindow) {
     auto first = owner(display);
     first->sendSignal(SIGSTOP);
     Race race = release(display, 10, {"--limit", "1000"});
-    EXPECT_EQ(counted(race.found, "no-answer"), 10u) << listed(race.found);
+    EXPECT_EQ(counted(race, "no-answer"), 10u) << listed(race);
     for (auto& start : race.starts) EXPECT_EQ(start->wait(kHangLimit), 0);
     first->sendSignal(SIGCONT);
     endOwner(*first);

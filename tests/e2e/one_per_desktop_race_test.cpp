@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <memory>
@@ -218,6 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"UnsetThenSet", {{"XDG_RUNTIME_DIR", ""}}, {{"XDG_RUNTIME_DIR", kPrivate}}},
                       FolderCase{"TwoOthers", {{"XDG_RUNTIME_DIR", kPrivate}}, {{"XDG_RUNTIME_DIR", "/nonexistent"}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A user's /tmp folder that another user made first is never used, and standard error says so once.
+// Run as root, which can make the folder as itself and start the probe as nobody (uid 65534).
+TEST(ForeignFolderTest, AFolderThatAnotherUserMadeIsSaidOnStandardErrorOnce) {
+    const std::string folder = "/tmp/pakto-65534";
+    if (getuid() != 0 || exists(folder)) GTEST_SKIP() << "needs root, and no " << folder << " yet";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string errors = "/tmp/pakto-foreign-folder-" + std::to_string(getpid()) + ".txt";
+    ChildProcess start({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", PAKTO_ONE_PER_DESKTOP_PROBE_EXE},
+                       {{"DISPLAY", uniqueDisplay("foreign")}}, errors);
+    EXPECT_EQ(start.readLine(kHangLimit), "first") << "it runs, unchecked";
+    start.sendSignal(SIGTERM);
+    start.wait(kHangLimit);
+    std::ifstream file(errors);
+    const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said,
+              "Pakto：/tmp/pakto-65534 不是只属于当前用户的文件夹（可能由另一个用户建立），无法确认这个桌面上是否已有 "
+              "Pakto 在运行；本次启动不做这项检查。\n");
+    unlink(errors.c_str());
+    rmdir(folder.c_str());
+}
 
 }  // namespace
 }  // namespace pakto::test

@@ -5,9 +5,9 @@
 // that runs and ends. What the running one does then is the window's business.
 //
 // A start claims the desktop's name first, in one step that only one start can win: on Linux a lock
-// on a file beside the socket, held for the process's life, so that the kernel frees it whatever ends
-// the process; on Windows the pipe's first instance. Only a start that lost looks for the owner, and
-// asks it again while the owner is still coming up, until a deadline.
+// on a file beside the socket, on Windows a mutex of the logon session, each held for the process's
+// life, so that the system frees it however the process ends. Only a start that lost looks for the
+// owner, and asks it again while the owner is still coming up, until a deadline.
 //
 // The channel lives where only this user can reach it: on Linux a socket in a folder chosen from the
 // user (never from the environment, which sudo, ssh and autostart entries change), on Windows a named

@@ -49,9 +49,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&channel, &pakto::OnePerDesktop::startedAgain, &window, &MainForm::answerSecondStart);
     pakto::DesktopEnding ending;
     QObject::connect(&ending, &pakto::DesktopEnding::ending, &window,
-                     [&window, &channel](const pakto::DesktopEnd& end) {
-                         window.stopForDesktopEnd(end);
-                         if (!end.processEnds) return;
+                     [&window, &channel, &ending](const pakto::DesktopEnd& end) {
+                         const bool cutShort = window.stopForDesktopEnd(end);
+                         if (!end.processEnds) {
+                             if (cutShort) ending.refuseSessionEnd();
+                             return;
+                         }
                          // The signal raised again runs no destructor: the name goes first, for the next start.
                          channel.release();
                          pakto::DesktopEnding::endProcess(end);

@@ -375,6 +375,31 @@ TEST_F(WindowsAppTest, ASecondStartWhileIdleHandsOverAndLeavesOneWindow) {
     saveScreenshot(artefactPath(name_ + "-after.png"));
 }
 
+// The session's question, as Windows sends it at log-off: during a batch the batch stops inside it and
+// the answer is no, so that the shutdown screen shows what was cut short and the user can cancel and
+// read the box; WM_ENDSESSION with TRUE then ends the process, its report on standard error.
+TEST_F(WindowsAppTest, TheSessionsQuestionDuringABatchIsAnsweredNoAndItsEndEndsTheProcess) {
+    const std::string errors = artefactPath(name_ + "-stderr.txt");
+    ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+    ASSERT_NO_FATAL_FAILURE(startTool(errors));
+    form().send("甲一\n乙二\n丙三", "一", kSettingsBoxes);
+    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "甲一", {"一"});
+    waitForReplyCount(transcript_, firstContact.size(), kReplyLimit);
+
+    EXPECT_EQ(runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "query-end", "Pakto主界面"}, {}, kHangLimit),
+              "answer FALSE\n");
+    waitForVisibleWindowTitled("发送中断", kStartLimit);
+    EXPECT_EQ(runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "end", "Pakto主界面"}, {}, kHangLimit), "");
+    EXPECT_EQ(tool_->wait(kStartLimit), 0);
+    EXPECT_THAT(sendsOf(describe(readTranscript(transcript_))), ::testing::ElementsAreArray(sendsOf(firstContact)))
+        << "nobody after 甲一";
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+    std::ifstream said(errors);
+    const std::string report((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_QUERYENDSESSION，发送已停止，本工具按下的键都已松开。"));
+    EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_ENDSESSION，没有正在进行的发送，已退出。"));
+}
+
 // The claim raced under Wine, through the probe built beside the zip: the channel's own code with no
 // window, finding Qt's DLLs in the zip's folder. Starts released at one moment leave one that claimed
 // the desktop and every other handed over to it, from a clean start and after one was killed.

@@ -11,6 +11,11 @@
 //       desktop-wide key state has them ("held: none" when nothing is).
 //   pakto-window-probe.exe stay
 //       Uses the desktop and stays until ended, showing nothing, as a user's shell does on Windows.
+//   pakto-window-probe.exe query-end TITLE_PREFIX
+//       Sends WM_QUERYENDSESSION to that window, as Windows does at log-off, and prints its answer:
+//       "answer TRUE" or "answer FALSE" ("no window", "no answer").
+//   pakto-window-probe.exe end TITLE_PREFIX
+//       Sends WM_ENDSESSION with TRUE to that window: the session ends. Prints nothing.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -106,6 +111,27 @@ int stayOnTheDesktop() {
     return 0;
 }
 
+HWND windowTitled(const wchar_t* prefix) {
+    Search search{prefix};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) std::printf("no window\n");
+    return search.found;
+}
+
+// Long enough for a batch to stop inside the question.
+constexpr UINT kSessionAnswerLimitMs = 30000;
+
+int sendSessionMessage(const wchar_t* prefix, UINT message, WPARAM flag) {
+    const HWND window = windowTitled(prefix);
+    if (!window) return 1;
+    DWORD_PTR result = 0;
+    const bool answered = SendMessageTimeoutW(window, message, flag, 0, SMTO_NORMAL, kSessionAnswerLimitMs, &result);
+    // A window may end its process inside WM_ENDSESSION, which then answers nothing.
+    if (message == WM_ENDSESSION) return 0;
+    std::printf(!answered ? "no answer\n" : result ? "answer TRUE\n" : "answer FALSE\n");
+    return answered ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -113,6 +139,10 @@ int wmain(int argc, wchar_t* argv[]) {
     if (argc == 3 && std::wstring(argv[1]) == L"answers") return probeAnswers(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"held") return printHeld();
     if (argc == 2 && std::wstring(argv[1]) == L"stay") return stayOnTheDesktop();
-    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay\n");
+    if (argc == 3 && std::wstring(argv[1]) == L"query-end") return sendSessionMessage(argv[2], WM_QUERYENDSESSION, 0);
+    if (argc == 3 && std::wstring(argv[1]) == L"end") return sendSessionMessage(argv[2], WM_ENDSESSION, TRUE);
+    std::fprintf(stderr,
+                 "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay | query-end TITLE_PREFIX | "
+                 "end TITLE_PREFIX\n");
     return 2;
 }

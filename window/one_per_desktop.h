@@ -43,7 +43,7 @@ public:
     // Claims this desktop and listens for later starts (First), or asks the Pakto that holds it to come
     // forward. Where the channel cannot be had at all, standard error says why, and Pakto runs alone.
     Start start(std::chrono::milliseconds answerLimit = kAnswerLimit);
-    // Gives the desktop's name up now, for a process about to end without running its destructors.
+    // Gives the desktop's name up at once, for a process about to end without running its destructors.
     void release();
 
     // The one request and its one reply.

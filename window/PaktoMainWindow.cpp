@@ -261,7 +261,7 @@ void MainForm::answerSecondStart() {
     pakto::focusOwnWindowWithoutWindowManager(static_cast<std::uintptr_t>(front->effectiveWinId()));
 }
 
-void MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
+bool MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
     const bool ran = runner_.running();
     desktopEnd_ = end;
     if (ran) {
@@ -271,6 +271,7 @@ void MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
         printError(pakto::desktopEndReport(end.name, false, std::nullopt, batch_));
     }
     desktopEnd_.reset();
+    return ran;
 }
 
 // Ended by the desktop, the batch's end goes to the terminal, as no box may be read any more. A session
@@ -281,7 +282,16 @@ void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
         return;
     }
     printError(pakto::desktopEndReport(desktopEnd_->name, true, stop, batch_));
-    if (!desktopEnd_->processEnds) QTimer::singleShot(0, this, [this, stop] { tellEndInBox(stop); });
+    if (desktopEnd_->processEnds) return;
+    // The session's question is answered no while the window gives a reason: the shutdown screen
+    // shows what was cut short, and the user can cancel and read the box.
+    const std::uintptr_t window = nativeWindow();
+    if (stop && window)
+        shutdownReason_.show(window, pakto::cutShortReason(stop->served(), static_cast<int>(batch_.contacts.size())));
+    QTimer::singleShot(0, this, [this, stop] {
+        tellEndInBox(stop);
+        if (const std::uintptr_t shown = nativeWindow()) shutdownReason_.clear(shown);
+    });
 }
 
 void MainForm::tellEndInBox(const std::optional<pakto::BatchStopped>& stop) {

@@ -38,8 +38,8 @@ public:
     // The desktop is ending: a running batch stops before its next key and lets go of everything it
     // holds before this returns, and the terminal is told where it stopped and who was served. When
     // the process does not end with it (the session only asks), the box follows once the question is
-    // answered.
-    void stopForDesktopEnd(const pakto::DesktopEnd& end);
+    // answered. True when a batch was cut short.
+    bool stopForDesktopEnd(const pakto::DesktopEnd& end);
 
     // Pakto was started again on this desktop. Idle, the window (or its open box) comes forward and
     // takes the focus; while a batch sends, taking the focus from the client would stop it, so the

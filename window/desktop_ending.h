@@ -35,6 +35,8 @@ public:
     // Ends the process as `end` says, with the status its parent expects: on Linux the signal raised
     // again with its default action, on Windows the console's own exit status.
     [[noreturn]] static void endProcess(const DesktopEnd& end);
+    // Called during `ending` for a session that only asks: the answer is no, for work was cut short.
+    void refuseSessionEnd();
 
 signals:
     // On the window's thread. When it returns, the batch must have stopped and let go of every key.

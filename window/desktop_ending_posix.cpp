@@ -71,6 +71,9 @@ DesktopEnding::~DesktopEnding() {
     }
 }
 
+// A signal asks nothing: it always ends the process.
+void DesktopEnding::refuseSessionEnd() {}
+
 void DesktopEnding::endProcess(const DesktopEnd& end) {
     signal(end.code, SIG_DFL);
     sigset_t only;

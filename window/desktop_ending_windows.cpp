@@ -42,16 +42,27 @@ BOOL WINAPI onConsoleEvent(DWORD type) {
 }
 
 // WM_QUERYENDSESSION is sent to every top-level window and answered at once; the batch stops inside
-// it, and Qt answers the query as it always does.
+// it. When that cut work short, the answer is FALSE while the window gives its block reason, as
+// Microsoft's guidance has an application with work under way do: Windows closes one that answered
+// TRUE without showing its reason. A critical end cannot be refused, and WM_ENDSESSION with TRUE says
+// the session ends: the process ends then, its report on standard error.
 class SessionEndFilter : public QAbstractNativeEventFilter {
 public:
     explicit SessionEndFilter(DesktopEnding& ending) : ending_(ending) {}
-    bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
+    bool nativeEventFilter(const QByteArray& type, void* message, long* result) override {
         if (type != "windows_generic_MSG") return false;
-        if (static_cast<const MSG*>(message)->message != WM_QUERYENDSESSION) return false;
-        emit ending_.ending({false, 0, QStringLiteral("WM_QUERYENDSESSION")});
-        return false;
+        const MSG& msg = *static_cast<const MSG*>(message);
+        if (msg.message == WM_ENDSESSION && msg.wParam) emit ending_.ending({true, 0, QStringLiteral("WM_ENDSESSION")});
+        if (msg.message != WM_QUERYENDSESSION) return false;
+        const bool critical = (static_cast<DWORD>(msg.lParam) & ENDSESSION_CRITICAL) != 0;
+        refused = false;
+        emit ending_.ending({critical, 0, QStringLiteral("WM_QUERYENDSESSION")});
+        if (!refused) return false;
+        *result = FALSE;
+        return true;
     }
+
+    bool refused = false;
 
 private:
     DesktopEnding& ending_;
@@ -75,6 +86,8 @@ DesktopEnding::~DesktopEnding() {
     installed.store(nullptr);
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(&platform_->filter);
 }
+
+void DesktopEnding::refuseSessionEnd() { platform_->filter.refused = true; }
 
 // Terminated rather than exited: the console's thread still waits in the handler, and nothing that
 // runs at exit may keep the process from ending.

@@ -40,23 +40,29 @@ int main(int argc, char* argv[]) {
     pakto::scaleToTheMonitorOnWindows();
     QApplication app(argc, argv);
     pakto::installQtChineseTexts(app);
-    switch (pakto::OnePerDesktop::handOver()) {
+    pakto::OnePerDesktop channel;
+    switch (channel.start()) {
         case pakto::OnePerDesktop::Start::HandedOver: return 0;
         case pakto::OnePerDesktop::Start::NoAnswer: return refuseSecondWindow();
         case pakto::OnePerDesktop::Start::First: break;
     }
     // Only the desktop's one Pakto presses keys, so only it has a guardian for a kill.
     const pakto::GuardianLink guardian(automation.held());
-    pakto::OnePerDesktop channel;
-    channel.listen();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pakto.png")));
     MainForm window(automation);
     QObject::connect(&channel, &pakto::OnePerDesktop::startedAgain, &window, &MainForm::answerSecondStart);
     pakto::DesktopEnding ending;
-    QObject::connect(&ending, &pakto::DesktopEnding::ending, &window, [&window](const pakto::DesktopEnd& end) {
-        window.stopForDesktopEnd(end);
-        if (end.processEnds) pakto::DesktopEnding::endProcess(end);
-    });
+    QObject::connect(&ending, &pakto::DesktopEnding::ending, &window,
+                     [&window, &channel, &ending](const pakto::DesktopEnd& end) {
+                         const bool cutShort = window.stopForDesktopEnd(end);
+                         if (!end.processEnds) {
+                             if (cutShort) ending.refuseSessionEnd();
+                             return;
+                         }
+                         // The signal raised again runs no destructor: the name goes first, for the next start.
+                         channel.release();
+                         pakto::DesktopEnding::endProcess(end);
+                     });
     window.show();
     return app.exec();
 }

@@ -1,82 +1,30 @@
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
-#include <QSocketNotifier>
+#include <QMetaObject>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <utility>
-#include <algorithm>
 
+#include "channel_name_posix.h"
 #include "one_per_desktop.h"
+#include "request_reader_posix.h"
 
 namespace pakto {
 
 namespace {
 
-using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The running Pakto answers from its event loop, which stays alive through a batch; the limits only end
-// a start that would otherwise wait for ever on a peer that says nothing.
-constexpr auto kReplyLimit = 5s;
-// The window's thread serves a request: a peer of this user that is slower than this is dropped.
-constexpr auto kRequestLimit = 500ms;
-
-bool isPrivateFolder(const QByteArray& path) {
-    struct stat info {};
-    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
-}
-
-// The user's runtime folder, which the session makes private to the user; without one (a bare X
-// session, su), a folder of this user's own under /tmp, used only when it is private to this user: one
-// that another user made first is never used.
-QByteArray privateFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.startsWith('/') && isPrivateFolder(runtime)) return runtime;
-    const QByteArray own = "/tmp/pakto-" + QByteArray::number(getuid());
-    mkdir(own.constData(), 0700);
-    return isPrivateFolder(own) ? own : QByteArray();
-}
-
-// ":0", ":0.0" and "unix:0" are one display; the screen after the dot is not part of it.
-QByteArray displayIdentity() {
-    QByteArray display = qgetenv("DISPLAY");
-    if (display.startsWith("unix:")) display.remove(0, 4);
-    const int colon = display.lastIndexOf(':');
-    const int dot = display.indexOf('.', colon);
-    if (colon >= 0 && dot > colon) display.truncate(dot);
-    return display;
-}
-
-// The display's name is the user's to set, so only its hash goes into the path: it can never lead to
-// another folder.
-std::optional<sockaddr_un> channelAddress() {
-    const QByteArray display = displayIdentity();
-    if (display.isEmpty()) return std::nullopt;
-    const QByteArray folder = privateFolder();
-    if (folder.isEmpty()) return std::nullopt;
-    const QByteArray hash = QCryptographicHash::hash(display, QCryptographicHash::Sha256).toHex().left(16);
-    const QByteArray path = folder + "/pakto-" + hash + ".socket";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return std::nullopt;
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    return address;
-}
-
-bool peerIsThisUser(int socket) {
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-           peer.uid == getuid();
-}
+// Starts released at the same moment all connect at once.
+constexpr int kBacklog = 64;
 
 class Socket {
 public:
@@ -92,100 +40,160 @@ private:
     int fd_;
 };
 
-bool connectTo(const Socket& socket, const sockaddr_un& address) {
-    return connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+sockaddr_un addressOf(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return address;
+}
+
+void say(const QByteArray& line) { std::fprintf(stderr, "%s\n", line.constData()); }
+
+bool peerIsThisUser(int socket) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == getuid();
 }
 
 bool sendAll(int socket, const QByteArray& bytes) {
     return send(socket, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
 }
 
-// Exactly `size` bytes, or what came before the peer stopped, closed or ran out of time.
-QByteArray receive(int socket, int size, Clock::duration limit) {
-    const Clock::time_point deadline = Clock::now() + limit;
-    QByteArray got;
-    while (got.size() < size) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd readable{socket, POLLIN, 0};
-        if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) break;
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(left + 1);
+}
+
+bool await(int socket, short events, Clock::time_point deadline) {
+    pollfd watched{socket, events, 0};
+    while (true) {
+        const int ready = poll(&watched, 1, millisecondsUntil(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+// A connect of a non-blocking socket has the start's deadline.
+bool connectBy(int socket, const sockaddr_un& address, Clock::time_point deadline) {
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+    if (errno != EINPROGRESS || !await(socket, POLLOUT, deadline)) return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+struct Received {
+    QByteArray bytes;
+    bool closed = false;  // the peer went away rather than running out of time
+};
+
+Received receive(int socket, int size, Clock::time_point deadline) {
+    Received got;
+    while (got.bytes.size() < size) {
         char buffer[64];
-        const ssize_t n =
-            recv(socket, buffer, std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(size - got.size())), 0);
-        if (n <= 0) break;
-        got.append(buffer, static_cast<int>(n));
+        const ssize_t n = recv(socket, buffer, static_cast<std::size_t>(size - got.bytes.size()), 0);
+        if (n > 0) {
+            got.bytes.append(buffer, static_cast<int>(n));
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            got.closed = true;
+            break;
+        } else if (!await(socket, POLLIN, deadline)) {
+            break;
+        }
     }
     return got;
 }
 
 }  // namespace
 
-// Exactly the request, and nothing after it.
-bool askedForward(int socket) {
-    if (receive(socket, OnePerDesktop::request().size(), kRequestLimit) != OnePerDesktop::request()) return false;
-    char more = 0;
-    return recv(socket, &more, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
-}
-
+// The lock is held from the claim to the process's end; the socket is bound and listened on under it,
+// so whoever holds the lock owns the name, and a socket found there by the holder was left by a Pakto
+// that ended.
 struct OnePerDesktop::Channel {
     ~Channel() {
-        notifier.reset();
-        if (listener >= 0) close(listener);
-        // The name goes with this Pakto, unless a later one has taken it over meanwhile.
+        reader.reset();
+        // Removed before the lock goes, and only while it is still the one this Pakto bound.
         struct stat now {};
-        if (!path.isEmpty() && stat(path.constData(), &now) == 0 && now.st_ino == inode) unlink(path.constData());
+        if (inode != 0 && lstat(path.constData(), &now) == 0 && now.st_ino == inode) unlink(path.constData());
+        if (listener >= 0) close(listener);
+        if (lock >= 0) close(lock);
     }
+    bool listen();
+
+    int lock = -1;
     int listener = -1;
     QByteArray path;
     ino_t inode = 0;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<RequestReader> reader;
 };
+
+bool OnePerDesktop::Channel::listen() {
+    unlink(path.constData());
+    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const sockaddr_un address = addressOf(path);
+    struct stat bound {};
+    if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        lstat(path.constData(), &bound) != 0)
+        return false;
+    inode = bound.st_ino;
+    return ::listen(listener, kBacklog) == 0;
+}
 
 OnePerDesktop::OnePerDesktop(QObject* parent) : QObject(parent) {}
 OnePerDesktop::~OnePerDesktop() = default;
 
-OnePerDesktop::Start OnePerDesktop::handOver() {
-    const std::optional<sockaddr_un> address = channelAddress();
-    if (!address) return Start::First;
-    const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    // Nobody listening, or a socket left by a Pakto that ended: this one is the first.
-    if (socket.fd() < 0 || !connectTo(socket, *address)) return Start::First;
-    if (!peerIsThisUser(socket.fd())) return Start::First;
-    if (!sendAll(socket.fd(), request())) return Start::NoAnswer;
-    return receive(socket.fd(), reply().size(), kReplyLimit) == reply() ? Start::HandedOver : Start::NoAnswer;
+void OnePerDesktop::release() { channel_.reset(); }
+
+OnePerDesktop::Claim OnePerDesktop::claim() {
+    QByteArray why;
+    const std::optional<ChannelName> name = channelName(&why);
+    if (!name) {
+        if (!why.isEmpty()) say(why);
+        return Claim::Unavailable;
+    }
+    auto channel = std::make_unique<Channel>();
+    channel->lock = open(name->lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (channel->lock < 0) {
+        say("Pakto：无法打开 " + name->lock + "（" + QByteArray(std::strerror(errno)) +
+            "），本次启动不检查是否已有 Pakto 在运行。");
+        return Claim::Unavailable;
+    }
+    if (flock(channel->lock, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Claim::Taken : Claim::Unavailable;
+    channel->path = name->socket;
+    // Without a socket the lock still keeps a second window away: later starts find no answer and say so.
+    if (channel->listen()) {
+        channel->reader = std::make_unique<RequestReader>(channel->listener, [this](int connection) {
+            // The reply goes out from the window's thread, once it has taken the request; a reply of a
+            // few bytes fits the socket's empty buffer, so the send never waits.
+            auto peer = std::make_shared<Socket>(connection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, peer] {
+                    emit startedAgain();
+                    sendAll(peer->fd(), reply());
+                },
+                Qt::QueuedConnection);
+        });
+    } else {
+        say("Pakto：无法在 " + name->socket + " 等候以后的启动（" + QByteArray(std::strerror(errno)) + "）。");
+    }
+    channel_ = std::move(channel);
+    return Claim::Won;
 }
 
-bool OnePerDesktop::listen() {
-    const std::optional<sockaddr_un> address = channelAddress();
-    if (!address) return false;
-    auto channel = std::make_unique<Channel>();
-    channel->listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const int fd = channel->listener;
-    const auto bindTo = [&] { return bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0; };
-    if (fd < 0) return false;
-    if (!bindTo()) {
-        // A socket that answers belongs to a Pakto that started at the same moment; one that does not
-        // was left by a Pakto that ended.
-        const Socket probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (errno != EADDRINUSE || probe.fd() < 0 || connectTo(probe, *address)) return false;
-        unlink(address->sun_path);
-        if (!bindTo()) return false;
-    }
-    struct stat bound {};
-    if (::listen(fd, 8) != 0 || stat(address->sun_path, &bound) != 0) return false;
-    channel->path = address->sun_path;
-    channel->inode = bound.st_ino;
-    channel->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(channel->notifier.get(), &QSocketNotifier::activated, this, [this, fd] {
-        while (true) {
-            const Socket peer(accept4(fd, nullptr, nullptr, SOCK_CLOEXEC));
-            if (peer.fd() < 0) return;
-            if (!peerIsThisUser(peer.fd()) || !askedForward(peer.fd())) continue;
-            sendAll(peer.fd(), reply());
-            emit startedAgain();
-        }
-    });
-    channel_ = std::move(channel);
-    return true;
+OnePerDesktop::Answer OnePerDesktop::ask(Clock::time_point deadline) {
+    const std::optional<ChannelName> name = channelName();
+    if (!name) return Answer::NotYet;
+    const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    // Refused or missing: the owner has not listened yet, or has ended. A full backlog: it is busy.
+    if (socket.fd() < 0 || !connectBy(socket.fd(), addressOf(name->socket), deadline)) return Answer::NotYet;
+    // The folder is this user's alone, so another user's socket there is no Pakto that could answer.
+    if (!peerIsThisUser(socket.fd())) return Answer::Silent;
+    if (!sendAll(socket.fd(), request())) return Answer::NotYet;
+    const Received got = receive(socket.fd(), reply().size(), deadline);
+    if (got.bytes == reply()) return Answer::Answered;
+    return got.closed ? Answer::NotYet : Answer::Silent;
 }
 
 }  // namespace pakto

@@ -32,6 +32,10 @@ QString shutdownReason(const BatchProgress& p) {
     return QStringLiteral("正在发送 %1/%2").arg(p.contact).arg(p.contacts);
 }
 
+QString cutShortReason(int served, int contacts) {
+    return QStringLiteral("发送已停止：已发送 %1/%2 位联系人").arg(served).arg(contacts);
+}
+
 QString titleWithProgress(const QString& title, const BatchProgress& p) {
     return QStringLiteral("%1 – %2/%3").arg(title).arg(p.contact).arg(p.contacts);
 }

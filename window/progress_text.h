@@ -15,6 +15,8 @@ QString progressLine(const BatchProgress& progress, const QString& contact);
 // 「Pakto主界面 – 3/200」
 // What Windows' shutdown screen says of the running batch: "正在发送 3/200".
 QString shutdownReason(const BatchProgress& progress);
+// What it says once the session's end has stopped a batch: 「发送已停止：已发送 3/200 位联系人」.
+QString cutShortReason(int served, int contacts);
 QString titleWithProgress(const QString& title, const BatchProgress& progress);
 // 「发送完毕 3/3 已用 0:11」 or 「发送已停止 1/3 已用 0:04」
 QString endLine(const BatchProgress& progress, bool stopped);

@@ -5,11 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "attention_watch.h"
+#include "channel_socket.h"
 #include "expected_replies.h"
 #include "tool_test_fixture.h"
 #include "transcript_reader.h"
@@ -74,6 +79,48 @@ TEST_F(OnePerDesktopTest, ASecondStartDuringABatchOnlyAsksForAttentionAndTheBatc
     EXPECT_TRUE(windowsTitled("发送中断").empty()) << "no stop";
     EXPECT_EQ(visibleToolWindows(display()), 1u);
 
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// Started back to back, as a double-click that Explorer delivers twice; the channel's own test races
+// them from a barrier, round after round.
+TEST_F(OnePerDesktopTest, FiveStartsTogetherLeaveOneWindowAndTheOthersExitWithZero) {
+    std::vector<std::unique_ptr<ChildProcess>> starts;
+    for (int i = 0; i < 5; ++i)
+        starts.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{PAKTO_TOOL_EXE}));
+    waitForVisibleWindow("pakto");
+    int handedOver = 0;
+    for (auto& start : starts) {
+        const int status = start->wait(2s);
+        handedOver += status == 0 ? 1 : 0;
+        if (status != -1) continue;
+        tool_ = std::move(start);
+    }
+    EXPECT_EQ(handedOver, 4);
+    ASSERT_TRUE(tool_) << "one runs on";
+    EXPECT_EQ(visibleToolWindows(display()), 1u);
+    tool_->sendSignal(SIGTERM);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 128 + SIGTERM);
+}
+
+TEST_F(OnePerDesktopTest, SigtermTakesTheSocketAlongSoTheNextStartFindsNone) {
+    const std::string socket = channelSocket(display());
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    EXPECT_EQ(access(socket.c_str(), F_OK), 0) << socket;
+    tool_->sendSignal(SIGTERM);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 128 + SIGTERM);
+    EXPECT_NE(access(socket.c_str(), F_OK), 0) << socket << " is gone";
+}
+
+TEST_F(OnePerDesktopTest, AStartWhoseRunningPaktoHangsShowsTheWarningAndOpensNoSecondWindow) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    tool_->sendSignal(SIGSTOP);
+    ChildProcess second({PAKTO_TOOL_EXE});
+    pressOnBox("警告", {"Return"});
+    EXPECT_EQ(second.wait(kReplyLimit), 1);
+    tool_->sendSignal(SIGCONT);
+    EXPECT_EQ(visibleToolWindows(display()), 1u);
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
 }

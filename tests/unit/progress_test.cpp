@@ -61,6 +61,8 @@ TEST(Progress, ReadsAsTheStatusBarShowsIt) {
     EXPECT_EQ(progressLine(p, u("%1%2")), u("正在发送 3/200：%1%2（第 2/2 条消息） 已用 0:07 剩余 12:13"))
         << "the last message while its send goes out; a name is never read as a placeholder";
     EXPECT_EQ(titleWithProgress(u("Pakto主界面"), p), u("Pakto主界面 – 3/200"));
+    EXPECT_EQ(shutdownReason(p), u("正在发送 3/200"));
+    EXPECT_EQ(cutShortReason(3, 200), u("发送已停止：已发送 3/200 位联系人"));
     p.client = u("微信（WeChat.exe）");
     p.sent = 0;
     EXPECT_EQ(progressLine(p, u("张小明")),

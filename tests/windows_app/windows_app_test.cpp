@@ -23,6 +23,7 @@
 #include "e2e_fixture.h"
 #include "expected_replies.h"
 #include "pe_imports.h"
+#include "race.h"
 #include "tool_form.h"
 #include "transcript_parser.h"
 #include "transcript_reader.h"
@@ -455,6 +456,94 @@ TEST_F(WindowsAppTest, ASecondStartWhileIdleHandsOverAndLeavesOneWindow) {
     const auto shown = runForOutput({"xdotool", "search", "--onlyvisible", "--name", "^Pakto主界面$"}, {}, kHangLimit);
     EXPECT_EQ(shown.value_or(""), std::to_string(window_) + "\n") << "one window, the first one's";
     saveScreenshot(artefactPath(name_ + "-after.png"));
+}
+
+// The session's question, as Windows sends it at log-off: during a batch the batch stops inside it and
+// the answer is no, so that the shutdown screen shows what was cut short and the user can cancel and
+// read the box; WM_ENDSESSION with TRUE then ends the process, its report on standard error.
+TEST_F(WindowsAppTest, TheSessionsQuestionDuringABatchIsAnsweredNoAndItsEndEndsTheProcess) {
+    const std::string errors = artefactPath(name_ + "-stderr.txt");
+    ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+    ASSERT_NO_FATAL_FAILURE(startTool(errors));
+    form().send("甲一\n乙二\n丙三", "一", kSettingsBoxes);
+    const std::vector<std::string> firstContact = repliesForContact(std::nullopt, "甲一", {"一"});
+    waitForReplyCount(transcript_, firstContact.size(), kReplyLimit);
+
+    EXPECT_EQ(runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "query-end", "Pakto主界面"}, {}, kHangLimit),
+              "answer FALSE\n");
+    waitForVisibleWindowTitled("发送中断", kStartLimit);
+    EXPECT_EQ(runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "end", "Pakto主界面"}, {}, kHangLimit), "");
+    EXPECT_EQ(tool_->wait(kStartLimit), 0);
+    EXPECT_THAT(sendsOf(describe(readTranscript(transcript_))), ::testing::ElementsAreArray(sendsOf(firstContact)))
+        << "nobody after 甲一";
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
+    std::ifstream said(errors);
+    const std::string report((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_QUERYENDSESSION，发送已停止，本工具按下的键都已松开。"));
+    EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_ENDSESSION，没有正在进行的发送，已退出。"));
+}
+
+// The claim raced under Wine, through the probe built beside the zip: the channel's own code with no
+// window, finding Qt's DLLs in the zip's folder. Starts released at one moment leave one that claimed
+// the desktop and every other handed over to it, from a clean start and after one was killed.
+struct WineRace {
+    std::size_t starts;
+    bool afterAKill;
+};
+
+void PrintTo(const WineRace& race, std::ostream* out) {
+    *out << race.starts << " starts" << (race.afterAKill ? " after a SIGKILL" : "");
+}
+
+class OnePerDesktopUnderWineTest : public WindowsAppTest, public ::testing::WithParamInterface<WineRace> {
+public:
+    static std::unique_ptr<ChildProcess> probe(const std::vector<std::string>& options) {
+        std::vector<std::string> argv{"wine", PAKTO_ONE_PER_DESKTOP_PROBE_EXE};
+        argv.insert(argv.end(), options.begin(), options.end());
+        return std::make_unique<ChildProcess>(
+            argv,
+            std::map<std::string, std::string>{{"WINEPATH", WineSession::windowsPath(session().programFolder())}});
+    }
+};
+
+constexpr int kWineRounds = 20;
+// Enough for ten Wine programs to be waiting at the moment of release.
+constexpr auto kWineStartUp = 1500ms;
+
+TEST_P(OnePerDesktopUnderWineTest, StartsAtOneMomentLeaveOneFirstAndEveryOtherHandsOverToIt) {
+    const WineRace race = GetParam();
+    for (int round = 0; round < kWineRounds; ++round) {
+        if (race.afterAKill) {
+            auto killed = probe({});
+            ASSERT_EQ(wordOf(killed->readLine(kStartLimit)), "first");
+            killed->sendSignal(SIGKILL);
+            killed->wait(kHangLimit);
+        }
+        Race released =
+            releaseTogether(probe, race.starts, kWineStartUp, kStartLimit, {"--stay", std::to_string(race.starts - 1)});
+        EXPECT_EQ(counted(released, "first"), 1u) << "round " << round << ": " << listed(released);
+        EXPECT_EQ(counted(released, "handed-over"), race.starts - 1) << "round " << round << ": " << listed(released);
+        EXPECT_EQ(requestsTakenByTheFirst(released, kStartLimit), race.starts - 1) << "round " << round;
+        if (HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, OnePerDesktopUnderWineTest,
+                         ::testing::Values(WineRace{2, false}, WineRace{5, false}, WineRace{10, false},
+                                           WineRace{2, true}, WineRace{5, true}, WineRace{10, true}),
+                         [](const auto& row) {
+                             return std::to_string(row.param.starts) +
+                                    (row.param.afterAKill ? "AfterASigkill" : "FromACleanStart");
+                         });
+
+TEST_F(WindowsAppTest, StartsBesideAHungOwnerFindNoAnswerUnderWine) {
+    auto first = OnePerDesktopUnderWineTest::probe({});
+    ASSERT_EQ(wordOf(first->readLine(kStartLimit)), "first");
+    first->sendSignal(SIGSTOP);
+    Race race = releaseTogether(OnePerDesktopUnderWineTest::probe, 5, kWineStartUp, kStartLimit, {"--limit", "1000"});
+    EXPECT_EQ(counted(race, "no-answer"), 5u) << listed(race);
+    first->sendSignal(SIGCONT);
+    first->sendSignal(SIGKILL);
 }
 
 // Wine's end of the session sends WM_QUERYENDSESSION to every window, as Windows does at log-off: the

@@ -249,9 +249,12 @@ std::wstring imageNameOf(DWORD pid) {
     return name;
 }
 
+// Read without a message: GetWindowTextW sends WM_GETTEXT to a window of this process, and the batch's
+// thread asking for Pakto's own window while the window's thread waits for the batch would deadlock.
+// For another process's window both read the same caption.
 std::wstring titleOf(HWND window) {
     wchar_t title[256];
-    const int length = GetWindowTextW(window, title, 256);
+    const int length = InternalGetWindowText(window, title, 256);
     return std::wstring(title, length > 0 ? length : 0);
 }
 

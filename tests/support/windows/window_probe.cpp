@@ -18,6 +18,11 @@
 //       does, or with a thread started in it at address 0 (an access violation) or at abort, which
 //       is ended outright 5 s later if it still runs (Wine's debugger holds a crashed process). With
 //       "alone", its guardian (pakto-guardian.exe) is ended first. Prints "ended" or why it could not.
+//   pakto-window-probe.exe query-end TITLE_PREFIX
+//       Sends WM_QUERYENDSESSION to that window, as Windows does at log-off, and prints its answer:
+//       "answer TRUE" or "answer FALSE" ("no window", "no answer").
+//   pakto-window-probe.exe end TITLE_PREFIX
+//       Sends WM_ENDSESSION with TRUE to that window: the session ends. Prints nothing.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <fcntl.h>
@@ -185,6 +190,27 @@ int endAtPaste(const std::wstring& how, bool alone) {
     return ended ? 0 : 1;
 }
 
+HWND windowTitled(const wchar_t* prefix) {
+    Search search{prefix};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) std::printf("no window\n");
+    return search.found;
+}
+
+// Long enough for a batch to stop inside the question.
+constexpr UINT kSessionAnswerLimitMs = 30000;
+
+int sendSessionMessage(const wchar_t* prefix, UINT message, WPARAM flag) {
+    const HWND window = windowTitled(prefix);
+    if (!window) return 1;
+    DWORD_PTR result = 0;
+    const bool answered = SendMessageTimeoutW(window, message, flag, 0, SMTO_NORMAL, kSessionAnswerLimitMs, &result);
+    // A window may end its process inside WM_ENDSESSION, which then answers nothing.
+    if (message == WM_ENDSESSION) return 0;
+    std::printf(!answered ? "no answer\n" : result ? "answer TRUE\n" : "answer FALSE\n");
+    return answered ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -194,6 +220,10 @@ int wmain(int argc, wchar_t* argv[]) {
     if (argc == 2 && std::wstring(argv[1]) == L"stay") return stayOnTheDesktop();
     if ((argc == 3 || argc == 4) && std::wstring(argv[1]) == L"end-at-paste")
         return endAtPaste(argv[2], argc == 4 && std::wstring(argv[3]) == L"alone");
-    std::fprintf(stderr, "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay | end-at-paste HOW\n");
+    if (argc == 3 && std::wstring(argv[1]) == L"query-end") return sendSessionMessage(argv[2], WM_QUERYENDSESSION, 0);
+    if (argc == 3 && std::wstring(argv[1]) == L"end") return sendSessionMessage(argv[2], WM_ENDSESSION, TRUE);
+    std::fprintf(stderr,
+                 "usage: pakto-window-probe.exe answers TITLE_PREFIX | held | stay | end-at-paste HOW [alone] | "
+                 "query-end TITLE_PREFIX | end TITLE_PREFIX\n");
     return 2;
 }

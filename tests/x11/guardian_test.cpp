@@ -85,6 +85,10 @@ TEST_F(GuardianTest, LetsGoOfWhatTheToolHoldsAndOfNothingElse) {
             guardian = link.process();
             ASSERT_GT(guardian, 0) << c.name;
             for (Act what : c.tool) act(automation.held(), what);
+            // A round trip on the tool's connection: the server handles two clients' requests in no set
+            // order, and the tool lives on here, so its last press could otherwise come after the
+            // guardian's release.
+            desktop.pointerPosition();
             if (c.userHoldsCtrlAfter) XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), True, 0);
             XSync(display, False);
             // The tool's end closes here, without a word more, as a killed tool's does.

@@ -58,16 +58,35 @@ MainForm::MainForm(pakto::AutomationContext& automation, QWidget* parent) : QMai
     qApp->installEventFilter(this);
 }
 
+namespace {
+
 // Qt hands the platform's own time of each event on (the X server's, or GetMessageTime's), which is
-// the clock of the Esc watch too.
+// the clock of the Esc watch too. An event that a program made rather than the user's input (one sent
+// to the window with X11's CurrentTime, a test's) carries 0: no time, as counting from 0 would keep
+// every Esc from before it.
+std::optional<pakto::InputTime> platformTimeOf(const QEvent* event) {
+    const unsigned long stamp = static_cast<const QInputEvent*>(event)->timestamp();
+    if (stamp == 0) return std::nullopt;
+    return static_cast<pakto::InputTime>(stamp);
+}
+
+// The second press of a double click on Send comes on the button the first click disabled, within the
+// double-click interval of the release that started the batch: the same gesture, not a stop.
+bool secondPressOnSend(const pakto::BatchStart& sent, const QEvent* press) {
+    const std::optional<pakto::InputTime> at = platformTimeOf(press);
+    if (!sent.byClick || !sent.at || !at || pakto::inputCameBefore(*at, *sent.at)) return false;
+    return *at - *sent.at < static_cast<pakto::InputTime>(QApplication::doubleClickInterval());
+}
+
+}  // namespace
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            lastInput_ = {static_cast<pakto::InputTime>(static_cast<QInputEvent*>(event)->timestamp()),
-                          event->type() == QEvent::MouseButtonRelease};
+            lastInput_ = {platformTimeOf(event), event->type() == QEvent::MouseButtonRelease};
             break;
         default: break;
     }
@@ -76,6 +95,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     QWidget* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this || widget == btn_stop || btn_stop->isAncestorOf(widget)) return false;
+    if (widget == btn_send && secondPressOnSend(sentBy_, event)) return false;
     requestStop(pakto::StopSource::OwnWindow);
     return false;
 }
@@ -178,7 +198,8 @@ void MainForm::Call_send() {
     previewTimer_.stop();
     preview_.discard();
     setRequestEditable(false);
-    runner_.start(batch_, lastInput_);
+    sentBy_ = lastInput_;
+    runner_.start(batch_, sentBy_);
 }
 
 // The request was read once, at Send: what the editors and boxes hold during the batch changes nothing,

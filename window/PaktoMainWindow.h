@@ -115,4 +115,6 @@ private:
     // The last click or key that reached the application, with the platform's time of it: inside
     // Call_send, the one that pressed Send, from which the user's stops count.
     pakto::BatchStart lastInput_;
+    // The one that pressed Send for the batch running or just ended.
+    pakto::BatchStart sentBy_;
 };

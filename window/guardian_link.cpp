@@ -12,15 +12,21 @@ GuardianLink::GuardianLink(HeldInput& held, const std::string& path) : held_(hel
     held_.watch(this);
 }
 
+// What is held now goes once more, as the message of the last change may have had to wait: a guardian
+// that stopped reading for a while read an earlier one. One that still does not read would release
+// what it last read, which the tool let go of since and the user may hold now, so it is ended instead.
 GuardianLink::~GuardianLink() {
     held_.watch(nullptr);
+    if (end_ != -1 && tell(held_.codes()) == HeldMessageWriter::Sent::Later) endGuardian();
     close();
 }
 
 void GuardianLink::heldChanged(const HeldCodes& codes) noexcept {
-    const HeldMessageWriter::Sent sent =
-        writer_.send(messageOf(codes), [this](const char* bytes, std::size_t size) { return write(bytes, size); });
-    if (sent == HeldMessageWriter::Sent::Gone) sayGone();
+    if (tell(codes) == HeldMessageWriter::Sent::Gone) sayGone();
+}
+
+HeldMessageWriter::Sent GuardianLink::tell(const HeldCodes& codes) noexcept {
+    return writer_.send(messageOf(codes), [this](const char* bytes, std::size_t size) { return write(bytes, size); });
 }
 
 // Nothing the user needs to act on: the tool works on, and only a kill could leave a key held.

@@ -20,7 +20,8 @@ public:
     // Starts the guardian and has `held`, which outlives this, tell it every change. The guardian is the
     // program at `path`, or when none is given the one installed with the tool.
     explicit GuardianLink(HeldInput& held, const std::string& path = {});
-    // Closes the tool's end: the guardian, told last that nothing is held, ends.
+    // Tells the guardian what is held once more and closes the tool's end: the guardian, told last that
+    // nothing is held, ends.
     ~GuardianLink() override;
     GuardianLink(const GuardianLink&) = delete;
     GuardianLink& operator=(const GuardianLink&) = delete;
@@ -32,9 +33,12 @@ public:
 private:
     // Starts the platform's guardian; false when there is none.
     bool start(const std::string& path);
+    HeldMessageWriter::Sent tell(const HeldCodes& codes) noexcept;
     // Writes what it can of `bytes`: how many went, 0 when the guardian has not read, -1 when it is gone.
     long write(const char* bytes, std::size_t size) noexcept;
     void close() noexcept;
+    // Ends a guardian that does not read, without its release.
+    void endGuardian() noexcept;
     void sayGone() noexcept;
 
     HeldInput& held_;

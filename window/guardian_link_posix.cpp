@@ -5,6 +5,7 @@
 // open after the tool is gone.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -86,6 +87,8 @@ long GuardianLink::write(const char* bytes, std::size_t size) noexcept {
         return -1;
     }
 }
+
+void GuardianLink::endGuardian() noexcept { kill(static_cast<pid_t>(process_), SIGKILL); }
 
 void GuardianLink::close() noexcept {
     if (end_ < 0) return;

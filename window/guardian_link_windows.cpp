@@ -84,6 +84,13 @@ long GuardianLink::write(const char* bytes, std::size_t size) noexcept {
     return GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE ? -1 : 0;
 }
 
+void GuardianLink::endGuardian() noexcept {
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(process_));
+    if (!process) return;
+    TerminateProcess(process, 1);
+    CloseHandle(process);
+}
+
 void GuardianLink::close() noexcept {
     if (end_ == -1) return;
     CloseHandle(reinterpret_cast<HANDLE>(end_));

@@ -2,6 +2,7 @@
 // closes, it lets go of what the tool told it is held, and of nothing else: a key the tool let go of
 // and the user then holds stays down. Read from the server's key state.
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -70,9 +71,13 @@ TEST_F(GuardianTest, LetsGoOfWhatTheToolHoldsAndOfNothingElse) {
             guardian = link.process();
             ASSERT_GT(guardian, 0) << c.name;
             for (Act what : c.tool) act(automation.held(), what);
+            // A round trip on the tool's connection: the server handles two clients' requests in no set
+            // order, and the tool lives on here, so its last press could otherwise come after the
+            // guardian's release.
+            desktop.pointerPosition();
             if (c.userHoldsCtrlAfter) XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), True, 0);
             XSync(display, False);
-            // The tool's end closes here, without a word more, as a killed tool's does.
+            // The tool's end closes here, with nothing changed since, as a killed tool's does.
             automation.held().watch(nullptr);
         }
         waitForEnd(guardian);
@@ -80,6 +85,41 @@ TEST_F(GuardianTest, LetsGoOfWhatTheToolHoldsAndOfNothingElse) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), False, 0);
         XSync(display, False);
     }
+    XCloseDisplay(display);
+}
+
+// A guardian that stops reading (SIGSTOP) while the tool presses and lets go: the tool never waits for
+// it, and once the tool let go of everything and the user holds Ctrl, the guardian, going on again as
+// the tool ends, lets go of nothing, though every message it read has Ctrl held.
+TEST_F(GuardianTest, AGuardianThatStoppedReadingNeverHoldsUpTheToolNorLetsGoOfTheUsersKeyLater) {
+    Display* display = XOpenDisplay(this->display().c_str());
+    ASSERT_NE(display, nullptr);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    X11Desktop desktop;
+    AutomationContext automation(desktop);
+    HeldInput& held = automation.held();
+    long guardian = -1;
+    {
+        GuardianLink link(held, PAKTO_GUARDIAN_EXE);
+        guardian = link.process();
+        ASSERT_GT(guardian, 0);
+        held.press(Key::Control);
+        kill(static_cast<pid_t>(guardian), SIGSTOP);
+        // Far more messages than the socket holds: each is a write of its own.
+        for (int i = 0; i < 4000; ++i) {
+            held.press(Key::V);
+            held.release(Key::V);
+        }
+        held.release(Key::Control);
+        desktop.pointerPosition();
+        XTestFakeKeyEvent(display, control, True, 0);
+        XSync(display, False);
+        kill(static_cast<pid_t>(guardian), SIGCONT);
+    }
+    waitForEnd(guardian);
+    EXPECT_EQ(heldOn(display), "keycode 37");
+    XTestFakeKeyEvent(display, control, False, 0);
+    XSync(display, False);
     XCloseDisplay(display);
 }
 

@@ -117,7 +117,7 @@ TEST_F(GuardianTest, AGuardianThatStoppedReadingNeverHoldsUpTheToolNorLetsGoOfTh
         kill(static_cast<pid_t>(guardian), SIGCONT);
     }
     waitForEnd(guardian);
-    EXPECT_EQ(heldOn(display), "keycode 37");
+    EXPECT_EQ(heldKeysAndButtons(display), "keycode 37");
     XTestFakeKeyEvent(display, control, False, 0);
     XSync(display, False);
     XCloseDisplay(display);

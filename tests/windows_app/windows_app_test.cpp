@@ -128,6 +128,17 @@ protected:
 
     ToolForm& form() { return *form_; }
 
+    // Once the replies came: `expected` and nothing after them, each gap the choreography's; the screen
+    // is kept as `screenshot`.
+    void expectEveryReplyOnTime(const std::vector<std::string>& expected, const std::string& screenshot) {
+        waitForReplyCount(transcript_, expected.size(), kReplyLimit);
+        std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
+        const std::vector<Reply> replies = readTranscript(transcript_);
+        EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
+        expectChoreographyGaps(replies, kSlackMs);
+        saveScreenshot(artefactPath(name_ + screenshot));
+    }
+
     // What a tool's box says, copied out with Ctrl+C as a Windows user copies a message box's text:
     // its title, its text and its buttons, each between lines of dashes.
     static std::string copiedBoxText(const std::string& title) {
@@ -261,12 +272,7 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
         repliesForContact(std::nullopt, "张小明", {"小明 你好", "小明 明天见"}),
         repliesForContact("张小明", "李雷", {"李雷 你好", "李雷 明天见"}),
     });
-    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
-    std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
-    const std::vector<Reply> replies = readTranscript(transcript_);
-    EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
-    expectChoreographyGaps(replies, kSlackMs);
-    saveScreenshot(artefactPath(name_ + "-after-batch.png"));
+    expectEveryReplyOnTime(expected, "-after-batch.png");
 
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
@@ -294,12 +300,7 @@ TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
         repliesForContact("张小明", "李雷", {"李雷 " + notice}),
         repliesForContact("李雷", "王芳", {"王芳 " + notice}),
     });
-    waitForReplyCount(transcript_, expected.size(), kReplyLimit);
-    std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
-    const std::vector<Reply> replies = readTranscript(transcript_);
-    EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
-    expectChoreographyGaps(replies, kSlackMs);
-    saveScreenshot(artefactPath(name_ + "-notice.png"));
+    expectEveryReplyOnTime(expected, "-notice.png");
 
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);

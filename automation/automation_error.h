@@ -1,11 +1,12 @@
 #pragma once
 // Every failure of the automation reaches the caller as this one exception, so that a catch site is
-// always the one `catch (const AutomationError&)`. Each kind of failure is a type of its own that holds
-// only what its sentence needs (which keys were held, how the user asked to stop, what the platform
-// could not do), and the exception holds exactly one of them: a kind's data is read through its own
-// type (std::get_if, std::visit), never as a default of another kind. The detail is for developers.
-// What the user reads is worded from the kind and its data in one place, by the window; no sentence for
-// the user is written here or in a backend.
+// always the one `catch (const AutomationError&)`; the only other exception it throws is the executor's
+// std::logic_error, for a fault of the program (steps in an order no batch makes). Each kind of failure
+// is a type of its own that holds only what its sentence needs (which keys were held, how the user asked
+// to stop, what the platform could not do), and the exception holds exactly one of them: a kind's data
+// is read through its own type (std::get_if, std::visit), never as a default of another kind. The detail
+// is for developers. What the user reads is worded from the kind and its data in one place, by the
+// window; no sentence for the user is written here or in a backend.
 
 #include <optional>
 #include <stdexcept>
@@ -131,9 +132,9 @@ struct InputRefused {
     static constexpr FailureKind kKind = FailureKind::InputRefused;
     unsigned long systemError = 0;  // Windows' error code
 };
-// No failure of the desktop or the guard: an exception from elsewhere (a fault of the program, memory
-// run out). The automation throws none; the batch makes it of what it caught, and its detail is all
-// there is to tell, for developers only.
+// No failure of the desktop or the guard: another exception, which the batch makes into this kind (the
+// executor's std::logic_error for steps in an order no batch makes, a fault elsewhere in the program,
+// memory run out). Its detail is all there is to tell, for developers only.
 struct InternalError {
     static constexpr FailureKind kKind = FailureKind::InternalError;
 };

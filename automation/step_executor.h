@@ -70,7 +70,8 @@ public:
     void attach(StepObserver* observer, const StopRequest* stop);
     void detach();
 
-    // Runs the steps in order; throws AutomationError at the first that may not go out.
+    // Runs the steps in order; throws AutomationError at the first that may not go out, and
+    // std::logic_error for a wait for a paste's read with no paste gone out before it.
     void run(const Steps& steps) { run(steps.begin(), steps.end()); }
     void run(Steps::const_iterator first, Steps::const_iterator last);
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.

@@ -308,7 +308,8 @@ void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
     // shows what was cut short, and the user can cancel and read the box.
     const std::uintptr_t window = nativeWindow();
     if (stop && window)
-        shutdownReason_.show(window, pakto::cutShortReason(stop->served(), static_cast<int>(batch_.contacts.size())));
+        shutdownReason_.show(window,
+                             pakto::cutShortReason(stop->where().served, static_cast<int>(batch_.contacts.size())));
     QTimer::singleShot(0, this, [this, stop] {
         tellEndInBox(stop);
         if (const std::uintptr_t shown = nativeWindow()) shutdownReason_.clear(shown);
@@ -342,12 +343,13 @@ bool MainForm::showFailure(const pakto::BatchStopped& stop) {
     }
     // Sending again as the editor stands would send every served contact its messages a second time.
     QPushButton* removeServed = nullptr;
-    if (stop.served() > 0)
+    if (stop.where().served > 0)
         removeServed = box.addButton(QStringLiteral("删除已发送完毕的联系人"), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     const bool removed = removeServed && box.clickedButton() == removeServed;
-    if (removed) pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.served());
+    if (removed)
+        pakto::removeServedLines(*textEdit_contact_person_need_to_send, contactTextAtSend_, stop.where().served);
     return !removed && (!stay || box.clickedButton() != stay);
 }
 

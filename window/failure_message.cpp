@@ -287,18 +287,19 @@ QString clientPointWarning(const NoClientAtPoint& refused) {
 }
 
 QString failureMessage(const BatchStopped& stop, const Batch& batch) {
+    const StopPoint& where = stop.where();
     // The contact whose paste the client did not take is named with its text.
     const auto* unread = std::get_if<PasteNotRead>(&stop.failure());
-    const QString cause = unread ? pasteNotReadCause(*unread, stop.interrupted()) : failureCause(stop);
-    QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, stop.served()));
-    if (stop.interrupted())
+    const QString cause = unread ? pasteNotReadCause(*unread, where.interrupted) : failureCause(stop);
+    QString text = cause + QStringLiteral("\n\n") + servedPart(batch.contacts.mid(0, where.served));
+    if (where.interrupted)
         text += QStringLiteral("\n%1已发出 %2/%3 条消息，其后的联系人都没有发送。")
-                    .arg(quoted(*stop.interrupted()), QString::number(stop.sentOfInterrupted()),
+                    .arg(quoted(*where.interrupted), QString::number(where.sentOfInterrupted),
                          QString::number(batch.messages.size()));
-    if (!stop.client().isEmpty()) text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(stop.client());
+    if (!where.client.isEmpty()) text += QStringLiteral("\n\n本次发送的按键都发往了：%1。").arg(where.client);
     if (stop.awaitedRead()) text += awaitedReadPart(*stop.awaitedRead());
     // The clipboard's own sentence already says so.
-    if (stop.pasteLeftUnsent() && !std::holds_alternative<ClipboardChanged>(stop.failure()))
+    if (where.pasteLeftUnsent && !std::holds_alternative<ClipboardChanged>(stop.failure()))
         text += QStringLiteral(
             "\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
             "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"

@@ -54,11 +54,7 @@ struct StopPoint {
 class BatchStopped : public AutomationError {
 public:
     BatchStopped(const AutomationError& cause, StopPoint where) : AutomationError(cause), where_(std::move(where)) {}
-    int served() const { return where_.served; }
-    const std::optional<QString>& interrupted() const { return where_.interrupted; }
-    int sentOfInterrupted() const { return where_.sentOfInterrupted; }
-    bool pasteLeftUnsent() const { return where_.pasteLeftUnsent; }
-    const QString& client() const { return where_.client; }
+    const StopPoint& where() const { return where_; }
 
 private:
     StopPoint where_;

@@ -161,8 +161,8 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::PasteNotRead) << c.name;
         EXPECT_EQ(std::get<PasteNotRead>(stop->failure()).text, c.unread) << c.name;
-        EXPECT_EQ(stop->interrupted(), u("甲一")) << c.name;
-        EXPECT_EQ(stop->served(), c.served) << c.name;
+        EXPECT_EQ(stop->where().interrupted, u("甲一")) << c.name;
+        EXPECT_EQ(stop->where().served, c.served) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
         EXPECT_EQ(desktop.elapsed(), lastPasteAt + kPasteReadLimit) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
@@ -255,10 +255,10 @@ TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
         EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape) << c.name;
         EXPECT_EQ(stop->awaitedRead(), std::optional<std::string>(c.awaited)) << c.name;
-        EXPECT_EQ(stop->served(), c.served) << c.name;
-        EXPECT_EQ(stop->interrupted(), u(c.interrupted)) << c.name;
-        EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfInterrupted) << c.name;
-        EXPECT_TRUE(stop->pasteLeftUnsent()) << c.name;
+        EXPECT_EQ(stop->where().served, c.served) << c.name;
+        EXPECT_EQ(stop->where().interrupted, u(c.interrupted)) << c.name;
+        EXPECT_EQ(stop->where().sentOfInterrupted, c.sentOfInterrupted) << c.name;
+        EXPECT_TRUE(stop->where().pasteLeftUnsent) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.escapeAt + 5ms) << c.name;
         EXPECT_EQ(desktop.events().back().what, "up Ctrl") << c.name << ": nothing after the paste's chord";
         EXPECT_TRUE(desktop.held().empty()) << c.name;

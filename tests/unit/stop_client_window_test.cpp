@@ -42,7 +42,7 @@ TEST(Stop, EveryLaterContactMustFindTheFirstContactsClientInFront) {
         const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), c.kind) << c.name;
-        EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
+        EXPECT_EQ(stop->where().interrupted, u("B")) << c.name;
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
         EXPECT_EQ(desktop.events().back().what, "button up") << c.name << ": B's click is the last event";
         EXPECT_TRUE(desktop.held().empty()) << c.name;
@@ -80,7 +80,7 @@ TEST(Stop, AWindowAtTheClientsPointThatIsNoClientIsRefusedBeforeAnyEvent) {
         EXPECT_EQ(stop->kind(), FailureKind::NoClientAtPoint) << c.name;
         EXPECT_EQ(std::get<NoClientAtPoint>(stop->failure()).there.shell, c.shell) << c.name;
         EXPECT_EQ(std::get<NoClientAtPoint>(stop->failure()).there.application, c.application) << c.name;
-        EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
+        EXPECT_EQ(stop->where().interrupted, std::nullopt) << c.name;
         EXPECT_TRUE(recording.desktop.events().empty()) << c.name << ": not even the pointer moved";
     }
 }
@@ -205,8 +205,8 @@ TEST(Stop, OutsideTheSearchAnotherWindowOfTheClientStopsTheBatchBeforeTheNextKey
         const auto& other = std::get<OtherWindowFocused>(stop->failure());
         EXPECT_EQ(other.focused.title, "微信窗口 201") << c.name;
         EXPECT_EQ(other.when, c.when) << c.name;
-        EXPECT_EQ(stop->interrupted(), u("B")) << c.name;
-        EXPECT_EQ(stop->sentOfInterrupted(), c.sentOfB) << c.name;
+        EXPECT_EQ(stop->where().interrupted, u("B")) << c.name;
+        EXPECT_EQ(stop->where().sentOfInterrupted, c.sentOfB) << c.name;
         EXPECT_EQ(log, QStringList{u("成功发送消息给A.")}) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name << ": not one key after it came";
         EXPECT_TRUE(desktop.held().empty()) << c.name;

@@ -48,7 +48,7 @@ TEST(Stop, FailSafeCornerStopsTheGlideAndEveryLaterStep) {
         const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << "batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::FailSafe);
-        EXPECT_EQ(stop->interrupted(), u("A"));
+        EXPECT_EQ(stop->where().interrupted, u("A"));
         EXPECT_EQ(moves, 5) << "no step after the one that found the corner";
         EXPECT_TRUE(log.isEmpty());
     }
@@ -135,7 +135,7 @@ TEST(Stop, APointerInACornerAtTheFirstLookLayThereAtTheStartUnlessAClickStartedT
         const auto stop = stopOf(recording.automation, kBatch, log);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), c.kind) << c.name;
-        EXPECT_EQ(stop->interrupted(), std::nullopt) << c.name;
+        EXPECT_EQ(stop->where().interrupted, std::nullopt) << c.name;
         EXPECT_TRUE(recording.desktop.events().empty()) << c.name;
     }
 }

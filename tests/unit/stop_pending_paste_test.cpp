@@ -45,7 +45,7 @@ TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
             ADD_FAILURE() << c.name << ": batch ran through";
             continue;
         }
-        EXPECT_EQ(stop->pasteLeftUnsent(), c.pasteLeftUnsent) << c.name;
+        EXPECT_EQ(stop->where().pasteLeftUnsent, c.pasteLeftUnsent) << c.name;
     }
 }
 

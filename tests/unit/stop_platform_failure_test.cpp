@@ -46,8 +46,8 @@ TEST(Stop, PlatformFailureAtEveryStepKeepsThePrefixAndReleasesEverything) {
         const bool firstContactDone = failAt >= good.size() / 2;
         EXPECT_EQ(log.size(), firstContactDone ? 1 : 0) << "step " << failAt;
         EXPECT_EQ(stop->kind(), FailureKind::Platform) << "step " << failAt;
-        EXPECT_EQ(stop->served(), log.size()) << "step " << failAt;
-        EXPECT_EQ(stop->interrupted(), firstContactDone ? u("B") : u("A")) << "step " << failAt;
+        EXPECT_EQ(stop->where().served, log.size()) << "step " << failAt;
+        EXPECT_EQ(stop->where().interrupted, firstContactDone ? u("B") : u("A")) << "step " << failAt;
     }
 }
 
@@ -58,8 +58,8 @@ TEST(Stop, ADesktopThatCannotTakeInputStopsBeforeAnyContact) {
     const auto stop = stopOf(recording.automation, kBatch, log);
     ASSERT_TRUE(stop) << "batch ran through";
     EXPECT_EQ(stop->kind(), FailureKind::NotReady);
-    EXPECT_EQ(stop->served(), 0);
-    EXPECT_EQ(stop->interrupted(), std::nullopt);
+    EXPECT_EQ(stop->where().served, 0);
+    EXPECT_EQ(stop->where().interrupted, std::nullopt);
     EXPECT_TRUE(recording.desktop.events().empty());
 }
 

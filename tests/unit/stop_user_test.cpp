@@ -73,9 +73,9 @@ TEST(Stop, AStopAfterTheSendKeyCountsThatMessageAsSent) {
     };
     const auto stop = stopOf(recording.automation, {{u("A"), u("B")}, {u("m1"), u("m2"), u("m3")}, false}, request);
     ASSERT_TRUE(stop) << "batch ran through";
-    EXPECT_EQ(stop->served(), 0);
-    EXPECT_EQ(stop->interrupted(), u("A"));
-    EXPECT_EQ(stop->sentOfInterrupted(), 2);
+    EXPECT_EQ(stop->where().served, 0);
+    EXPECT_EQ(stop->where().interrupted, u("A"));
+    EXPECT_EQ(stop->where().sentOfInterrupted, 2);
 }
 
 TEST(Stop, AStopRequestedOrEscPressedBeforeTheBatchDoesNotCount) {
@@ -195,7 +195,7 @@ TEST(Stop, AStopDuringAWaitEndsItAtTheNextLook) {
         EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::StopButton) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.stoppedAt) << c.name;
         EXPECT_EQ(desktop.events().size(), c.events) << c.name;
-        EXPECT_EQ(stop->served(), c.served) << c.name;
+        EXPECT_EQ(stop->where().served, c.served) << c.name;
         EXPECT_TRUE(desktop.held().empty()) << c.name;
     }
 }
@@ -258,7 +258,7 @@ TEST(Stop, AStopEndsAWaitAtOnceWhereTheNapsWakeAtInput) {
             ASSERT_EQ(desktop.events().size(), c.events) << where;
             EXPECT_EQ(desktop.events().back().what, c.lastEvent) << where;
             EXPECT_EQ(desktop.events().back().at, c.lastEventAt) << where;
-            EXPECT_EQ(stop->served(), c.served) << where;
+            EXPECT_EQ(stop->where().served, c.served) << where;
             EXPECT_TRUE(desktop.held().empty()) << where;
         }
 }

@@ -108,12 +108,6 @@ TEST(WindowsPointer, AMoveAimedWithAnOutdatedLayoutIsMadeAgainAsTheLayoutIsNow) 
     EXPECT_FALSE(seen.front() == to);
 }
 
-TEST(WindowsDesktop, KnowsItsOwnProcess) {
-    pakto::WindowsDesktop desktop;
-    EXPECT_EQ(desktop.ownApplication(), GetCurrentProcessId());
-    EXPECT_NO_THROW(desktop.checkReady());
-}
-
 // A focused top-level window of this test, and the key messages it is sent.
 class KeyTarget {
 public:
@@ -157,6 +151,18 @@ private:
     }
     HWND window_;
 };
+
+// The tool's own application is the one that owns its windows, as their description names it.
+TEST(WindowsDesktop, KnowsItsOwnProcess) {
+    KeyTarget target;
+    ASSERT_TRUE(target.focused());
+    pakto::WindowsDesktop desktop;
+    const pakto::WindowDescription own = desktop.describeWindow(desktop.activeWindow());
+    ASSERT_EQ(own.title, "keys");
+    EXPECT_NE(own.application, 0u);
+    EXPECT_EQ(desktop.ownApplication(), own.application);
+    EXPECT_NO_THROW(desktop.checkReady());
+}
 
 UINT scanOf(WPARAM vk) { return MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC); }
 

@@ -30,7 +30,6 @@ void forget(std::vector<std::optional<Key>>& down, std::optional<Key> thing) {
 void RecordingDesktop::record(const std::string& what) {
     const Duration startedAt = elapsed_;
     if (beforeEvent) beforeEvent(what);
-    ++eventCount_;
     if (keepEvents) events_.push_back({startedAt, what});
 }
 

@@ -97,11 +97,10 @@ public:
     // Added to every sleep: a real desktop's late wake-up.
     Duration lateWakeUp{0};
 
-    // A long batch can leave the events uncounted but unkept, so its test measures the tool, not the log.
+    // A long batch can keep no events and no rests, so that its test measures the tool, not the log.
     bool keepEvents = true;
 
     const std::vector<RecordedEvent>& events() const { return events_; }
-    size_t eventCount() const { return eventCount_; }
     // Virtual time since the recorder was made.
     Duration elapsed() const { return elapsed_; }
     // Moves the clock on without a sleep: the time an event costs on a real desktop.
@@ -186,7 +185,6 @@ private:
     std::optional<AutomationError> notReady_;
     std::vector<std::optional<Key>> down_;  // what the tool holds, in the order pressed; no key: the button
     std::vector<RecordedEvent> events_;
-    size_t eventCount_ = 0;
 };
 
 std::string keyName(Key key);

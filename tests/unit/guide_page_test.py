@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The zip's 使用说明.html as the build made it: one page with every picture of the guide inside it as a
-data: URI, nothing fetched from elsewhere, and a guide whose picture or link would break on the user's
-PC stops the build instead.
+data: URI, nothing fetched from elsewhere, a step's sub-points nested inside it, and a guide whose
+picture or link would break on the user's PC stops the build instead.
 
 Usage: guide_page_test.py PAGE.html IMAGES_DIR GUIDE_PAGE_SCRIPT MARKDOWN_PY
 """
@@ -27,6 +27,12 @@ class GuidePage(unittest.TestCase):
             self.assertIn(f'src="data:image/png;base64,{encoded}"', page, name)
         self.assertEqual(re.findall(r'\bsrc="(?!data:image/png;base64,)', page), [])
         self.assertEqual(re.findall(r'\bhref="', page), [])
+
+    def test_a_steps_sub_points_are_a_list_inside_that_step(self):
+        page = PAGE.read_text(encoding="utf-8")
+        step_five_then_six = (r"随着您输入随时更新：<ul>\s*<li>可以发送时[^<]*</li>\s*<li>还不能发送时[^<]*</li>\s*</ul>\s*</li>"
+                              r"\s*<li>点击「发送信息」。")
+        self.assertRegex(page, step_five_then_six)
 
     def test_a_picture_or_link_that_would_break_stops_the_build(self):
         cases = {

@@ -11,8 +11,8 @@
 
 namespace pakto::bench {
 
-// `automation` must be made over `desktop`; a QApplication must exist. Returns the
-// figures, or nothing with `failure` set when the window refused the request or the batch stopped.
+// `automation` must be made over `desktop`; a QApplication must exist. Returns the figures, or nothing with `failure`
+// set when the window refused the request or the batch stopped.
 std::optional<BatchFigures> runBatchInWindow(AutomationContext& automation, TimedDesktop& desktop,
                                              const QString& contactsText, const QString& messagesText,
                                              QString& failure);

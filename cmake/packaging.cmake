@@ -1,6 +1,5 @@
-# `cpack` in a build folder makes what users install: on Windows a portable zip
-# (pakto-<version>-windows-x64.zip, a folder to unzip and run), on Linux a .deb that declares the
-# Debian packages the programs link against.
+# `cpack` in a build folder makes what users install: on Windows a portable zip (pakto-<version>-windows-x64.zip, a
+# folder to unzip and run), on Linux a .deb that declares the Debian packages the programs link against.
 set(CPACK_PACKAGE_NAME pakto)
 set(CPACK_PACKAGE_VENDOR Pakto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

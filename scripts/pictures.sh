@@ -70,7 +70,8 @@ wait_for_transcript_count() {
   done
 }
 
-# The screen, cut or drawn on by CONVERT ARGUMENTS, without the dates ImageMagick would write into it, so that the same screen gives the same bytes.
+# The screen, cut or drawn on by CONVERT ARGUMENTS, without the dates ImageMagick would write into it, so that the same
+# screen gives the same bytes.
 shoot() {  # NAME [CONVERT ARGUMENTS...]
   local name=$1
   shift
@@ -118,9 +119,8 @@ xdotool key Tab space Tab space Tab space
 sleep 0.5
 shoot form.png -crop $((width / 2))x${height}+$((width / 2))+0 +repage
 
-# 3. A batch under way: Tab to 「发送信息」 past the name box and the box of messages of several lines,
-# Space presses it. The picture is taken
-# once the stand-in has the second contact's first message (the third message sent).
+# 3. A batch under way: Tab to 「发送信息」 past the name box and the box of messages of several lines, Space presses
+# it. The picture is taken once the stand-in has the second contact's first message (the third message sent).
 xdotool key Tab Tab Tab space
 sends_reach() { wait_for_transcript_count '"kind":"send"' "$1"; }
 sends_reach 3

@@ -1,9 +1,8 @@
 #pragma once
-// A keyboard user's steps on the tool's form, for the tests and the benchmark that work the real tool
-// from outside (fill both editors by pasting,
-// tick boxes, press 「发送信息」). The form is reached through its focus chain, Tab and Shift+Tab in
-// reading order (window/Pakto.ui's tab stops), so nothing depends on where the fonts of a machine put
-// the widgets.
+// A keyboard user's steps on the tool's form, for the tests and the benchmark that work the real tool from outside
+// (fill both editors by pasting, tick boxes, press 「发送信息」). The form is reached through its focus chain, Tab and
+// Shift+Tab in reading order (window/Pakto.ui's tab stops), so nothing depends on where the fonts of a machine put the
+// widgets.
 
 #include <string>
 #include <vector>

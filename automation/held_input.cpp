@@ -18,7 +18,7 @@ ModifierSet HeldInput::modifiers() const {
 
 // Once the process is going (the codes sealed) nothing more is pressed: a press sent after the dying
 // path's release would stay down. The seal is read after the code is on the record, so a press that
-// passes it is one that release sees. A press that fails is not on the record, as before it was sent.
+// passes it is one that release sees. A press that fails comes off the record, as nothing of it is down.
 void HeldInput::pressThing(const HeldThing& thing) {
     const InputCode code = codeOf(thing);
     note(code);

@@ -19,8 +19,8 @@ if(MINGW)
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
       message(FATAL_ERROR "The MinGW runtime ${dll} was not found beside ${CMAKE_CXX_COMPILER}")
     endif()
-    # The toolchain's copies carry their debug symbols: 24 MB for libstdc++ alone. Stripping keeps
-    # the link time in their header (-p), or the strip's own time would make every zip differ.
+    # The toolchain's copies carry their debug symbols, most of their size. Stripping keeps the link time in their
+    # header (-p), or the strip's own time would make every zip differ.
     if(CMAKE_STRIP)
       set(stripped "${CMAKE_BINARY_DIR}/runtime/${dll}")
       file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/runtime")

@@ -33,8 +33,8 @@ protected:
     void expectStopWithNothingSentAfter(const std::function<std::vector<std::string>()>& stopKeys);
 };
 
-// The fault this mends: a window that blocked for the whole batch answered none of the window
-// manager's pings and showed the same pixels throughout.
+// A window that blocked while it sends would answer none of the window manager's pings and show the same pixels
+// until the batch ended: the user would see a hung program, with no progress and a stop button that does not answer.
 TEST_F(BatchControlTest, TheWindowAnswersPingsAndShowsTheProgressWhileItSends) {
     ASSERT_NO_FATAL_FAILURE(startTool());
     const std::string idle = bottomRowsPixels(window_, 30);

@@ -83,7 +83,7 @@ TEST_P(PasteIntoProbe, ReceivesExactlyTheText) {
     desktop.releaseKey(Key::V);
     desktop.releaseKey(Key::Control);
 
-    // This thread now only blocks on the probe's output; the paste is answered meanwhile by the
+    // From here this thread only blocks on the probe's output; the paste is answered meanwhile by the
     // backend's serving thread alone.
     std::vector<std::string> expected;
     if (c.incrChunkSize > 0 && c.text.size() > c.incrChunkSize) expected.push_back("paste in pieces");

@@ -16,8 +16,8 @@ namespace pakto {
 
 class DisplayChangeWatch {
 public:
-    // Starts the thread without waiting for it: a thread's first window costs it a connection of its
-    // own to the display under Wine, some 20 ms that no look should wait for.
+    // Starts the thread without waiting for it: under Wine a thread's first window opens a connection of the
+    // thread's own to the display, far slower than any look, and no look should wait for it.
     DisplayChangeWatch();
     ~DisplayChangeWatch();
     DisplayChangeWatch(const DisplayChangeWatch&) = delete;

@@ -1,9 +1,9 @@
 #pragma once
-// Makes the status bar's preview of what Send would do on a thread of its own: at ten thousand contact
-// lines, planning the batch from its step lists takes a tenth of a second or more, which a key in the
-// editor must not wait for. One preview is made at a time; requests that come meanwhile are kept as
-// the newest one alone, and only the newest request's preview is shown, so a burst of keys costs two
-// previews, not one each, and the bar never shows a text the form no longer holds.
+// Makes the status bar's preview of what Send would do on a thread of its own: at thousands of contact lines, planning
+// the batch from its step lists takes far longer than a key in the editor may wait (the typing benchmark's figures are
+// in docs/benchmark.md). One preview is made at a time; requests that come meanwhile are kept as the newest one alone,
+// and only the newest request's preview is shown, so a burst of keys costs two previews, not one each, and the bar
+// never shows a text the form no longer holds.
 
 #include <QObject>
 #include <QString>

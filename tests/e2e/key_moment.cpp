@@ -41,8 +41,8 @@ bool KeyMoment::waitUntilActed(std::chrono::milliseconds limit) {
     return acted_;
 }
 
-// Polled every quarter of a millisecond: a round trip costs about a tenth, and the tool's chord
-// leaves a hundred between its Ctrl and its V.
+// Polled every quarter of a millisecond, longer than a round trip to a local X server and far shorter than the 0.1 s
+// the tool's chord leaves between its Ctrl and its V.
 void KeyMoment::watch() {
     Display* display = openDisplay();
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);

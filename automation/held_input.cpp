@@ -16,9 +16,9 @@ ModifierSet HeldInput::modifiers() const {
     return own;
 }
 
-// Once the process is going (the codes sealed) nothing more is pressed: a press sent after the dying
-// path's release would stay down. The seal is read after the code is on the record, so a press that
-// passes it is one that release sees. A press that fails comes off the record, as nothing of it is down.
+// Once the process is going (the codes sealed) nothing more is pressed: a press sent after the dying path's release
+// would stay down. The seal is read after the code is on the record, so a press that passes it is one that release
+// sees. A press that fails comes off the record again, as if it had never been sent.
 void HeldInput::pressThing(const HeldThing& thing) {
     const InputCode code = codeOf(thing);
     note(code);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -53,6 +54,23 @@ TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues) {
                                      R"("field":"message","text":"你好\u000a"})");
 }
 
+// A file's lines end in its path and its size, or null for a size that could not be read.
+TEST(StandinTranscriptLine, AFilesLineEndsInItsPathAndSize) {
+    TranscriptEntry send;
+    send.steadyMicros = 2000;
+    send.wallMillis = 3;
+    send.kind = ReplyKind::Send;
+    send.chat = "甲";
+    send.text = "[文件] 海报 2.png";
+    send.path = "/tmp/活动\\资料/海报 2.png";
+    send.size = 5000000000;
+    EXPECT_EQ(transcriptLine(send), R"({"t":2.000,"wall_ms":3,"kind":"send","chat":"甲","text":"[文件] 海报 2.png",)"
+                                    R"("path":"/tmp/活动\\资料/海报 2.png","size":5000000000})");
+    send.size.reset();
+    EXPECT_EQ(transcriptLine(send), R"({"t":2.000,"wall_ms":3,"kind":"send","chat":"甲","text":"[文件] 海报 2.png",)"
+                                    R"("path":"/tmp/活动\\资料/海报 2.png","size":null})");
+}
+
 TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::optional<std::string> field,
                       std::optional<std::string> text) {
     TranscriptEntry e;
@@ -62,6 +80,13 @@ TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::opti
     e.chat = std::move(chat);
     e.field = std::move(field);
     e.text = std::move(text);
+    return e;
+}
+
+TranscriptEntry fileEntry(ReplyKind kind, std::optional<std::string> field, std::optional<std::uint64_t> size) {
+    TranscriptEntry e = entry(kind, "甲", std::move(field), "[文件] 海报.png");
+    e.path = "C:\\用户\\海报.png";
+    e.size = size;
     return e;
 }
 
@@ -78,14 +103,16 @@ TEST_P(StandinTranscriptRoundTrip, EveryLineWrittenReadsBackAsTheSameEntry) {
     EXPECT_EQ(transcriptLine(parseTranscriptLine(line)), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, StandinTranscriptRoundTrip,
-                         ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
-                                           entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
-                                           entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
-                                           entry(ReplyKind::Paste, "甲", "message",
-                                                 std::string("\"引号\"\\\n\t\0末", 15)),
-                                           entry(ReplyKind::Open, "甲", std::nullopt, "甲"),
-                                           entry(ReplyKind::Send, "甲", std::nullopt, "")));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StandinTranscriptRoundTrip,
+    ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
+                      entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
+                      entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
+                      entry(ReplyKind::Paste, "甲", "message", std::string("\"引号\"\\\n\t\0末", 15)),
+                      entry(ReplyKind::Open, "甲", std::nullopt, "甲"), entry(ReplyKind::Send, "甲", std::nullopt, ""),
+                      fileEntry(ReplyKind::Paste, "message", 20480),
+                      fileEntry(ReplyKind::Paste, "search", std::nullopt),
+                      fileEntry(ReplyKind::Send, std::nullopt, 0)));
 
 TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode) {
     const TranscriptEntry e =
@@ -116,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\x"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\ud83d"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x)",
-                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}", "", "[]"));
+                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}", "", "[]",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a"})",  // no size
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","size":1})",     // no path
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":null,"size":1})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":"1"})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":1.5})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"open","chat":"甲","text":"x","path":"/a","size":1})"));
 
 TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead) {
     TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "甲");

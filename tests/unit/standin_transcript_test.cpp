@@ -54,23 +54,6 @@ TEST(StandinTranscriptLine, KeysComeInFixedOrderWithNullsForAbsentValues) {
                                      R"("field":"message","text":"你好\u000a"})");
 }
 
-// A file's lines end in its path and its size, or null for a size that could not be read.
-TEST(StandinTranscriptLine, AFilesLineEndsInItsPathAndSize) {
-    TranscriptEntry send;
-    send.steadyMicros = 2000;
-    send.wallMillis = 3;
-    send.kind = ReplyKind::Send;
-    send.chat = "甲";
-    send.text = "[文件] 海报 2.png";
-    send.path = "/tmp/活动\\资料/海报 2.png";
-    send.size = 5000000000;
-    EXPECT_EQ(transcriptLine(send), R"({"t":2.000,"wall_ms":3,"kind":"send","chat":"甲","text":"[文件] 海报 2.png",)"
-                                    R"("path":"/tmp/活动\\资料/海报 2.png","size":5000000000})");
-    send.size.reset();
-    EXPECT_EQ(transcriptLine(send), R"({"t":2.000,"wall_ms":3,"kind":"send","chat":"甲","text":"[文件] 海报 2.png",)"
-                                    R"("path":"/tmp/活动\\资料/海报 2.png","size":null})");
-}
-
 TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::optional<std::string> field,
                       std::optional<std::string> text) {
     TranscriptEntry e;
@@ -88,6 +71,16 @@ TranscriptEntry fileEntry(ReplyKind kind, std::optional<std::string> field, std:
     e.path = "C:\\用户\\海报.png";
     e.size = size;
     return e;
+}
+
+// A file's lines end in its path and its size, or null for a size that could not be read.
+TEST(StandinTranscriptLine, AFilesLineEndsInItsPathAndSize) {
+    TranscriptEntry send = fileEntry(ReplyKind::Send, std::nullopt, 5000000000);
+    EXPECT_EQ(transcriptLine(send), R"({"t":98765.432,"wall_ms":1700000000123,"kind":"send","chat":"甲",)"
+                                    R"("text":"[文件] 海报.png","path":"C:\\用户\\海报.png","size":5000000000})");
+    send.size.reset();
+    EXPECT_EQ(transcriptLine(send), R"({"t":98765.432,"wall_ms":1700000000123,"kind":"send","chat":"甲",)"
+                                    R"("text":"[文件] 海报.png","path":"C:\\用户\\海报.png","size":null})");
 }
 
 }  // namespace

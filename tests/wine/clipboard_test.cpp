@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +235,12 @@ TEST(WindowsClipboard, EachFirstReadOfAFilesFormIsSeen) {
     ClipboardThief thief(L"别的程序的文字");
     thief.write();
     EXPECT_FALSE(desktop.clipboardStillOurs());
+}
+
+TEST(WindowsClipboard, RefusesAFileByARelativePath) {
+    pakto::WindowsDesktop desktop;
+    for (const char* path : {"海报.png", "资料\\海报.png", "C:海报.png", "\\海报.png"})
+        EXPECT_THROW(desktop.setClipboardFile(path), std::invalid_argument) << path;
 }
 
 TEST(WindowsClipboard, RefusesTextThatWouldBePastedCutShort) {

@@ -33,6 +33,21 @@ public:
     OpenedClipboard& operator=(const OpenedClipboard&) = delete;
 };
 
+// Memory handed to SetClipboardData belongs to the system once the call succeeds; until then it is
+// ours to free. Null when there is no memory for it.
+HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return nullptr;
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    std::memcpy(target, data, bytes);
+    GlobalUnlock(memory);
+    return memory;
+}
+
 HGLOBAL globalCopy(const void* data, std::size_t bytes) {
     HGLOBAL memory = globalCopyOrNull(data, bytes);
     if (!memory) throwWindowsFailure(WindowsReason::ClipboardOutOfMemory, "GlobalAlloc failed");
@@ -58,19 +73,6 @@ void offerExclusionMarks() {
 }
 
 }  // namespace
-
-HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return nullptr;
-    void* target = GlobalLock(memory);
-    if (!target) {
-        GlobalFree(memory);
-        return nullptr;
-    }
-    std::memcpy(target, data, bytes);
-    GlobalUnlock(memory);
-    return memory;
-}
 
 std::wstring utf8ToUtf16(const std::string& utf8) {
     if (std::optional<std::wstring> wide = utf16FromUtf8(utf8)) return *std::move(wide);

@@ -2,9 +2,9 @@
 // Offers Unicode text or a file on the Windows clipboard by delayed rendering, and reads back what the
 // clipboard holds. Each format's data is handed over when the first program asks for it
 // (WM_RENDERFORMAT, answered by the owner window's thread with renderFormat), so the tool learns when a
-// paste read it. The
-// clipboard is opened with the tool's own owner window, never with none: after OpenClipboard(NULL)
-// EmptyClipboard leaves the clipboard without an owner and SetClipboardData may fail.
+// paste read it. The clipboard is opened with the tool's own owner window, never with none: after
+// OpenClipboard(NULL) EmptyClipboard leaves the clipboard without an owner and SetClipboardData may
+// fail.
 // The automation's UTF-8 becomes the UTF-16 Windows speaks on one path, utf16.h's.
 // Whatever is offered is marked to stay out of the clipboard history (Win+V) and the cloud clipboard:
 // the user's messages must not pile up there or leave the machine. The marks go with their data at
@@ -41,9 +41,6 @@ void offerOnClipboard(HWND owner, const ClipboardOffer& offer);
 // WM_RENDERALLFORMATS. False when it is none of the offer's or the system did not take it. Called on
 // the owner window's thread, inside its window procedure: it reports and throws nothing.
 bool renderFormat(const ClipboardOffer& offer, UINT format);
-// The memory handed to SetClipboardData, a copy of `bytes`; null when there is none left. It belongs to
-// the system once SetClipboardData succeeds, and is the caller's to free until then.
-HGLOBAL globalCopyOrNull(const void* data, std::size_t bytes);
 
 // Names of the registered formats that keep an entry out of history, cloud sync and clipboard
 // monitors; exposed so tests can check they are present.

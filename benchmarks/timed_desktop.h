@@ -76,6 +76,8 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    // Passed on unnoted: no batch of the benchmarks pastes a file.
+    void setClipboardFile(const std::string& utf8Path) override { inner_.setClipboardFile(utf8Path); }
     // Read by the timeline before every wait; passed on unnoted, as it costs no round trip.
     TimePoint now() override { return inner_.now(); }
     void sleepUntil(TimePoint deadline) override;

@@ -10,18 +10,22 @@
 //                                 name replaces it instead of being appended to it
 //   SelectAll (Ctrl+A) in a field selects the whole field
 //   Paste (Ctrl+V) in a field     reads the clipboard once, at the moment of the key, and puts its text
-//                                 in place of the selection
+//                                 in place of the selection; files it offers go instead of its text:
+//                                 into the input as 「[文件] name」 each (attached_file.h), into the
+//                                 search as nothing
 //   Enter in the search           opens the chat named exactly as typed (new if unknown), after the
 //                                 slow open, and focuses its input; an empty search opens nothing
 //   another Enter in the search   does nothing
-//   Ctrl+Enter in the input       sends the input's text to the open chat, and then the client is busy
-//                                 for the busy time after a send, if any
+//   Ctrl+Enter in the input       sends what the input holds to the open chat, its text and each file
+//                                 a message of its own in the order they stand, and then the client
+//                                 is busy for the busy time after a send, if any
 //
 // With a search delay the search is a list of hits, as in the real client: each time a paste changes the
 // search's text, its hit (the chat named as typed) shows only that long later, and Enter or Ctrl+Enter
 // in the search opens the hit shown when the client handles the key, or nothing.
 //   another Enter in the input    is the field's own: a new line, as in any text box
 
+#include "attached_file.h"
 #include "chat_store.h"
 #include "transcript.h"
 
@@ -29,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pakto::standin {
 
@@ -52,6 +57,9 @@ public:
     virtual void focus(Field field) = 0;
     // The clipboard's text now ("" when it holds none); nothing when that text is not valid Unicode.
     virtual std::optional<std::string> clipboardText() = 0;
+    // The local files the clipboard offers now, as a file manager copies them, by their paths in
+    // UTF-8 and in the clipboard's order; none when it offers no file.
+    virtual std::vector<std::string> clipboardFiles() = 0;
     // A monotonic clock, for the search's delay.
     virtual std::chrono::milliseconds now() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -98,11 +106,13 @@ private:
 
     void focusSearch();
     void paste(Field field);
+    void pasteFiles(Field field, const std::vector<std::string>& paths);
     void openSearchedChat();
     bool searchHitShown() const;
     void sendTypedMessage();
     void keepDraft();
-    void record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text);
+    void record(ReplyKind kind, std::optional<std::string> field, std::optional<std::string> text,
+                const AttachedFile* file = nullptr);
 
     ClientView& view_;
     ReplyRecorder record_;
@@ -113,6 +123,8 @@ private:
     // When a paste last changed the search's text, while it holds that text.
     std::optional<std::chrono::milliseconds> searchChangedAt_;
     bool sent_ = false;
+    // The files pasted into the input since it was last emptied, in the order they were pasted.
+    std::vector<AttachedFile> attached_;
 };
 
 }  // namespace pakto::standin

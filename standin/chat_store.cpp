@@ -1,6 +1,7 @@
 #include "chat_store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pakto::standin {
 
@@ -12,7 +13,7 @@ bool ChatStore::open(const std::string& name) {
     if (found != chats_.end()) {
         openIndex_ = static_cast<std::size_t>(found - chats_.begin());
     } else {
-        chats_.push_back(Chat{name, {}, {}});
+        chats_.push_back(Chat{name, {}, {}, {}});
         openIndex_ = chats_.size() - 1;
     }
     return true;
@@ -26,12 +27,14 @@ bool ChatStore::sendToOpenChat(const std::string& text) {
     }
     chats_[*openIndex_].messages.push_back(text);
     chats_[*openIndex_].draft.clear();
+    chats_[*openIndex_].draftFiles.clear();
     return true;
 }
 
-void ChatStore::keepDraft(const std::string& text) {
+void ChatStore::keepDraft(const std::string& text, std::vector<AttachedFile> files) {
     if (openIndex_) {
         chats_[*openIndex_].draft = text;
+        chats_[*openIndex_].draftFiles = std::move(files);
     }
 }
 

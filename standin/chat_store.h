@@ -4,6 +4,8 @@
 // exactly which name the tool typed), an unknown name makes a new chat, and every chat keeps its own
 // unsent draft the way real clients do, so text typed for one contact never leaks into another's chat.
 
+#include "attached_file.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ struct Chat {
     std::string name;
     std::vector<std::string> messages;  // in the order they were sent
     std::string draft;
+    std::vector<AttachedFile> draftFiles;  // the files pasted into the draft
 };
 
 class ChatStore {
@@ -30,7 +33,7 @@ public:
     bool sendToOpenChat(const std::string& text);
 
     // Keeps what sits in the message input for the open chat, so that reopening it shows it again.
-    void keepDraft(const std::string& text);
+    void keepDraft(const std::string& text, std::vector<AttachedFile> files = {});
 
     const std::vector<Chat>& chats() const { return chats_; }
     std::optional<std::size_t> openIndex() const { return openIndex_; }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -223,6 +224,22 @@ void StandinWindow::focus(Field field) {
 
 // From the system clipboard, like the fields' own paste.
 std::optional<std::string> StandinWindow::clipboardText() { return toUtf8(QGuiApplication::clipboard()->text()); }
+
+// The file managers' copy offers text/uri-list, which Qt reads as URLs; a link copied from a browser
+// names no local file and pastes as its text.
+std::vector<std::string> StandinWindow::clipboardFiles() {
+    std::vector<std::string> files;
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    if (!offered || !offered->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : offered->urls()) {
+        if (url.isLocalFile()) {
+            files.push_back(toUtf8(url.toLocalFile()));
+        }
+    }
+    return files;
+}
 
 void StandinWindow::stayBusy(std::chrono::milliseconds busy) { std::this_thread::sleep_for(busy); }
 

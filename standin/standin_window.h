@@ -18,6 +18,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -67,6 +68,7 @@ private:
     void replaceSelection(Field field, const std::string& text) override;
     void focus(Field field) override;
     std::optional<std::string> clipboardText() override;
+    std::vector<std::string> clipboardFiles() override;
     void stayBusy(std::chrono::milliseconds busy) override;
     void chatsChanged() override;
 

@@ -55,6 +55,10 @@ std::string transcriptLine(const TranscriptEntry& entry) {
         line += ",\"field\":" + jsonQuoted(*entry.field);
     }
     line += ",\"text\":" + quotedOrNull(entry.text);
+    if (entry.path) {
+        line += ",\"path\":" + jsonQuoted(*entry.path);
+        line += ",\"size\":" + (entry.size ? std::to_string(*entry.size) : std::string("null"));
+    }
     line += "}";
     return line;
 }

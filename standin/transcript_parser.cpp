@@ -220,12 +220,40 @@ std::optional<std::string> optionalString(const Value& value, const char* key, c
     return value.text;
 }
 
+// "path" and "size" come together, on a paste or a send only; the path a string, the size whole bytes
+// or null.
+void readFile(const std::map<std::string, Value>& members, TranscriptEntry& entry, const std::string& line) {
+    const bool hasPath = members.count("path") > 0;
+    if (hasPath != (members.count("size") > 0)) {
+        badLine("\"path\" and \"size\" come together", line);
+    }
+    if (!hasPath) {
+        return;
+    }
+    if (entry.kind != ReplyKind::Paste && entry.kind != ReplyKind::Send) {
+        badLine("a file belongs to a paste or a send", line);
+    }
+    entry.path = optionalString(members.at("path"), "path", line);
+    if (!entry.path) {
+        badLine("\"path\" is null", line);
+    }
+    const Value& size = members.at("size");
+    if (size.type == Value::Type::Null) {
+        return;
+    }
+    if (size.type != Value::Type::Number || size.text.find('.') != std::string::npos) {
+        badLine("\"size\" is neither whole bytes nor null", line);
+    }
+    entry.size = std::stoull(size.text);
+}
+
 }  // namespace
 
 TranscriptEntry parseTranscriptLine(const std::string& line) {
     const std::map<std::string, Value> members = LineReader(line).object();
     for (const auto& [key, value] : members) {
-        if (key != "t" && key != "wall_ms" && key != "kind" && key != "chat" && key != "field" && key != "text") {
+        if (key != "t" && key != "wall_ms" && key != "kind" && key != "chat" && key != "field" && key != "text" &&
+            key != "path" && key != "size") {
             badLine("an unknown key \"" + key + "\"", line);
         }
     }
@@ -251,6 +279,7 @@ TranscriptEntry parseTranscriptLine(const std::string& line) {
     if (entry.field.has_value() != (entry.kind == ReplyKind::Paste)) {
         badLine("\"field\" belongs to every paste and nothing else", line);
     }
+    readFile(members, entry, line);
     return entry;
 }
 

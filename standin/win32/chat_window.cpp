@@ -1,5 +1,7 @@
 #include "chat_window.h"
 
+#include <utility>
+
 #include "clipboard_reader.h"
 #include "line_breaks.h"
 #include "utf16.h"
@@ -104,6 +106,15 @@ void ChatWindow::focus(Field field) { SetFocus(controlOf(field)); }
 // A clipboard without text, or held by another program past the reader's retries, pastes nothing.
 std::optional<std::string> ChatWindow::clipboardText() {
     return narrow(pakto::clipboardUnicodeText(window_).value_or(std::wstring()));
+}
+
+// Explorer's copy offers CF_HDROP; a path that is not valid UTF-16 names no file the client could send.
+std::vector<std::string> ChatWindow::clipboardFiles() {
+    std::vector<std::string> files;
+    for (const std::wstring& path : pakto::clipboardFiles(window_)) {
+        if (std::optional<std::string> utf8 = pakto::utf16ToUtf8(path)) files.push_back(*std::move(utf8));
+    }
+    return files;
 }
 
 void ChatWindow::stayBusy(std::chrono::milliseconds busy) { Sleep(static_cast<DWORD>(busy.count())); }

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chat_client.h"
 #include "transcript.h"
@@ -57,6 +58,7 @@ private:
     void replaceSelection(pakto::standin::Field field, const std::string& text) override;
     void focus(pakto::standin::Field field) override;
     std::optional<std::string> clipboardText() override;
+    std::vector<std::string> clipboardFiles() override;
     void stayBusy(std::chrono::milliseconds busy) override;
     void chatsChanged() override {}  // this window shows no chat list
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ public:
         }
         return now;
     }
+    std::vector<std::string> clipboardFiles() override { return files; }
     std::chrono::milliseconds now() const override { return clock; }
     void stayBusy(std::chrono::milliseconds busy) override { clock += busy; }
     void chatsChanged() override {}
@@ -50,6 +53,8 @@ public:
     std::chrono::milliseconds clock{0};
     // From when on the clipboard holds which text; nothing: text that is not valid Unicode.
     std::vector<std::pair<std::chrono::milliseconds, std::optional<std::string>>> clipboard;
+    // The files the clipboard offers beside its text.
+    std::vector<std::string> files;
 
 private:
     std::map<Field, Content> fields_{{Field::Search, {}}, {Field::Message, {}}};
@@ -64,6 +69,7 @@ std::string describe(const TranscriptEntry& entry) {
     std::string line = std::string(replyKindName(entry.kind)) + " @" + entry.chat.value_or("-");
     if (entry.field) line += " " + *entry.field;
     if (entry.text) line += " " + *entry.text;
+    if (entry.path) line += " <" + *entry.path + " " + (entry.size ? std::to_string(*entry.size) : "null") + ">";
     return line;
 }
 
@@ -291,6 +297,104 @@ TEST(StandinClientSearch, EnterOpensTheHitShownWhenItIsHandledOrNothing) {
             one.key(press.key, fields.focused);
         }
         EXPECT_EQ(transcript, c.transcript) << c.name;
+    }
+}
+
+// A key, with what the clipboard offers before it: a text, and files beside it (they go instead).
+struct FilePress {
+    ClientKey key;
+    std::string clipboard;
+    std::vector<std::string> files;
+};
+
+struct FileCase {
+    const char* name;
+    std::vector<FilePress> keys;
+    std::vector<std::string> transcript;
+};
+
+// Two small files, and a path where there is none.
+class PastedFiles : public ::testing::Test {
+protected:
+    PastedFiles() {
+        std::filesystem::create_directories(std::filesystem::u8path(folder));
+        std::ofstream(std::filesystem::u8path(poster), std::ios::binary) << "png";
+        std::ofstream(std::filesystem::u8path(list), std::ios::binary) << "list\n";
+    }
+    ~PastedFiles() override { std::filesystem::remove_all(std::filesystem::u8path(folder)); }
+
+    const std::string folder = (std::filesystem::temp_directory_path() / "pakto 附件").u8string() +
+                               std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    const std::string poster = folder + "/海报.png";
+    const std::string list = folder + "/名单 1.txt";
+    const std::string missing = folder + "/不存在.png";
+};
+
+// A pasted file sits in the input as its mark and goes out as a message of its own, as in the real client.
+TEST_F(PastedFiles, GoIntoTheInputAsTheirMarksAndOutAsMessagesOfTheirOwn) {
+    const std::string p = "<" + poster + " 3>";
+    const std::string l = "<" + list + " 5>";
+    const std::vector<FilePress> open = {
+        {ClientKey::Find, "", {}}, {ClientKey::Paste, "甲", {}}, {ClientKey::Enter, "", {}}};
+    auto after = [&](std::vector<FilePress> keys) {
+        keys.insert(keys.begin(), open.begin(), open.end());
+        return keys;
+    };
+    const std::vector<std::string> opened = {"search-focus @-", "paste @- search 甲", "open @甲 甲"};
+    auto followedBy = [&](std::vector<std::string> lines) {
+        lines.insert(lines.begin(), opened.begin(), opened.end());
+        return lines;
+    };
+    const FileCase table[] = {
+        {"a file goes instead of the text beside it",
+         after({{ClientKey::Paste, "海报.png", {poster}}, {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message [文件] 海报.png " + p, "send @甲 [文件] 海报.png " + p})},
+        {"text before a file: two messages, in the order they stand",
+         after({{ClientKey::Paste, "你好\n请看", {}},
+                {ClientKey::Paste, "", {poster}},
+                {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message 你好\n请看", "paste @甲 message [文件] 海报.png " + p, "send @甲 你好\n请看",
+                     "send @甲 [文件] 海报.png " + p})},
+        {"two files at once: a paste line and a message each",
+         after({{ClientKey::Paste, "", {poster, list}}, {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message [文件] 海报.png " + p, "paste @甲 message [文件] 名单 1.txt " + l,
+                     "send @甲 [文件] 海报.png " + p, "send @甲 [文件] 名单 1.txt " + l})},
+        {"a file pasted over is not sent",
+         after({{ClientKey::Paste, "", {poster}},
+                {ClientKey::SelectAll, "", {}},
+                {ClientKey::Paste, "文字", {}},
+                {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message [文件] 海报.png " + p, "paste @甲 message 文字", "send @甲 文字"})},
+        {"a file that cannot be read has no size",
+         after({{ClientKey::Paste, "", {missing}}, {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message [文件] 不存在.png <" + missing + " null>",
+                     "send @甲 [文件] 不存在.png <" + missing + " null>"})},
+        {"the search takes no file: nothing goes in, nothing opens",
+         {{ClientKey::Find, "", {}}, {ClientKey::Paste, "甲", {poster}}, {ClientKey::Enter, "", {}}},
+         {"search-focus @-", "paste @- search  " + p}},
+        {"a file stays in its chat's draft",
+         after({{ClientKey::Paste, "", {poster}},
+                {ClientKey::Find, "", {}},
+                {ClientKey::Paste, "乙", {}},
+                {ClientKey::Enter, "", {}},
+                {ClientKey::Find, "", {}},
+                {ClientKey::Paste, "甲", {}},
+                {ClientKey::Enter, "", {}},
+                {ClientKey::ControlEnter, "", {}}}),
+         followedBy({"paste @甲 message [文件] 海报.png " + p, "search-focus @甲", "paste @甲 search 乙", "open @乙 乙",
+                     "search-focus @乙", "paste @乙 search 甲", "open @甲 甲", "send @甲 [文件] 海报.png " + p})},
+    };
+    for (const FileCase& c : table) {
+        PlainFields fields;
+        std::vector<std::string> transcript;
+        ChatClient one(fields, [&](TranscriptEntry entry) { transcript.push_back(describe(entry)); });
+        for (const FilePress& press : c.keys) {
+            if (!press.clipboard.empty()) fields.clipboard.push_back({fields.clock, press.clipboard});
+            fields.files = press.files;
+            one.key(press.key, fields.focused);
+        }
+        EXPECT_EQ(transcript, c.transcript) << c.name;
+        EXPECT_EQ(fields.shown(Field::Message), "") << c.name << ": what was sent left the input";
     }
 }
 

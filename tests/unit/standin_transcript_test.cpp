@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -65,6 +66,23 @@ TranscriptEntry entry(ReplyKind kind, std::optional<std::string> chat, std::opti
     return e;
 }
 
+TranscriptEntry fileEntry(ReplyKind kind, std::optional<std::string> field, std::optional<std::uint64_t> size) {
+    TranscriptEntry e = entry(kind, "甲", std::move(field), "[文件] 海报.png");
+    e.path = "C:\\用户\\海报.png";
+    e.size = size;
+    return e;
+}
+
+// A file's lines end in its path and its size, or null for a size that could not be read.
+TEST(StandinTranscriptLine, AFilesLineEndsInItsPathAndSize) {
+    TranscriptEntry send = fileEntry(ReplyKind::Send, std::nullopt, 5000000000);
+    EXPECT_EQ(transcriptLine(send), R"({"t":98765.432,"wall_ms":1700000000123,"kind":"send","chat":"甲",)"
+                                    R"("text":"[文件] 海报.png","path":"C:\\用户\\海报.png","size":5000000000})");
+    send.size.reset();
+    EXPECT_EQ(transcriptLine(send), R"({"t":98765.432,"wall_ms":1700000000123,"kind":"send","chat":"甲",)"
+                                    R"("text":"[文件] 海报.png","path":"C:\\用户\\海报.png","size":null})");
+}
+
 }  // namespace
 
 void PrintTo(const TranscriptEntry& e, std::ostream* os) { *os << transcriptLine(e); }
@@ -78,14 +96,16 @@ TEST_P(StandinTranscriptRoundTrip, EveryLineWrittenReadsBackAsTheSameEntry) {
     EXPECT_EQ(transcriptLine(parseTranscriptLine(line)), line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, StandinTranscriptRoundTrip,
-                         ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
-                                           entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
-                                           entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
-                                           entry(ReplyKind::Paste, "甲", "message",
-                                                 std::string("\"引号\"\\\n\t\0末", 15)),
-                                           entry(ReplyKind::Open, "甲", std::nullopt, "甲"),
-                                           entry(ReplyKind::Send, "甲", std::nullopt, "")));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, StandinTranscriptRoundTrip,
+    ::testing::Values(entry(ReplyKind::Focus, std::nullopt, std::nullopt, std::nullopt),
+                      entry(ReplyKind::SearchFocus, "张小明", std::nullopt, std::nullopt),
+                      entry(ReplyKind::Paste, std::nullopt, "search", "李雷 😀"),
+                      entry(ReplyKind::Paste, "甲", "message", std::string("\"引号\"\\\n\t\0末", 15)),
+                      entry(ReplyKind::Open, "甲", std::nullopt, "甲"), entry(ReplyKind::Send, "甲", std::nullopt, ""),
+                      fileEntry(ReplyKind::Paste, "message", 20480),
+                      fileEntry(ReplyKind::Paste, "search", std::nullopt),
+                      fileEntry(ReplyKind::Send, std::nullopt, 0)));
 
 TEST(StandinTranscriptParser, TimesAreExactAndEscapesOfOtherWritersDecode) {
     const TranscriptEntry e =
@@ -116,7 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\x"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"\ud83d"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x)",
-                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}", "", "[]"));
+                      "{\"t\":1.0,\"wall_ms\":1,\"kind\":\"send\",\"chat\":\"甲\",\"text\":\"\t\"}", "", "[]",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a"})",  // no size
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","size":1})",     // no path
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":null,"size":1})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":"1"})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":1.5})",
+                      R"({"t":1.0,"wall_ms":1,"kind":"open","chat":"甲","text":"x","path":"/a","size":1})"));
 
 TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead) {
     TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "甲");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,67 @@ TEST_F(X11ClipboardTest, LaterTextReplacesEarlierAndCopyingElsewhereTakesOver) {
     EXPECT_EQ(pasted, "other");
     desktop.setClipboardText("third");
     EXPECT_EQ(xclipOutput("UTF8_STRING"), "third");
+}
+
+// A file is offered as a file manager offers one it copied: its URI, and GNOME's copy of it, and no
+// text a client could paste in its place.
+TEST_F(X11ClipboardTest, OffersAFileAsItsUriAndNoText) {
+    X11Desktop desktop;
+    desktop.setClipboardFile("/tmp/活动 资料/海报 2.png");
+    std::vector<std::string> targets = splitLines(xclipOutput("TARGETS").value_or(""));
+    EXPECT_THAT(targets, IsSupersetOf({"TARGETS", "TIMESTAMP", "text/uri-list", "x-special/gnome-copied-files"}));
+    for (const char* text : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8"}) {
+        EXPECT_THAT(targets, Not(Contains(text)));
+        EXPECT_EQ(xclipOutput(text), std::nullopt) << text;
+    }
+    const std::string uri = "file:///tmp/%E6%B4%BB%E5%8A%A8%20%E8%B5%84%E6%96%99/%E6%B5%B7%E6%8A%A5%202.png";
+    EXPECT_EQ(xclipOutput("text/uri-list"), uri + "\r\n");
+    EXPECT_EQ(xclipOutput("x-special/gnome-copied-files"), "copy\n" + uri);
+    EXPECT_EQ(desktop.clipboardText(), std::nullopt);
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+
+    desktop.setClipboardText("之后的文字");
+    EXPECT_EQ(xclipOutput("text/uri-list"), std::nullopt) << "a text replaces the file whole";
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), "之后的文字");
+}
+
+// A client reads a file when it asks for either form of it; asking what is on offer is no read.
+TEST_F(X11ClipboardTest, ARequestForEitherFormOfAFileIsARead) {
+    for (const char* target : {"text/uri-list", "x-special/gnome-copied-files"}) {
+        X11Desktop desktop;
+        desktop.setClipboardFile("/tmp/海报.png");
+        ASSERT_TRUE(xclipOutput("TARGETS"));
+        EXPECT_FALSE(desktop.clipboardReads().last) << target;
+        const TimePoint before = desktop.now();
+        ASSERT_TRUE(xclipOutput(target));
+        const std::optional<TimePoint> read = desktop.clipboardReads().last;
+        ASSERT_TRUE(read) << target;
+        EXPECT_GE(*read, before);
+        EXPECT_TRUE(desktop.clipboardReads().laterReadsSeen);
+    }
+}
+
+TEST_F(X11ClipboardTest, KnowsWhenAnotherClientTookTheClipboardFromAFile) {
+    X11Desktop desktop;
+    desktop.setClipboardFile("/tmp/海报.png");
+    ChildProcess copier({"sh", "-c", "printf other | xclip -quiet -i -selection clipboard -loops 1 2>&1"},
+                        environment());
+    bool taken = false;
+    for (int attempt = 0; attempt < 250 && !taken; ++attempt) {
+        usleep(20000);
+        taken = !desktop.clipboardStillOurs();
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(desktop.clipboardText(), "other");
+    EXPECT_EQ(copier.wait(kProbeLimit), 0) << "xclip served one paste and quit";
+    desktop.setClipboardFile("/tmp/海报.png");
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+    EXPECT_EQ(xclipOutput("text/uri-list"), "file:///tmp/%E6%B5%B7%E6%8A%A5.png\r\n");
+}
+
+TEST_F(X11ClipboardTest, RefusesARelativePath) {
+    X11Desktop desktop;
+    EXPECT_THROW(desktop.setClipboardFile("海报.png"), std::invalid_argument);
 }
 
 // The clipboard watch's two questions: is the clipboard still the tool's, and what does it hold now.

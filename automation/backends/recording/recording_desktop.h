@@ -38,6 +38,7 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    void setClipboardFile(const std::string& utf8Path) override { setClipboardText(utf8Path); }
     bool clipboardStillOurs() override { return clipboardOurs_; }
     std::optional<std::string> clipboardText() override { return clipboard_; }
     ClipboardReads clipboardReads() override;

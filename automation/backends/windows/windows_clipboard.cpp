@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -78,25 +79,34 @@ std::wstring utf8ToUtf16(const std::string& utf8) {
     throw AutomationError::platform(PlatformReason::TextNotUtf8, "the text is not valid UTF-8");
 }
 
-void offerTextOnClipboard(HWND owner, const std::wstring& text) {
+ClipboardOffer textOffer(const std::wstring& text) {
     // CF_UNICODETEXT ends at the first NUL, so such a text would be pasted cut short.
     if (text.find(L'\0') != std::wstring::npos)
         throw AutomationError::platform(PlatformReason::TextHasNul, "the text holds a NUL");
+    const auto* bytes = reinterpret_cast<const char*>(text.c_str());
+    return {{CF_UNICODETEXT, std::string(bytes, (text.size() + 1) * sizeof(wchar_t))}};
+}
+
+void offerOnClipboard(HWND owner, const ClipboardOffer& offer) {
     OpenedClipboard clipboard(owner);
     if (!EmptyClipboard()) throwWindowsFailure(WindowsReason::ClipboardNotEmptied, "EmptyClipboard failed");
-    // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
-    // returns null on success too, so only the error code tells.
-    SetLastError(ERROR_SUCCESS);
-    if (!SetClipboardData(CF_UNICODETEXT, nullptr) && GetLastError() != ERROR_SUCCESS)
-        throwWindowsFailure(WindowsReason::ClipboardNotWritten, "SetClipboardData failed");
+    for (const OfferedFormat& offered : offer) {
+        // A null handle offers the format and leaves the rendering to the owner; SetClipboardData then
+        // returns null on success too, so only the error code tells.
+        SetLastError(ERROR_SUCCESS);
+        if (!SetClipboardData(offered.format, nullptr) && GetLastError() != ERROR_SUCCESS)
+            throwWindowsFailure(WindowsReason::ClipboardNotWritten, "SetClipboardData failed");
+    }
     offerExclusionMarks();
 }
 
-// Called on the owner window's thread, inside its window procedure: it reports and throws nothing.
-bool renderUnicodeText(const std::wstring& text) {
-    HGLOBAL memory = globalCopyOrNull(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+bool renderFormat(const ClipboardOffer& offer, UINT format) {
+    const auto offered =
+        std::find_if(offer.begin(), offer.end(), [&](const OfferedFormat& o) { return o.format == format; });
+    if (offered == offer.end()) return false;
+    HGLOBAL memory = globalCopyOrNull(offered->bytes.data(), offered->bytes.size());
     if (!memory) return false;
-    if (SetClipboardData(CF_UNICODETEXT, memory)) return true;
+    if (SetClipboardData(format, memory)) return true;
     GlobalFree(memory);
     return false;
 }

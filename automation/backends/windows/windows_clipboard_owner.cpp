@@ -1,5 +1,7 @@
 #include "windows_clipboard_owner.h"
 
+#include <utility>
+
 #include "windows_clipboard.h"
 #include "windows_failure.h"
 #include "windows_window_class.h"
@@ -29,9 +31,9 @@ ClipboardOwnerWindow::~ClipboardOwnerWindow() {
     thread_.join();
 }
 
-void ClipboardOwnerWindow::willOffer(const std::wstring& text) {
+void ClipboardOwnerWindow::willOffer(ClipboardOffer offer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    text_ = text;
+    offer_ = std::move(offer);
     renderedAt_.reset();
     sequenceAfterRender_ = 0;
 }
@@ -42,10 +44,10 @@ std::optional<std::chrono::steady_clock::time_point> ClipboardOwnerWindow::rende
 }
 
 // The program that asked waits inside GetClipboardData until this returns.
-void ClipboardOwnerWindow::render() {
+void ClipboardOwnerWindow::render(UINT format) {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!renderUnicodeText(text_)) return;
+    if (!renderFormat(offer_, format)) return;
     renderedAt_ = now;
     sequenceAfterRender_ = GetClipboardSequenceNumber();
 }
@@ -55,12 +57,13 @@ DWORD ClipboardOwnerWindow::sequenceAfterRender() const {
     return sequenceAfterRender_;
 }
 
-// The tool is going: the text goes onto the clipboard itself, unless another program owns it by now.
+// The tool is going: what it offered goes onto the clipboard itself, unless another program owns it by
+// now.
 void ClipboardOwnerWindow::renderAll() {
     if (!OpenClipboard(window_)) return;
     if (GetClipboardOwner() == window_) {
         std::lock_guard<std::mutex> lock(mutex_);
-        renderUnicodeText(text_);
+        for (const OfferedFormat& offered : offer_) renderFormat(offer_, offered.format);
     }
     CloseClipboard();
 }
@@ -72,7 +75,7 @@ LRESULT CALLBACK ClipboardOwnerWindow::procedure(HWND window, UINT message, WPAR
     }
     auto* self = reinterpret_cast<ClipboardOwnerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && message == WM_RENDERFORMAT) {
-        if (w == CF_UNICODETEXT) self->render();
+        self->render(static_cast<UINT>(w));
         return 0;
     }
     if (self && message == WM_RENDERALLFORMATS) {
@@ -95,8 +98,8 @@ void ClipboardOwnerWindow::run(HANDLE ready) {
     SetEvent(ready);
     if (!window) return;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    // Destroying the owner of a text not yet rendered sends WM_RENDERALLFORMATS first: the text stays
-    // on the clipboard with no owner, as the last paste of a batch should.
+    // Destroying the owner of an offer not yet rendered sends WM_RENDERALLFORMATS first: it stays on the
+    // clipboard with no owner, as the last paste of a batch should.
     DestroyWindow(window);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The window the tool opens the clipboard with, so that the clipboard's owner is the tool and not
 // nobody: only then can GetClipboardOwner tell whether another program wrote the clipboard since.
-// The text is offered by delayed rendering, and this window renders it when a program first asks for
-// it: that moment is the read of the paste, which a busy client makes only when it handles the Ctrl+V.
-// Another program that empties the clipboard or asks for the text sends the owner a message and waits
-// for the answer; the batch thread sleeps through its waits, so the window lives on a thread of its own
-// that answers at once. A message-only window: never shown, never in the way.
+// What is offered (a text, a file) goes by delayed rendering, and this window renders each format when
+// a program first asks for it: that moment is the read of the paste, which a busy client makes only when it handles the
+// Ctrl+V. Another program that empties the clipboard or asks for the text sends the owner a message and waits for the
+// answer; the batch thread sleeps through its waits, so the window lives on a thread of its own that answers at once. A
+// message-only window: never shown, never in the way.
 
 #include <windows.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "windows_clipboard.h"
+
 namespace pakto {
 
 class ClipboardOwnerWindow {
@@ -22,7 +24,7 @@ public:
     // Starts the window's thread and returns once the window exists; throws AutomationError if it
     // could not be made.
     ClipboardOwnerWindow();
-    // Renders a text not yet asked for (WM_RENDERALLFORMATS), so that the last paste of a batch is
+    // Renders what was not yet asked for (WM_RENDERALLFORMATS), so that the last paste of a batch is
     // still there after the tool has gone.
     ~ClipboardOwnerWindow();
     ClipboardOwnerWindow(const ClipboardOwnerWindow&) = delete;
@@ -30,19 +32,19 @@ public:
 
     HWND window() const { return window_; }
 
-    // The text to render from now on; called before it is offered, so no request finds the old one.
-    void willOffer(const std::wstring& text);
-    // When the text offered last was rendered, on the steady clock: the first read of it. Windows keeps
-    // the rendered text and serves every later read itself.
+    // What to render from now on; called before it is offered, so no request finds the old one.
+    void willOffer(ClipboardOffer offer);
+    // When a format of the last offer was last rendered, on the steady clock: the first read of that
+    // format. Windows keeps each format once rendered and serves every later read of it itself.
     std::optional<std::chrono::steady_clock::time_point> renderedAt() const;
-    // GetClipboardSequenceNumber once the text was rendered, 0 before: where rendering moves the number
-    // on, the clipboard still holds the tool's text at this number.
+    // GetClipboardSequenceNumber after the last rendering, 0 before: where rendering moves the number
+    // on, the clipboard still holds the tool's offer at this number.
     DWORD sequenceAfterRender() const;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     void run(HANDLE ready);
-    void render();
+    void render(UINT format);
     void renderAll();
 
     HWND window_ = nullptr;
@@ -50,7 +52,7 @@ private:
     std::thread thread_;
 
     mutable std::mutex mutex_;
-    std::wstring text_;
+    ClipboardOffer offer_;
     std::optional<std::chrono::steady_clock::time_point> renderedAt_;
     DWORD sequenceAfterRender_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "line_breaks.h"
 #include "windows_clipboard.h"
+#include "windows_clipboard_file.h"
 #include "windows_display_watch.h"
 #include "windows_failure.h"
 #include "windows_input.h"
@@ -102,10 +103,15 @@ HWND WindowsDesktop::clipboardOwner() {
 // A message of several lines goes out with Windows' own line breaks, which a client's input takes as
 // such; read back, they are the automation's again, so a text is still seen as the one written.
 void WindowsDesktop::setClipboardText(const std::string& utf8) {
-    const std::wstring text = withWindowsLineBreaks(utf8ToUtf16(utf8));
+    offer(textOffer(withWindowsLineBreaks(utf8ToUtf16(utf8))));
+}
+
+void WindowsDesktop::setClipboardFile(const std::string& utf8Path) { offer(fileOffer(utf8ToUtf16(utf8Path))); }
+
+void WindowsDesktop::offer(ClipboardOffer offer) {
     const HWND owner = clipboardOwner();
-    owner_->willOffer(text);
-    offerTextOnClipboard(owner, text);
+    owner_->willOffer(offer);
+    offerOnClipboard(owner, offer);
     writtenSequence_ = GetClipboardSequenceNumber();
 }
 
@@ -117,7 +123,8 @@ bool WindowsDesktop::clipboardStillOurs() {
     return now == writtenSequence_ || (owner_->sequenceAfterRender() != 0 && now == owner_->sequenceAfterRender());
 }
 
-// Windows keeps a text once rendered and serves every later read itself: only the first read is seen.
+// Windows keeps each format once rendered and serves every later read of it itself: only the first read
+// of each format is seen.
 ClipboardReads WindowsDesktop::clipboardReads() { return {owner_ ? owner_->renderedAt() : std::nullopt, false}; }
 
 std::optional<std::string> WindowsDesktop::clipboardText() {

@@ -36,6 +36,7 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    void setClipboardFile(const std::string& utf8Path) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     ClipboardReads clipboardReads() override;
@@ -67,6 +68,7 @@ public:
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
     HWND clipboardOwner();
+    void offer(ClipboardOffer offer);
 
     PreciseClock clock_;
     // Made before the hooks that wake it, and outlives them.

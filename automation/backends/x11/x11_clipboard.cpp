@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "x11_selection_owner.h"
 
@@ -52,10 +53,13 @@ X11Clipboard::~X11Clipboard() {
     close(wakePipe_[1]);
 }
 
-void X11Clipboard::setText(const std::string& utf8) {
+void X11Clipboard::setText(const std::string& utf8) { offer(textOffer(utf8)); }
+void X11Clipboard::setFile(const std::string& absolutePath) { offer(fileOffer(absolutePath)); }
+
+void X11Clipboard::offer(SelectionOffer offer) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (serverGone_) throwServiceStopped();
-    offer_ = std::make_shared<const std::string>(utf8);
+    offer_ = std::make_shared<const SelectionOffer>(std::move(offer));
     std::uint64_t mine = ++offersMade_;
     lock.unlock();
     wake();
@@ -89,7 +93,7 @@ void X11Clipboard::settle(bool owned) {
     std::lock_guard<std::mutex> lock(mutex_);
     offersSettled_ = takenOffer_;
     owning_ = owned;
-    // Reads from here on are of the new text.
+    // Reads from here on are of the new offer.
     lastRead_.reset();
     lastOfferRefused_ = !owned;
     settledCondition_.notify_all();
@@ -112,7 +116,7 @@ void X11Clipboard::lose() {
 }
 
 void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
-    std::shared_ptr<const std::string> offer;
+    std::shared_ptr<const SelectionOffer> offer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         offer.swap(offer_);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "x11_connection.h"
+#include "x11_selection_offer.h"
 
 namespace pakto {
 
@@ -23,7 +24,7 @@ class SelectionOwner;
 
 class X11Clipboard {
 public:
-    // Opens the serving connection and starts the serving thread. Texts longer than `incrChunkSize`
+    // Opens the serving connection and starts the serving thread. Offers longer than `incrChunkSize`
     // go over in pieces of this size (INCR); 0 means a quarter of the largest request the server
     // takes, so that one piece never comes near the limit. Throws AutomationError.
     explicit X11Clipboard(std::size_t incrChunkSize = 0);
@@ -35,17 +36,20 @@ public:
     // Returns once this process owns the clipboard with `utf8` on offer; throws AutomationError if
     // the selection could not be taken.
     void setText(const std::string& utf8);
-    // Whether the text of the last setText is still on offer: the serving thread has seen no
+    // The same with the file at `absolutePath` on offer, as a file manager offers one.
+    void setFile(const std::string& absolutePath);
+    // Whether the offer of the last setText or setFile is still there: the serving thread has seen no
     // SelectionClear since. A clear still on its way is not known yet; the owner's window, asked of
     // the server, tells that.
     bool stillOwns() const;
     // The window that owns the selection while the tool does; None before the serving thread made it.
     Window ownerWindow() const;
-    // When a requestor was last handed the text of the last setText, on the steady clock; the serving
+    // When a requestor was last handed the last offer, on the steady clock; the serving
     // thread notes each read as it answers it.
     std::optional<std::chrono::steady_clock::time_point> lastRead() const;
 
 private:
+    void offer(SelectionOffer offer);
     void serve();
     void serveUntilStopped(SelectionOwner& owner);
     void takeNewOffer(SelectionOwner& owner);
@@ -60,7 +64,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable settledCondition_;
-    std::shared_ptr<const std::string> offer_;  // handed to the serving thread, not yet taken
+    std::shared_ptr<const SelectionOffer> offer_;  // handed to the serving thread, not yet taken
     std::uint64_t offersMade_ = 0, offersSettled_ = 0;
     std::uint64_t takenOffer_ = 0;
     bool lastOfferRefused_ = false;

@@ -119,6 +119,7 @@ void X11Desktop::pressKey(Key key) {
 
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
+void X11Desktop::setClipboardFile(const std::string& utf8Path) { clipboard().setFile(utf8Path); }
 
 // The serving thread's record says whether a clear came; the server's answer covers one still on its
 // way, and once lost the selection comes back only with the next text.
@@ -127,6 +128,7 @@ bool X11Desktop::clipboardStillOurs() {
     return own.stillOwns() && answered([&] { return reader().owner(); }) == own.ownerWindow();
 }
 
+// A file on offer has no text target, so its owner refuses the request: no text.
 std::optional<std::string> X11Desktop::clipboardText() {
     return answered([&] { return reader().text(); });
 }

@@ -2,39 +2,12 @@
 
 #include <X11/Xatom.h>
 
-#include <cwchar>
-#include <locale>
+#include <algorithm>
 #include <utility>
 
 #include "x11_property.h"
 
 namespace pakto {
-
-namespace {
-
-// The text as ISO 8859-1 (what the STRING target means), or null when it holds a character beyond
-// U+00FF or is not valid UTF-8. Decoded by the standard library's own UTF-8 facet.
-std::shared_ptr<const std::string> latin1Of(const std::string& utf8) {
-    using Utf8Facet = std::codecvt<char32_t, char, std::mbstate_t>;
-    const auto& facet = std::use_facet<Utf8Facet>(std::locale::classic());
-    std::u32string decoded(utf8.size(), U'\0');
-    std::mbstate_t state{};
-    const char* readTo = nullptr;
-    char32_t* writtenTo = nullptr;
-    const auto result = facet.in(state, utf8.data(), utf8.data() + utf8.size(), readTo, decoded.data(),
-                                 decoded.data() + decoded.size(), writtenTo);
-    if (result != Utf8Facet::ok && !utf8.empty()) return nullptr;
-    decoded.resize(static_cast<std::size_t>(writtenTo - decoded.data()));
-    std::string out;
-    out.reserve(decoded.size());
-    for (char32_t c : decoded) {
-        if (c > 0xFF) return nullptr;
-        out.push_back(static_cast<char>(c));
-    }
-    return std::make_shared<const std::string>(std::move(out));
-}
-
-}  // namespace
 
 SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared,
                                Read read)
@@ -49,9 +22,6 @@ SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkS
     timestamp_ = connection.atom("TIMESTAMP");
     multiple_ = connection.atom("MULTIPLE");
     atomPair_ = connection.atom("ATOM_PAIR");
-    utf8String_ = connection.atom("UTF8_STRING");
-    textPlainUtf8_ = connection.atom("text/plain;charset=utf-8");
-    textTarget_ = connection.atom("TEXT");
     timestampProbe_ = connection.atom("_PAKTO_TIMESTAMP");
 }
 
@@ -59,8 +29,8 @@ SelectionOwner::~SelectionOwner() {
     if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);
 }
 
-void SelectionOwner::beginOwnership(std::shared_ptr<const std::string> text) {
-    offeredText_ = std::move(text);
+void SelectionOwner::beginOwnership(std::shared_ptr<const SelectionOffer> offer) {
+    offered_ = std::move(offer);
     awaitingTimestamp_ = true;
     // Appending nothing changes nothing but still makes the server send a PropertyNotify, which
     // carries the server's time.
@@ -80,8 +50,11 @@ void SelectionOwner::takeOwnership(Time now) {
     }
     owning_ = true;
     ownedSince_ = now;
-    text_ = std::move(offeredText_);
-    latin1_ = latin1Of(*text_);
+    served_.clear();
+    for (const OfferedTarget& target : *offered_) {
+        served_.push_back({connection_.atom(target.name.c_str()), connection_.atom(target.type.c_str()), target.bytes});
+    }
+    offered_.reset();
     settled_(true);
 }
 
@@ -91,9 +64,12 @@ void SelectionOwner::release() {
     if (XGetSelectionOwner(display, clipboard_) == window_) {
         XSetSelectionOwner(display, clipboard_, None, ownedSince_);
     }
+    forgetOffer();
+}
+
+void SelectionOwner::forgetOffer() {
     owning_ = false;
-    text_.reset();
-    latin1_.reset();
+    served_.clear();
 }
 
 void SelectionOwner::handle(XEvent& event) {
@@ -104,11 +80,9 @@ void SelectionOwner::handle(XEvent& event) {
             break;
         case SelectionRequest: answer(event.xselectionrequest); break;
         case SelectionClear:
-            // Another application copied something. Transfers under way keep their own share of the text.
+            // Another application copied something. Transfers under way keep their own share of the offer.
             if (event.xselectionclear.selection == clipboard_) {
-                owning_ = false;
-                text_.reset();
-                latin1_.reset();
+                forgetOffer();
                 cleared_();
             }
             break;
@@ -147,25 +121,24 @@ bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
         putTargets(requestor, property);
     } else if (target == timestamp_) {
         writeLongs(display, requestor, property, XA_INTEGER, {static_cast<long>(ownedSince_)});
-    } else if (target == utf8String_ || target == textTarget_) {
-        // For TEXT the owner picks the encoding and says which by the property's type.
-        transfers_.send(requestor, property, utf8String_, text_);
-    } else if (target == textPlainUtf8_) {
-        transfers_.send(requestor, property, textPlainUtf8_, text_);
-    } else if (target == XA_STRING && latin1_) {
-        transfers_.send(requestor, property, XA_STRING, latin1_);
+    } else if (const ServedTarget* offered = served(target)) {
+        transfers_.send(requestor, property, offered->type, offered->bytes);
+        read_();
     } else {
         return false;
     }
-    if (target != targets_ && target != timestamp_) read_();
     return true;
 }
 
+const SelectionOwner::ServedTarget* SelectionOwner::served(Atom target) const {
+    const auto found =
+        std::find_if(served_.begin(), served_.end(), [&](const ServedTarget& t) { return t.target == target; });
+    return found == served_.end() ? nullptr : &*found;
+}
+
 void SelectionOwner::putTargets(Window requestor, Atom property) {
-    std::vector<long> list = {static_cast<long>(targets_),       static_cast<long>(timestamp_),
-                              static_cast<long>(multiple_),      static_cast<long>(utf8String_),
-                              static_cast<long>(textPlainUtf8_), static_cast<long>(textTarget_)};
-    if (latin1_) list.push_back(static_cast<long>(XA_STRING));
+    std::vector<long> list = {static_cast<long>(targets_), static_cast<long>(timestamp_), static_cast<long>(multiple_)};
+    for (const ServedTarget& offered : served_) list.push_back(static_cast<long>(offered.target));
     writeLongs(connection_.display(), requestor, property, XA_ATOM, list);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Owns the CLIPBOARD selection for one text and answers the requests of pasting applications. Runs on
-// the clipboard's serving thread with that thread's own connection; nothing here is shared.
+// Owns the CLIPBOARD selection for one offer (a text or a file, x11_selection_offer.h) and answers the
+// requests of pasting applications. Runs on the clipboard's serving thread with that thread's own
+// connection; nothing here is shared.
 //
-// Answers TARGETS, TIMESTAMP, UTF8_STRING, text/plain;charset=utf-8 and TEXT (as UTF-8), STRING only
-// when the text fits Latin-1 (anything else would hand the requestor wrong characters), and MULTIPLE
-// as a list of those. Every other target is refused.
+// Answers TARGETS, TIMESTAMP, the offer's own targets, and MULTIPLE as a list of those. Every other
+// target is refused.
 
 #include <X11/Xlib.h>
 
@@ -16,6 +16,7 @@
 
 #include "x11_connection.h"
 #include "x11_incr.h"
+#include "x11_selection_offer.h"
 
 namespace pakto {
 
@@ -26,10 +27,10 @@ public:
     using Settled = std::function<void(bool owned)>;
     // Called when another client took the selection from the tool.
     using Cleared = std::function<void()>;
-    // Called as a requestor is handed the text itself (not its targets or time stamp): someone pastes.
+    // Called as a requestor is handed what is on offer (not its targets or time stamp): someone pastes.
     using Read = std::function<void()>;
 
-    // Texts longer than `incrChunkSize` go over in pieces of that size.
+    // Offers longer than `incrChunkSize` go over in pieces of that size.
     SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared, Read read);
     ~SelectionOwner();
     SelectionOwner(const SelectionOwner&) = delete;
@@ -38,7 +39,7 @@ public:
     // Asks the server for the current time (ICCCM 2.1: a selection must be taken with a real time
     // stamp, never CurrentTime, so that requests and clears can be ordered against it); the
     // selection is taken when the answer arrives as an event.
-    void beginOwnership(std::shared_ptr<const std::string> text);
+    void beginOwnership(std::shared_ptr<const SelectionOffer> offer);
     void handle(XEvent& event);
     // The transfers in pieces under way, driven by the same events.
     IncrTransfers& transfers() { return transfers_; }
@@ -60,16 +61,23 @@ private:
     Read read_;
     Window window_ = None;
 
-    Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, utf8String_, textPlainUtf8_, textTarget_,
-        timestampProbe_;
+    // A target of the offer, its atoms interned on this thread's connection.
+    struct ServedTarget {
+        Atom target;
+        Atom type;
+        std::shared_ptr<const std::string> bytes;
+    };
+    const ServedTarget* served(Atom target) const;
+    void forgetOffer();
+
+    Atom clipboard_, targets_, timestamp_, multiple_, atomPair_, timestampProbe_;
 
     bool awaitingTimestamp_ = false;
-    std::shared_ptr<const std::string> offeredText_;  // while the time stamp is on its way
+    std::shared_ptr<const SelectionOffer> offered_;  // while the time stamp is on its way
 
     bool owning_ = false;
     Time ownedSince_ = CurrentTime;
-    std::shared_ptr<const std::string> text_;
-    std::shared_ptr<const std::string> latin1_;  // null when the text has characters beyond Latin-1
+    std::vector<ServedTarget> served_;
 
     IncrTransfers transfers_;
 };

@@ -9,8 +9,8 @@ namespace pakto::test {
 std::vector<Reply> readTranscript(const std::string& path) {
     std::vector<Reply> replies;
     for (const standin::TranscriptEntry& e : standin::readTranscriptFile(path))
-        replies.push_back(
-            {static_cast<double>(e.steadyMicros) / 1000.0, standin::replyKindName(e.kind), e.chat, e.field, e.text});
+        replies.push_back({static_cast<double>(e.steadyMicros) / 1000.0, standin::replyKindName(e.kind), e.chat,
+                           e.field, e.text, e.path, e.size});
     return replies;
 }
 
@@ -44,6 +44,7 @@ std::string describe(const Reply& reply) {
     std::string line = reply.kind + " @" + reply.chat.value_or("-");
     if (reply.field) line += " " + *reply.field;
     if (reply.text) line += " \"" + *reply.text + "\"";
+    if (reply.path) line += " <" + *reply.path + " " + (reply.size ? std::to_string(*reply.size) : "null") + ">";
     return line;
 }
 

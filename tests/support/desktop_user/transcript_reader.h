@@ -4,6 +4,7 @@
 // and a failure shows the whole conversation.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct Reply {
     std::optional<std::string> chat;
     std::optional<std::string> field;
     std::optional<std::string> text;
+    // A file's paste or send only: its path, and its size in bytes (nothing: it could not be read).
+    std::optional<std::string> path;
+    std::optional<std::uint64_t> size;
 };
 
 // Every complete line written so far; a line still being written is left for the next read. Throws
@@ -30,8 +34,9 @@ std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count,
 // Until the first reply of this kind has come.
 std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit);
 
-// `kind @chat field "text"`, with `-` for no chat and the parts a reply lacks left out, e.g.
-// `paste @张小明 message "小明 你好"`.
+// `kind @chat field "text" <path size>`, with `-` for no chat and the parts a reply lacks left out, e.g.
+// `paste @张小明 message "小明 你好"`, `send @张小明 "[文件] 海报.png" </tmp/海报.png 20480>`, and null
+// for a size that could not be read.
 std::string describe(const Reply& reply);
 std::vector<std::string> describe(const std::vector<Reply>& replies);
 

@@ -1,5 +1,9 @@
 #include "clipboard_reader.h"
 
+#include <shellapi.h>
+
+#include <utility>
+
 namespace pakto {
 
 namespace {
@@ -37,6 +41,26 @@ std::optional<std::wstring> clipboardUnicodeText(HWND owner) {
     std::optional<std::wstring> text = unicodeTextOfOpenClipboard();
     CloseClipboard();
     return text;
+}
+
+std::vector<std::wstring> filesOfOpenClipboard() {
+    std::vector<std::wstring> files;
+    auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP));
+    if (!drop) return files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring file(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        file.resize(DragQueryFileW(drop, i, &file[0], static_cast<UINT>(file.size())));
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::vector<std::wstring> clipboardFiles(HWND owner) {
+    if (!openClipboardPatiently(owner)) return {};
+    std::vector<std::wstring> files = filesOfOpenClipboard();
+    CloseClipboard();
+    return files;
 }
 
 }  // namespace pakto

@@ -25,6 +25,11 @@ public:
     // Replaces the clipboard with plain Unicode text (UTF-8 here). Returns once the text is on offer
     // to any application that pastes.
     virtual void setClipboardText(const std::string& utf8) = 0;
+    // Replaces the clipboard with one file, as the platform's file manager offers a file it copied;
+    // `utf8Path` is absolute. Nothing on offer is plain text that a client could paste instead. Returns
+    // once the file is on offer; its reads are counted as a text's are (clipboardReads), and
+    // clipboardStillOurs tells whether another program wrote the clipboard since.
+    virtual void setClipboardFile(const std::string& utf8Path) = 0;
     // Whether no other program has written the clipboard since the last setClipboardText.
     virtual bool clipboardStillOurs() = 0;
     // The text the clipboard holds now, whoever put it there; nothing when it holds no text or its

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "automation_error.h"
 #include "line_breaks.h"
 #include "windows_clipboard.h"
 #include "windows_display_watch.h"
@@ -107,6 +108,10 @@ void WindowsDesktop::setClipboardText(const std::string& utf8) {
     owner_->willOffer(text);
     offerTextOnClipboard(owner, text);
     writtenSequence_ = GetClipboardSequenceNumber();
+}
+
+void WindowsDesktop::setClipboardFile(const std::string&) {
+    throw AutomationError::platform(WindowsRefusal{WindowsReason::ClipboardNotWritten, 0}, "no file on the clipboard");
 }
 
 // Any write since, by anyone, moves the sequence number on; a program that empties the clipboard

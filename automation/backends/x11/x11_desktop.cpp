@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "automation_error.h"
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
 #include "x11_connection.h"
@@ -119,6 +120,9 @@ void X11Desktop::pressKey(Key key) {
 
 void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
+void X11Desktop::setClipboardFile(const std::string&) {
+    throw AutomationError::platform(PlatformReason::ClipboardServiceNotStarted, "no file on the X11 clipboard");
+}
 
 // The serving thread's record says whether a clear came; the server's answer covers one still on its
 // way, and once lost the selection comes back only with the next text.

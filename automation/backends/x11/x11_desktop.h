@@ -40,6 +40,7 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
+    void setClipboardFile(const std::string& utf8Path) override;
     bool clipboardStillOurs() override;
     std::optional<std::string> clipboardText() override;
     ClipboardReads clipboardReads() override;

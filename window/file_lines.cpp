@@ -30,6 +30,33 @@ QString fileLines(const QStringList& paths, bool severalLines) {
     return lines.join(severalLines ? QStringLiteral("\n\n") : QStringLiteral("\n"));
 }
 
+namespace {
+
+// How many line feeds the text already has at the place where it meets the insertion, up to `wanted`.
+int breaksAt(QStringView side, bool atItsEnd, int wanted) {
+    int found = 0;
+    while (found < wanted && found < side.size() &&
+           side.at(atItsEnd ? side.size() - 1 - found : found) == QLatin1Char('\n'))
+        ++found;
+    return found;
+}
+
+// The line feeds still wanted between the text on one side and the file lines; none at the text's
+// start or end, where no line stands to be kept apart.
+QString breaksWanted(QStringView side, bool atItsEnd, bool severalLines) {
+    if (side.isEmpty()) return QString();
+    const int wanted = severalLines ? 2 : 1;
+    return QString(wanted - breaksAt(side, atItsEnd, wanted), QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString fileLinesToInsert(QStringView before, QStringView after, const QStringList& paths, bool severalLines) {
+    if (paths.isEmpty()) return QString();
+    return breaksWanted(before, true, severalLines) + fileLines(paths, severalLines) +
+           breaksWanted(after, false, severalLines);
+}
+
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString fileProblemWords(FileProblem problem) {

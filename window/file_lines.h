@@ -23,6 +23,11 @@ QString fileLine(const QString& path);
 // between them, as each file is a message of its own.
 QString fileLines(const QStringList& paths, bool severalLines);
 
+// What goes into the editor where `before` and `after` meet (the text on either side of the cursor)
+// for `paths`: their lines, with the line breaks that put each on a line of its own. With the fifth
+// box ticked, a blank line separates them from the text around, so each stays a message of its own.
+QString fileLinesToInsert(QStringView before, QStringView after, const QStringList& paths, bool severalLines);
+
 // The path as the user reads it and the platform opens it: backslashes on Windows.
 QString nativePath(const QString& path);
 // What is wrong with a file, as it follows its quoted name: 「不存在」, 「是文件夹」……

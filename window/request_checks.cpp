@@ -110,7 +110,7 @@ std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLine
         const QString number = QString::number(line.index() + 1);
         if (severalLines && insideSeveralLines(messages, line.index()))
             return QStringLiteral(
-                       "%1第 %2 行的文件和上下的文字连在一起，一个文件要单独作为一条消息，请在它的前后各空一行")
+                       "%1第 %2 行的文件没有和上下行用空行隔开，一个文件要单独作为一条消息，请在它的前后各空一行")
                 .arg(messageEditorName(), number);
         const QString path = filePathOf(line.view()).value_or(QString());
         const std::optional<FileProblem> problem = problemWithFileOf(path);

@@ -16,6 +16,7 @@ namespace pakto::test {
 enum class FormWidget {
     ContactEditor,
     MessageEditor,
+    AddFileButton,
     ToolSnappedRightBox,
     ClientSnappedLeftBox,
     SendHotkeyBox,

@@ -15,6 +15,7 @@
 #include "file_fixture.h"
 #include "recording_desktop.h"
 #include "send_batch.h"
+#include "stop_fixture.h"
 
 namespace pakto {
 namespace {
@@ -24,20 +25,10 @@ using test::concat;
 using test::forwardAndSearch;
 using test::render;
 using test::sendMessage;
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using test::stopOf;
+using test::u;
 
 QString fileLine(const QString& path) { return u("[文件] ") + path; }
-
-std::optional<BatchStopped> stopOf(AutomationContext& automation, const Batch& batch) {
-    QStringList log;
-    try {
-        runBatch(automation, batch, log);
-    } catch (const BatchStopped& stop) {
-        return stop;
-    }
-    return std::nullopt;
-}
 
 class FileMessage : public ::testing::Test {
 protected:
@@ -103,7 +94,7 @@ TEST_F(FileMessage, AFileGoneByItsPasteStopsTheBatchBeforeThePasteAndTheBoxNames
             if (what == "clipboard m1") c.change(path.toStdString());
         };
         const Batch batch{{u("A"), u("B")}, {u("m1"), fileLine(path), u("m2")}, false};
-        const std::optional<BatchStopped> stop = stopOf(fresh.automation, batch);
+        const std::optional<BatchStopped> stop = stopOf(fresh.automation, batch, log);
         ASSERT_TRUE(stop) << c.name;
         ASSERT_EQ(stop->kind(), FailureKind::FileUnavailable) << c.name;
         const auto& gone = std::get<FileUnavailable>(stop->failure());
@@ -139,7 +130,7 @@ TEST_F(FileMessage, NoOtherProgramsClipboardStandsInForTheFile) {
     desktop.beforeEvent = [&](const std::string& what) {
         if (what == "up V" && desktop.clipboardFile()) desktop.takeClipboard(posterUtf8);
     };
-    const std::optional<BatchStopped> stop = stopOf(recording.automation, {{u("A")}, {fileLine(poster)}, false});
+    const std::optional<BatchStopped> stop = stopOf(recording.automation, {{u("A")}, {fileLine(poster)}, false}, log);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind(), FailureKind::ClipboardChanged);
     // The file's paste up to its Ctrl's release; no Ctrl+Enter.

@@ -56,12 +56,14 @@ void addFilesFromDialog(QTextEdit& editor, bool severalLines) {
 }
 
 FileDrops::FileDrops(QTextEdit& editor, std::function<bool()> severalLines)
-    : QObject(&editor), editor_(editor), severalLines_(std::move(severalLines)) {
-    editor_.viewport()->installEventFilter(this);
+    : QObject(&editor), editor_(editor), viewport_(editor.viewport()), severalLines_(std::move(severalLines)) {
+    viewport_->installEventFilter(this);
 }
 
+// The viewport is compared by the address it had: as the editor goes, its viewport's last events come
+// here after the editor has stopped being one.
 bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_.viewport()) return false;
+    if (watched != viewport_) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

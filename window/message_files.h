@@ -29,6 +29,7 @@ protected:
 
 private:
     QTextEdit& editor_;
+    QObject* viewport_;
     std::function<bool()> severalLines_;
 };
 

@@ -16,7 +16,9 @@
 #include <variant>
 
 #include "desktop.h"
+#include "file_check.h"
 #include "overloaded.h"
+#include "pasted.h"
 #include "platform_failure.h"
 
 namespace pakto {
@@ -36,6 +38,7 @@ enum class FailureKind {
     NoClientAtPoint,
     UserStop,
     PasteNotRead,
+    FileUnavailable,
     ClientElevated,
     SecureDesktop,
     InputRefused,
@@ -114,10 +117,17 @@ struct UserStop {
     static constexpr FailureKind kKind = FailureKind::UserStop;
     StopSource source = StopSource::StopButton;
 };
-// The client did not read a pasted text within the limit after its Ctrl+V.
+// The client did not read a pasted text or file within the limit after its Ctrl+V.
 struct PasteNotRead {
     static constexpr FailureKind kKind = FailureKind::PasteNotRead;
-    std::string text;  // UTF-8
+    Pasted pasted;
+};
+// Right before its paste, a file of the messages could not be sent (gone, a folder now, unreadable);
+// nothing of its paste went out.
+struct FileUnavailable {
+    static constexpr FailureKind kKind = FailureKind::FileUnavailable;
+    std::string utf8Path;
+    FileProblem problem = FileProblem::Missing;
 };
 // The client's window belongs to a program with more rights, which takes no input from us.
 struct ClientElevated {
@@ -140,8 +150,8 @@ struct InternalError {
 };
 
 using Failure = std::variant<NotReady, Platform, FailSafe, FocusLost, CornerAtStart, ModifierHeld, ClipboardChanged,
-                             ClientGone, OtherWindowFocused, NoClientAtPoint, UserStop, PasteNotRead, ClientElevated,
-                             SecureDesktop, InputRefused, InternalError>;
+                             ClientGone, OtherWindowFocused, NoClientAtPoint, UserStop, PasteNotRead, FileUnavailable,
+                             ClientElevated, SecureDesktop, InputRefused, InternalError>;
 
 class AutomationError : public std::runtime_error {
 public:
@@ -162,15 +172,18 @@ public:
     static AutomationError userStop(StopSource source) {
         return AutomationError(UserStop{source}, "stopped by the user");
     }
-    static AutomationError pasteNotRead(std::string text) {
-        return AutomationError(PasteNotRead{std::move(text)}, "the client did not read the pasted text");
+    static AutomationError pasteNotRead(Pasted pasted) {
+        return AutomationError(PasteNotRead{std::move(pasted)}, "the client did not read the paste");
+    }
+    static AutomationError fileUnavailable(std::string utf8Path, FileProblem problem) {
+        return AutomationError(FileUnavailable{std::move(utf8Path), problem}, "a file to send cannot be sent");
     }
 
-    // The same stop, heard while the batch waited for the client to read the pasted `text`: the key
-    // that acts on that paste did not go out. Where the stop came, not why, so any kind may say it.
-    AutomationError heardAwaitingRead(std::string text) const {
+    // The same stop, heard while the batch waited for the client to read `pasted`: the key that acts
+    // on that paste did not go out. Where the stop came, not why, so any kind may say it.
+    AutomationError heardAwaitingRead(Pasted pasted) const {
         AutomationError error(*this);
-        error.awaitedRead_ = std::move(text);
+        error.awaitedRead_ = std::move(pasted);
         return error;
     }
 
@@ -178,13 +191,13 @@ public:
     FailureKind kind() const {
         return std::visit([](const auto& failure) { return std::decay_t<decltype(failure)>::kKind; }, failure_);
     }
-    // The pasted text the batch waited for the client to read when the stop came; nothing when it came
+    // The paste the batch waited for the client to read when the stop came; nothing when it came
     // elsewhere.
-    const std::optional<std::string>& awaitedRead() const { return awaitedRead_; }
+    const std::optional<Pasted>& awaitedRead() const { return awaitedRead_; }
 
 private:
     Failure failure_;
-    std::optional<std::string> awaitedRead_;
+    std::optional<Pasted> awaitedRead_;
 };
 
 // Whether the user asked for the stop (the stop button, Esc, a click on the tool, closing it, the
@@ -204,6 +217,7 @@ inline bool userAskedFor(const AutomationError& error) {
                           [](const OtherWindowFocused&) { return false; },
                           [](const NoClientAtPoint&) { return false; },
                           [](const PasteNotRead&) { return false; },
+                          [](const FileUnavailable&) { return false; },
                           [](const ClientElevated&) { return false; },
                           [](const SecureDesktop&) { return false; },
                           [](const InputRefused&) { return false; },

@@ -28,6 +28,30 @@ pakto::Steps opening(pakto::Steps rest) {
 // Every glide, chord and key is followed by the same pause.
 pakto::Steps paused(pakto::Step step) { return {std::move(step), pakto::Pause{kGlobalPause}}; }
 
+// Ctrl+A first selects the whole field, so that the paste replaces what the field holds (a draft the
+// client kept for this chat, a paste that a stop left unsent) instead of being inserted beside it. A
+// file is looked at once more as late as can be, right before it goes onto the clipboard: what was
+// checked at Send may have been moved or deleted in the minutes the batch has run since.
+pakto::Steps pasteSteps(const pakto::Pasted& pasted) {
+    pakto::Steps s{pakto::Wait{kSelectAllAt}};
+    s += paused(pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}});
+    if (pasted.isFile()) s.push_back(pakto::CheckFile{pasted.utf8()});
+    s += {pakto::WriteClipboard{pasted}, pakto::BeginClipboardWatch{pasted}};
+    const pakto::Paste paste{pasted, kChordInterval};
+    s += paused(paste);
+    // The next key, whichever it is, keeps its gap after the V counted from the client's read.
+    s.push_back(pakto::AwaitPasteRead{paste.afterKeyUp() + kGlobalPause});
+    return s;
+}
+
+// A file is sent as a text is: the client's send shortcut acts on whatever its input holds.
+pakto::Steps sendSteps(const pakto::Pasted& pasted) {
+    pakto::Steps s = opening(pasteSteps(pasted));
+    s += paused(pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}});
+    s.push_back(pakto::EndClipboardWatch{});
+    return s;
+}
+
 }  // namespace
 
 ContactTurn::ContactTurn(pakto::AutomationContext& context) : context_(context) {}
@@ -55,18 +79,7 @@ const pakto::WindowDescription& client_window(pakto::AutomationContext& context)
 
 namespace steps {
 
-// Ctrl+A first selects the whole field, so that the paste replaces what the field holds (a draft the
-// client kept for this chat, a paste that a stop left unsent) instead of being inserted beside it.
-pakto::Steps input(const std::string& text) {
-    pakto::Steps s{pakto::Wait{kSelectAllAt}};
-    s += paused(pakto::Chord{{Key::Control, Key::A}, pakto::Duration{0}});
-    s += {pakto::WriteClipboard{text}, pakto::BeginClipboardWatch{text}};
-    const pakto::Paste paste{text, kChordInterval};
-    s += paused(paste);
-    // The next key, whichever it is, keeps its gap after the V counted from the client's read.
-    s.push_back(pakto::AwaitPasteRead{paste.afterKeyUp() + kGlobalPause});
-    return s;
-}
+pakto::Steps input(const std::string& text) { return pasteSteps(text); }
 
 pakto::Steps click(int x, int y) { return opening(paused(pakto::GlideAndClick{{x, y}, kPointerMove})); }
 
@@ -87,18 +100,15 @@ pakto::Steps wechat_search(const std::string& text) {
     return s;
 }
 
-pakto::Steps wechat_send(const std::string& text) {
-    pakto::Steps s = opening(input(text));
-    s += paused(pakto::Chord{{Key::Control, Key::Enter}, pakto::Duration{0}});
-    s.push_back(pakto::EndClipboardWatch{});
-    return s;
-}
+pakto::Steps wechat_send(const std::string& text) { return sendSteps(text); }
 
-Turn contact_turn(const std::string& contact, const std::vector<std::string>& texts) {
+pakto::Steps wechat_send_file(const std::string& utf8Path) { return sendSteps(pakto::Pasted::file(utf8Path)); }
+
+Turn contact_turn(const std::string& contact, const std::vector<pakto::Pasted>& messages) {
     Turn turn{return_wechat_window(), {}};
     turn.steps += wechat_search(contact);
-    for (const std::string& text : texts) {
-        turn.steps += wechat_send(text);
+    for (const pakto::Pasted& message : messages) {
+        turn.steps += sendSteps(message);
         turn.sendEnds.push_back(turn.steps.size());
     }
     return turn;
@@ -116,6 +126,9 @@ void wechat_search(AutomationContext& context, const std::string& text) {
 }
 void wechat_send(AutomationContext& context, const std::string& text) {
     context.executor().run(steps::wechat_send(text));
+}
+void wechat_send_file(AutomationContext& context, const std::string& utf8Path) {
+    context.executor().run(steps::wechat_send_file(utf8Path));
 }
 
 void contact_turn(AutomationContext& context, const Turn& turn, const std::function<void()>& textSent) {

@@ -1,5 +1,5 @@
 #pragma once
-// The five operations that work the messaging client through the desktop, each a fixed list of steps
+// The operations that work the messaging client through the desktop, each a fixed list of steps
 // with fixed waits that the step executor runs, and a contact's whole turn made of them, as one list.
 // Texts are UTF-8.
 
@@ -10,6 +10,7 @@
 
 #include "automation_context.h"
 #include "batch_start.h"
+#include "pasted.h"
 #include "step.h"
 #include "stop_request.h"
 
@@ -65,16 +66,22 @@ void click(pakto::AutomationContext& context, int x, int y);
 void return_wechat_window(pakto::AutomationContext& context);
 void wechat_search(pakto::AutomationContext& context, const std::string& text);
 void wechat_send(pakto::AutomationContext& context, const std::string& text);
+// Sends the file at `utf8Path` (absolute) as wechat_send sends a text: the file goes onto the clipboard
+// as the file manager copies it, is pasted, and Ctrl+Enter sends it. Right before it goes onto the
+// clipboard it is checked once more; a file that cannot be sent then throws
+// pakto::AutomationError(FileUnavailable) before anything of its paste goes out.
+void wechat_send_file(pakto::AutomationContext& context, const std::string& utf8Path);
 
 // One contact's whole turn, built once: return_wechat_window, wechat_search for the contact, then
-// wechat_send for each text, as one list. The batch runs it and plans its time from it; `sendEnds`
-// says where each text's steps end, so that the batch can tell which message is going out.
+// wechat_send for each text and wechat_send_file for each file, as one list. The batch runs it and
+// plans its time from it; `sendEnds` says where each message's steps end, so that the batch can tell
+// which message is going out.
 struct Turn {
     pakto::Steps steps;
     std::vector<std::size_t> sendEnds;
 };
 
-// Runs a turn inside a ContactTurn, calling `textSent` as each text's steps are done.
+// Runs a turn inside a ContactTurn, calling `textSent` as each message's steps are done.
 void contact_turn(pakto::AutomationContext& context, const Turn& turn, const std::function<void()>& textSent);
 
 // The lists the operations run, built without running them: what each does, step by step.
@@ -84,7 +91,8 @@ pakto::Steps click(int x, int y);
 pakto::Steps return_wechat_window();
 pakto::Steps wechat_search(const std::string& text);
 pakto::Steps wechat_send(const std::string& text);
-Turn contact_turn(const std::string& contact, const std::vector<std::string>& texts);
+pakto::Steps wechat_send_file(const std::string& utf8Path);
+Turn contact_turn(const std::string& contact, const std::vector<pakto::Pasted>& messages);
 }  // namespace steps
 
 // Whether the last batch left a paste in the client that its send or Enter key never acted on.

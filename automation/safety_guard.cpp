@@ -181,11 +181,15 @@ void SafetyGuard::checkModifiers(ModifierSet down) {
 }
 
 // A clipboard that changed hands but holds the same text (a clipboard manager serving it again)
-// pastes what the user meant; anything else, or a clipboard that cannot be read, stops the batch.
+// pastes what the user meant; anything else, or a clipboard that cannot be read, stops the batch. A
+// file has no such stand-in: what another program offers in its place may be its path as a text, or
+// another file.
 void SafetyGuard::checkClipboard(bool stillOurs) {
     if (!watched_ || stillOurs) return;
+    if (watched_->isFile())
+        throw AutomationError(ClipboardChanged{}, "another program wrote the clipboard over a file");
     const std::optional<std::string> now = clipboard_.clipboardText();
-    if (now && *now == *watched_) return;
+    if (now && *now == watched_->utf8()) return;
     throw AutomationError(ClipboardChanged{}, "another program wrote the clipboard");
 }
 

@@ -17,6 +17,7 @@
 #include "input_watch.h"
 #include "key_checks.h"
 #include "monitor_info.h"
+#include "pasted.h"
 #include "synthetic_input.h"
 #include "window_info.h"
 
@@ -87,9 +88,9 @@ public:
         chatOpen_ = true;
     }
 
-    // `utf8` was just put on the clipboard: until endClipboardWatch, every key checks that the
+    // `pasted` was just put on the clipboard: until endClipboardWatch, every key checks that the
     // clipboard still holds it.
-    void watchClipboard(const std::string& utf8) { watched_ = utf8; }
+    void watchClipboard(const Pasted& pasted) { watched_ = pasted; }
     // The key that acts on the paste went out; what the clipboard holds from now on is no longer typed.
     void endClipboardWatch() { watched_.reset(); }
     // Between a clipboard write and the key that acts on its paste.
@@ -141,7 +142,7 @@ private:
     ApplicationId batchClient_ = 0;  // 0 until the first contact of a batch has locked the focus
     WindowId clientWindow_ = 0;      // 0 until named at the client's point or learnt by the first lock
     WindowDescription client_;
-    std::optional<std::string> watched_;
+    std::optional<Pasted> watched_;
 };
 
 }  // namespace pakto

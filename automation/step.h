@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "pasted.h"
 
 namespace pakto {
 
@@ -67,20 +68,31 @@ struct PressKey {
     bool operator==(const PressKey& o) const { return key == o.key; }
 };
 
-// The text goes onto the clipboard, for the paste that follows.
-struct WriteClipboard {
-    static constexpr bool kReachesTheDesktop = true;
-    std::string text;
+// The file is checked once more right before its paste: the user may have moved, renamed or deleted it
+// since the request was checked. A file that cannot be sent stops the batch here, before the clipboard
+// holds it and before any key of its paste.
+struct CheckFile {
+    static constexpr bool kReachesTheDesktop = false;
+    std::string utf8Path;
     Duration planned() const { return Duration{0}; }
-    bool operator==(const WriteClipboard& o) const { return text == o.text; }
+    bool operator==(const CheckFile& o) const { return utf8Path == o.utf8Path; }
 };
 
-// From here to EndClipboardWatch, every key goes out only while the clipboard still holds `text`.
+// The text or the file goes onto the clipboard, for the paste that follows.
+struct WriteClipboard {
+    static constexpr bool kReachesTheDesktop = true;
+    Pasted pasted;
+    Duration planned() const { return Duration{0}; }
+    bool operator==(const WriteClipboard& o) const { return pasted == o.pasted; }
+};
+
+// From here to EndClipboardWatch, every key goes out only while the clipboard still holds what was
+// written: a text, or the file, which nothing but the tool's own offer can stand for.
 struct BeginClipboardWatch {
     static constexpr bool kReachesTheDesktop = false;
-    std::string text;
+    Pasted pasted;
     Duration planned() const { return Duration{0}; }
-    bool operator==(const BeginClipboardWatch& o) const { return text == o.text; }
+    bool operator==(const BeginClipboardWatch& o) const { return pasted == o.pasted; }
 };
 
 // The key that acts on the paste went out; the clipboard is no longer the tool's concern.
@@ -90,18 +102,18 @@ struct EndClipboardWatch {
     bool operator==(const EndClipboardWatch&) const { return true; }
 };
 
-// The Ctrl+V that pastes `text`, `interval` between its key events: a chord of its own, so that the
+// The Ctrl+V that pastes `pasted`, `interval` between its key events: a chord of its own, so that the
 // executor knows which key press is the paste, and when its V went down and was let go. Only a client's
 // read of the clipboard after that V went down is its read of this paste.
 struct Paste {
     static constexpr bool kReachesTheDesktop = true;
-    std::string text;
+    Pasted pasted;
     Duration interval;
     // Ctrl down, V down, V up, Ctrl up.
     Duration planned() const { return interval * 3; }
     // What the chord still takes once its V is let go: the Ctrl's release.
     Duration afterKeyUp() const { return interval; }
-    bool operator==(const Paste& o) const { return text == o.text && interval == o.interval; }
+    bool operator==(const Paste& o) const { return pasted == o.pasted && interval == o.interval; }
 };
 
 // Right after the last Paste and before the key that acts on it: the client must have read the paste
@@ -141,7 +153,7 @@ struct LockToClientWindow {
     bool operator==(const LockToClientWindow&) const { return true; }
 };
 
-using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, WriteClipboard, BeginClipboardWatch,
+using Step = std::variant<Wait, Pause, GlideAndClick, Chord, PressKey, CheckFile, WriteClipboard, BeginClipboardWatch,
                           EndClipboardWatch, LockFocus, AllowSearchPopUp, LockToClientWindow, Paste, AwaitPasteRead>;
 using Steps = std::vector<Step>;
 

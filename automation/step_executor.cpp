@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "automation_error.h"
+#include "file_check.h"
 #include "held_input.h"
 #include "monitor_layout.h"
 #include "overloaded.h"
@@ -171,8 +172,9 @@ void StepExecutor::runStep(const Step& step) {
                    [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
                    [&](const Chord& s) { chord(s.keys, s.interval); },
                    [&](const PressKey& s) { chord({s.key}, Duration{0}); },
-                   [&](const WriteClipboard& s) { clipboard_.setClipboardText(s.text); },
-                   [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.text); },
+                   [&](const CheckFile& s) { checkFile(s.utf8Path); },
+                   [&](const WriteClipboard& s) { writeClipboard(s.pasted); },
+                   [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.pasted); },
                    [&](const EndClipboardWatch&) {
                        guard_.endClipboardWatch();
                        pasteMayBePending_ = false;
@@ -252,7 +254,7 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteI
 }
 
 void StepExecutor::paste(const Paste& step) {
-    paste_ = PasteInFlight{step.text, std::nullopt, std::nullopt};
+    paste_ = PasteInFlight{step.pasted, std::nullopt, std::nullopt};
     chord({Key::Control, Key::V}, step.interval, &*paste_);
 }
 
@@ -287,23 +289,35 @@ std::optional<TimePoint> StepExecutor::clientReadOf(const PasteInFlight& paste) 
         // checked that before the last key): the client's read goes to it, out of sight.
         if (!clipboard_.clipboardStillOurs()) return std::nullopt;
         const TimePoint now = clock_.now();
-        if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(paste.text);
+        if (now - keyDown >= kPasteReadLimit) throw AutomationError::pasteNotRead(paste.pasted);
         if (now >= nextReport) {
             reportWaiting();
             nextReport = now + kPasteWaitReport;
         }
         clock_.sleepUntil(std::min(now + kPasteReadPoll, keyDown + kPasteReadLimit));
-        checkStopAwaitingRead(paste.text);
+        checkStopAwaitingRead(paste.pasted);
     }
 }
 
 // The key that acts on the paste has not gone out: the stop says so, for the box to tell the user.
-void StepExecutor::checkStopAwaitingRead(const std::string& text) {
+void StepExecutor::checkStopAwaitingRead(const Pasted& pasted) {
     try {
         checkStopRequest();
     } catch (const AutomationError& stop) {
-        throw stop.heardAwaitingRead(text);
+        throw stop.heardAwaitingRead(pasted);
     }
+}
+
+void StepExecutor::checkFile(const std::string& utf8Path) {
+    if (const std::optional<FileProblem> problem = problemWithFile(utf8Path))
+        throw AutomationError::fileUnavailable(utf8Path, *problem);
+}
+
+void StepExecutor::writeClipboard(const Pasted& pasted) {
+    if (pasted.isFile())
+        clipboard_.setClipboardFile(pasted.utf8());
+    else
+        clipboard_.setClipboardText(pasted.utf8());
 }
 
 // A stop asked for while the batch waits ends the wait at once and is thrown before the next step, so

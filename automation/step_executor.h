@@ -92,7 +92,7 @@ private:
     void clickAt(Point to, Duration over);
     // The last Paste, from its chord until the step that awaits its read.
     struct PasteInFlight {
-        std::string text;
+        Pasted pasted;
         std::optional<TimePoint> keyDown;  // when its V went down
         std::optional<TimePoint> keyUp;    // when its V was let go
     };
@@ -102,7 +102,9 @@ private:
     void paste(const Paste& step);
     void awaitPasteRead(Duration untilNextKey);
     std::optional<TimePoint> clientReadOf(const PasteInFlight& paste);
-    void checkStopAwaitingRead(const std::string& text);
+    void checkStopAwaitingRead(const Pasted& pasted);
+    void checkFile(const std::string& utf8Path);
+    void writeClipboard(const Pasted& pasted);
     void reportDone(Duration planned);
     void reportWaiting();
     bool stopHeard();

@@ -16,6 +16,7 @@ const char* callName(CallKind kind) {
         case CallKind::PressKey: return "pressKey";
         case CallKind::ReleaseKey: return "releaseKey";
         case CallKind::SetClipboardText: return "setClipboardText";
+        case CallKind::SetClipboardFile: return "setClipboardFile";
         case CallKind::Sleep: return "sleepUntil";
         case CallKind::Nap: return "napUntil";
         case CallKind::PointerPosition: return "pointerPosition";
@@ -78,6 +79,10 @@ void TimedDesktop::releaseKey(Key key) {
 }
 void TimedDesktop::setClipboardText(const std::string& utf8) {
     timed(CallKind::SetClipboardText, [&] { inner_.setClipboardText(utf8); });
+}
+
+void TimedDesktop::setClipboardFile(const std::string& utf8Path) {
+    timed(CallKind::SetClipboardFile, [&] { inner_.setClipboardFile(utf8Path); });
 }
 void TimedDesktop::sleepUntil(TimePoint deadline) {
     noteCallerCpu();

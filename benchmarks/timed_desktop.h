@@ -19,6 +19,7 @@ enum class CallKind {
     PressKey,
     ReleaseKey,
     SetClipboardText,
+    SetClipboardFile,
     Sleep,
     Nap,
     PointerPosition,
@@ -76,8 +77,7 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    // Passed on unnoted: no batch of the benchmarks pastes a file.
-    void setClipboardFile(const std::string& utf8Path) override { inner_.setClipboardFile(utf8Path); }
+    void setClipboardFile(const std::string& utf8Path) override;
     // Read by the timeline before every wait; passed on unnoted, as it costs no round trip.
     TimePoint now() override { return inner_.now(); }
     void sleepUntil(TimePoint deadline) override;

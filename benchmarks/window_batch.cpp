@@ -281,7 +281,7 @@ void settle(MainForm& form) {
 
 bool reachesTheClient(CallKind kind) {
     return kind == CallKind::MovePointer || kind == CallKind::PressLeftButton || kind == CallKind::PressKey ||
-           kind == CallKind::SetClipboardText;
+           kind == CallKind::SetClipboardText || kind == CallKind::SetClipboardFile;
 }
 
 // The choreography's own waits before its first event: the opening waits before the glide.

@@ -115,7 +115,8 @@ xdotool windowfocus --sync "$window"
 paste_text $'张小明\n李雷\n韩梅梅'
 xdotool key Tab
 paste_text $'明天上午十点开会，请准时参加。\n收到请回复，谢谢！'
-xdotool key Tab space Tab space Tab space
+# Past 「添加文件…」 to the three boxes of the settings.
+xdotool key Tab Tab space Tab space Tab space
 sleep 0.5
 shoot form.png -crop $((width / 2))x${height}+$((width / 2))+0 +repage
 

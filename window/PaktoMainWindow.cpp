@@ -13,6 +13,7 @@
 
 #include "batch_text.h"
 #include "failure_message.h"
+#include "message_files.h"
 #include "progress_text.h"
 #include "request_batch.h"
 #include "own_window_focus.h"
@@ -45,6 +46,9 @@ MainForm::MainForm(pakto::AutomationContext& automation, QWidget* parent) : QMai
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     connect(btn_send, &QPushButton::clicked, this, &MainForm::Call_send);
     connect(btn_stop, &QPushButton::clicked, this, [this] { requestStop(pakto::StopSource::StopButton); });
+    connect(btn_add_file, &QPushButton::clicked, this,
+            [this] { pakto::addFilesFromDialog(*textEdit_message_need_to_send, checkBox_multi_line->isChecked()); });
+    new pakto::FileDrops(*textEdit_message_need_to_send, [this] { return checkBox_multi_line->isChecked(); });
     connect(&runner_, &pakto::BatchRunner::progressed, this, &MainForm::takeProgress);
     connect(&runner_, &pakto::BatchRunner::served, this, &MainForm::addServed);
     connect(&runner_, &pakto::BatchRunner::finished, this, &MainForm::endBatch);
@@ -213,8 +217,8 @@ void MainForm::setRequestEditable(bool editable) {
         btn_stop->setFocus();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{
-             textEdit_contact_person_need_to_send, textEdit_message_need_to_send, checkBox_right, checkBox_left,
-             checkBox_send_hotkey, checkBox_add_name, checkBox_multi_line, btn_send})
+             textEdit_contact_person_need_to_send, textEdit_message_need_to_send, btn_add_file, checkBox_right,
+             checkBox_left, checkBox_send_hotkey, checkBox_add_name, checkBox_multi_line, btn_send})
         w->setEnabled(editable);
     if (editable) {
         btn_send->setFocus();

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "batch_text.h"
+#include "file_lines.h"
 #include "overloaded.h"
 #include "step_executor.h"
 #include "window_name.h"
@@ -29,22 +30,44 @@ QString userStopCause(StopSource source) {
     return QStringLiteral("发送已按您的要求停止。");
 }
 
+// A paste as the box names it: 「文字“你好”」 and 「这段文字」, or 「文件“D:\通知\海报.png”」 and 「这个文件」.
+struct PasteWords {
+    QString named;
+    QString thisOne;
+};
+
+PasteWords pasteWords(const Pasted& pasted) {
+    const QString shown = QString::fromStdString(pasted.utf8());
+    if (pasted.isFile()) return {QStringLiteral("文件“%1”").arg(nativePath(shown)), QStringLiteral("这个文件")};
+    return {QStringLiteral("文字“%1”").arg(shortened(shown)), QStringLiteral("这段文字")};
+}
+
 QString pasteNotReadCause(const PasteNotRead& unread, const std::optional<QString>& contact) {
     const QString forWhom = contact ? QStringLiteral("（联系人“%1”）").arg(*contact) : QString();
+    const PasteWords words = pasteWords(unread.pasted);
     return QStringLiteral(
-               "按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的文字“%2”%3没有被微信取走。"
+               "按下 Ctrl+V 后 %1 秒内，微信一直没有读取剪贴板：粘贴的%2%3没有被微信取走。"
                "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
-               "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。")
-        .arg(QString::number(std::chrono::duration_cast<std::chrono::seconds>(kPasteReadLimit).count()),
-             shortened(QString::fromStdString(unread.text)), forWhom);
+               "微信若稍后才处理这次粘贴，%4仍可能出现在它的输入框中或被发出，请在微信中查看。")
+        .arg(QString::number(std::chrono::duration_cast<std::chrono::seconds>(kPasteReadLimit).count()), words.named,
+             forWhom, words.thisOne);
 }
 
 // A message counts as sent once the key that sends it went out; the stop came before that key.
-QString awaitedReadPart(const std::string& text) {
+QString awaitedReadPart(const Pasted& pasted) {
+    const PasteWords words = pasteWords(pasted);
     return QStringLiteral(
-               "\n\n停止时微信还没有读取刚粘贴的文字“%1”，它之后的 Enter 或 Ctrl+Enter 没有按下，"
-               "所以这段文字不算已发出。微信稍后处理这次粘贴时，它会出现在微信的搜索框或输入框中，但不会被发出。")
-        .arg(shortened(QString::fromStdString(text)));
+               "\n\n停止时微信还没有读取刚粘贴的%1，它之后的 Enter 或 Ctrl+Enter 没有按下，"
+               "所以%2不算已发出。微信稍后处理这次粘贴时，它会出现在微信的搜索框或输入框中，但不会被发出。")
+        .arg(words.named, words.thisOne);
+}
+
+// The file was there when Send was pressed; the batch looked once more right before its paste.
+QString fileUnavailableCause(const FileUnavailable& file) {
+    return QStringLiteral(
+               "发送前再次检查时，要发送的文件“%1”%2。发送在粘贴这个文件之前停止了，这个文件没有发出，"
+               "此后也没有再输入任何内容。请确认文件还在原处并且可以打开后再发送。")
+        .arg(nativePath(QString::fromStdString(file.utf8Path)), fileProblemWords(file.problem));
 }
 
 QString x11ActionName(X11Action action) {
@@ -227,6 +250,7 @@ QString failureCause(const AutomationError& error) {
             [](const NoClientAtPoint& refused) { return clientPointWarning(refused); },
             [](const UserStop& stop) { return userStopCause(stop.source); },
             [](const PasteNotRead& unread) { return pasteNotReadCause(unread, std::nullopt); },
+            [](const FileUnavailable& file) { return fileUnavailableCause(file); },
             [](const ClientElevated&) {
                 return QStringLiteral(
                     "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch_text.h"
+#include "file_lines.h"
 
 namespace pakto {
 
@@ -90,6 +91,34 @@ std::optional<QString> contactWithControlCharacter(const TextLines& contacts) {
                 .arg(contactEditorName(), QString::number(it.index() + 1), QString::number(characterPosition(line, at)),
                      controlCharacterName(line.at(at).unicode()));
         }
+    }
+    return std::nullopt;
+}
+
+// With the fifth box, a blank line separates two messages: a file line with text above or below it
+// would be one message with that text, and no paste carries a file and a text at once.
+bool insideSeveralLines(const TextLines& lines, int index) {
+    const auto textAt = [&](int i) { return i >= 0 && i < lines.size() && !isBlankLine(lines.viewAt(i)); };
+    return textAt(index - 1) || textAt(index + 1);
+}
+
+// Every file line must name a file that can be sent, before anything is typed: found only at its
+// paste, the batch would stop in the middle of a contact, with that person's messages half sent.
+std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLines) {
+    for (auto line = messages.begin(); line != messages.end(); ++line) {
+        if (!isFileLine(line.view())) continue;
+        const QString number = QString::number(line.index() + 1);
+        if (severalLines && insideSeveralLines(messages, line.index()))
+            return QStringLiteral(
+                       "%1第 %2 行的文件没有和上下行用空行隔开，一个文件要单独作为一条消息，请在它的前后各空一行")
+                .arg(messageEditorName(), number);
+        const QString path = filePathOf(line.view()).value_or(QString());
+        const std::optional<FileProblem> problem = problemWithFileOf(path);
+        if (!problem) continue;
+        QString warning = QStringLiteral("%1第 %2 行的文件“%3”%4")
+                              .arg(messageEditorName(), number, nativePath(path), fileProblemWords(*problem));
+        if (*problem == FileProblem::NotAFullPath) warning += QStringLiteral("，请点击“添加文件…”选择文件");
+        return warning;
     }
     return std::nullopt;
 }
@@ -308,6 +337,7 @@ std::optional<QString> lineCheck(const SendRequest& r, NearRepeats near) {
     if (auto warning =
             unsendableLine(messageEditorName(), messages, r.severalLines ? BlankLines::Dropped : BlankLines::Sent))
         return warning;
+    if (auto warning = fileLineCheck(messages, r.severalLines)) return warning;
     if (near == NearRepeats::Refused) return warningOfFirst(contacts, repeats, true);
     return std::nullopt;
 }

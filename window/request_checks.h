@@ -34,7 +34,9 @@ enum class NearRepeats { Refused, SentAsTyped };
 // character, which no WeChat name holds, then a contact line that is an earlier one, the same or in
 // disguise, whose chat would get every message twice, then, with the fifth box, a message text of
 // blank lines alone, which holds no message, then a message line that cannot reach the client whole
-// (with the fifth box, a blank line separates and is never sent, so it is not looked at). Last come
+// (with the fifth box, a blank line separates and is never sent, so it is not looked at), then a file
+// line that is not a message of its own (with the fifth box) or names no file that can be sent: not a
+// full path, missing, a folder, not a regular file, unreadable. Last come
 // two contact lines alike only in width or case, unless `near` says to send them as typed: the one
 // refusal the user may overrule, so nothing is left to refuse once it is.
 std::optional<QString> firstFailedCheck(const SendRequest& request, NearRepeats near = NearRepeats::Refused);

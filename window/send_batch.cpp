@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch_text.h"
+#include "file_lines.h"
 #include "internal_error.h"
 #include "myfuction.h"
 #include "window_name.h"
@@ -13,14 +14,19 @@ namespace pakto {
 
 namespace {
 
+// What goes out for one message: a file line's file, which no name goes before, or the outgoing text.
+Pasted pastedFor(const QString& contact, const QString& message, bool addName) {
+    if (const std::optional<QString> path = filePathOf(message)) return Pasted::file(nativePath(*path).toStdString());
+    return outgoingText(contact, message, addName).toStdString();
+}
+
 // One contact's turn, built when its contact comes: a batch keeps no more than the turn under way,
 // whatever its size, and its first step goes out without waiting for the turns after it.
 myfuction::Turn turnOf(const Batch& batch, const QString& contact) {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(batch.messages.size()));
-    for (const QString& message : batch.messages)
-        texts.push_back(outgoingText(contact, message, batch.addName).toStdString());
-    return myfuction::steps::contact_turn(contact.toStdString(), texts);
+    std::vector<Pasted> messages;
+    messages.reserve(static_cast<std::size_t>(batch.messages.size()));
+    for (const QString& message : batch.messages) messages.push_back(pastedFor(contact, message, batch.addName));
+    return myfuction::steps::contact_turn(contact.toStdString(), messages);
 }
 
 // Counts the time left down by each step's fixed time as the executor finishes it.
@@ -77,9 +83,9 @@ StopPoint stopPoint(AutomationContext& automation, int served, const std::option
 
 }  // namespace
 
-// A turn's time is made of the choreography's fixed waits alone; its texts only go to the clipboard and
-// take none. So every contact's turn plans the time of the first one's list, and the whole batch that
-// many times over, without a list built for each contact.
+// A turn's time is made of the choreography's fixed waits alone; its texts and files only go to the
+// clipboard and take none, and a file's steps are a text's with a look at the file. So every contact's turn plans the
+// time of the first one's list, and the whole batch that many times over, without a list built for each contact.
 Duration plannedBatchDuration(const Batch& batch) {
     if (batch.contacts.isEmpty()) return Duration{0};
     return plannedDuration(turnOf(batch, batch.contacts.first()).steps) * batch.contacts.size();

@@ -17,6 +17,7 @@ namespace pakto {
 
 struct Batch {
     TextLines contacts;
+    // Each a text or a file line (file_lines.h), which sends its file with no name before it.
     TextLines messages;
     bool addName = false;
 };

@@ -41,7 +41,8 @@ struct Rehearsal {
 
 // A contact's turn as the batch runs it.
 void runTurn(AutomationContext& automation, const std::string& contact, const std::vector<std::string>& texts) {
-    myfuction::contact_turn(automation, myfuction::steps::contact_turn(contact, texts), [] {});
+    const std::vector<Pasted> messages(texts.begin(), texts.end());
+    myfuction::contact_turn(automation, myfuction::steps::contact_turn(contact, messages), [] {});
 }
 
 // Two contacts' turns, the first with two messages, run on a virtual clock: every pair of replies a

@@ -197,6 +197,15 @@ TEST(Steps, EachOperationIsItsFixedListOfSteps) {
          1200ms},
         {"wechat_send", myfuction::steps::wechat_send("x"),
          concatSteps({{opening}, paste, {Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}}}), 800ms},
+        // A file is a text's steps with one more look at the file right before it goes onto the
+        // clipboard, which takes no time: a file message plans what a text does.
+        {"wechat_send_file",
+         myfuction::steps::wechat_send_file("/srv/海报.png"),
+         {opening, Wait{50ms}, Chord{{Key::Control, Key::A}, 0ms}, pause, CheckFile{"/srv/海报.png"},
+          WriteClipboard{Pasted::file("/srv/海报.png")}, BeginClipboardWatch{Pasted::file("/srv/海报.png")},
+          Paste{Pasted::file("/srv/海报.png"), 100ms}, pause, AwaitPasteRead{200ms},
+          Chord{{Key::Control, Key::Enter}, 0ms}, pause, EndClipboardWatch{}},
+         800ms},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, c.expected) << c.name;
@@ -212,6 +221,8 @@ TEST(Steps, AContactsTurnIsItsOperationsInOneList) {
     EXPECT_EQ(turn.steps, concatSteps({opened, first, myfuction::steps::wechat_send("m2")}));
     EXPECT_EQ(turn.sendEnds, (std::vector<std::size_t>{opened.size() + first.size(), turn.steps.size()}));
     EXPECT_EQ(myfuction::steps::contact_turn("A", {}).steps, opened);
+    const myfuction::Turn mixed = myfuction::steps::contact_turn("A", {"m1", Pasted::file("/srv/海报.png")});
+    EXPECT_EQ(mixed.steps, concatSteps({opened, first, myfuction::steps::wechat_send_file("/srv/海报.png")}));
 }
 
 struct PlanCase {

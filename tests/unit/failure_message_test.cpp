@@ -231,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "按下 Ctrl+V 后 10 秒内，微信一直没有读取剪贴板：粘贴的文字“通知……”没有被微信取走。"
                  "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
                  "微信若稍后才处理这次粘贴，这段文字仍可能出现在它的输入框中或被发出，请在微信中查看。"},
+        // A file is named by its whole path, as the user finds it in the file manager.
+        KindCase{"PasteNotReadOfAFile", AutomationError::pasteNotRead(Pasted::file("/srv/通知/海报.png")),
+                 FailureKind::PasteNotRead, false,
+                 "按下 Ctrl+V 后 10 秒内，微信一直没有读取剪贴板：粘贴的文件“/srv/通知/海报.png”没有被微信取走。"
+                 "为免下一段文字被当作这一段发出，发送已停止，此后没有再输入任何内容。"
+                 "微信若稍后才处理这次粘贴，这个文件仍可能出现在它的输入框中或被发出，请在微信中查看。"},
+        KindCase{"FileUnavailable", AutomationError::fileUnavailable("/srv/通知/海报.png", FileProblem::Unreadable),
+                 FailureKind::FileUnavailable, false,
+                 "发送前再次检查时，要发送的文件“/srv/通知/海报.png”无法读取。发送在粘贴这个文件之前停止了，"
+                 "这个文件没有发出，此后也没有再输入任何内容。请确认文件还在原处并且可以打开后再发送。"},
         KindCase{"ClientElevated", AutomationError(ClientElevated{}, "rights"), FailureKind::ClientElevated, false,
                  "(16, 16) 处的窗口属于以更高权限（管理员身份）运行的程序，"
                  "Windows 不允许本工具向它模拟任何点击或按键，所以没有向它输入任何内容。"

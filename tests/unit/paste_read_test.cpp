@@ -160,7 +160,7 @@ TEST(PasteRead, NoReadWithinTenSecondsStopsTheBatchBeforeTheNextKey) {
         const auto stop = stopOf(recording.automation, {{u("甲一"), u("乙二")}, {u("一"), u("二")}, false}, reports);
         ASSERT_TRUE(stop) << c.name << ": batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::PasteNotRead) << c.name;
-        EXPECT_EQ(std::get<PasteNotRead>(stop->failure()).text, c.unread) << c.name;
+        EXPECT_EQ(std::get<PasteNotRead>(stop->failure()).pasted, Pasted(c.unread)) << c.name;
         EXPECT_EQ(stop->where().interrupted, u("甲一")) << c.name;
         EXPECT_EQ(stop->where().served, c.served) << c.name;
         EXPECT_EQ(desktop.events().back().what, c.lastEvent) << c.name;
@@ -254,7 +254,7 @@ TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
         ASSERT_TRUE(stop) << c.name << ": the batch ran through";
         EXPECT_EQ(stop->kind(), FailureKind::UserStop) << c.name;
         EXPECT_EQ(std::get<UserStop>(stop->failure()).source, StopSource::Escape) << c.name;
-        EXPECT_EQ(stop->awaitedRead(), std::optional<std::string>(c.awaited)) << c.name;
+        EXPECT_EQ(stop->awaitedRead(), std::optional<Pasted>(c.awaited)) << c.name;
         EXPECT_EQ(stop->where().served, c.served) << c.name;
         EXPECT_EQ(stop->where().interrupted, u(c.interrupted)) << c.name;
         EXPECT_EQ(stop->where().sentOfInterrupted, c.sentOfInterrupted) << c.name;

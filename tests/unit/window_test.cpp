@@ -37,6 +37,7 @@ TEST_F(Window, BuiltAsTheFormSays) {
         {"textEdit_contact_person_need_to_send", "QTextEdit", 0, ""},
         {"label_2", "QLabel", 0, "消息内容(使用换行分隔消息文本):"},
         {"textEdit_message_need_to_send", "QTextEdit", 0, ""},
+        {nullptr, "add file", 0, nullptr},
         {"scrollArea_message", "QScrollArea", 80, nullptr},
         {"checkBox_right", "QCheckBox", 25, "是否将此应用吸附到屏幕右侧"},
         {"checkBox_left", "QCheckBox", 25, "是否将微信主窗口吸附到屏幕左侧"},
@@ -46,9 +47,20 @@ TEST_F(Window, BuiltAsTheFormSays) {
         {nullptr, "spacer", 0, nullptr},
         {nullptr, "buttons", 0, nullptr},
     };
-    ASSERT_EQ(form.verticalLayout->count(), 12);
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(form.verticalLayout->count(), 13);
+    for (int i = 0; i < 13; ++i) {
         QLayoutItem* item = form.verticalLayout->itemAt(i);
+        if (std::string(rows[i].kind) == "add file") {
+            // 「添加文件…」 right under the message editor, at its left edge, as wide as its text.
+            QLayout* row = item->layout();
+            ASSERT_NE(row, nullptr);
+            ASSERT_EQ(row->count(), 2);
+            EXPECT_EQ(row->itemAt(0)->widget(), form.btn_add_file);
+            EXPECT_NE(row->itemAt(1)->spacerItem(), nullptr);
+            EXPECT_EQ(form.btn_add_file->text(), u("添加文件…"));
+            EXPECT_TRUE(form.btn_add_file->isEnabled());
+            continue;
+        }
         if (!rows[i].name && item->layout()) {
             // 「发送信息」 wide, 「停止发送」 beside it; only the stop is open during a batch.
             QLayout* row = item->layout();
@@ -196,6 +208,7 @@ TEST_F(Window, TabAndShiftTabWalkTheFormInReadingOrderFromTheContactEditorAndWra
     EXPECT_EQ(QApplication::focusWidget(), form.textEdit_contact_person_need_to_send) << "the focus when shown";
     const std::vector<QWidget*> chain{form.textEdit_contact_person_need_to_send,
                                       form.textEdit_message_need_to_send,
+                                      form.btn_add_file,
                                       form.checkBox_right,
                                       form.checkBox_left,
                                       form.checkBox_send_hotkey,

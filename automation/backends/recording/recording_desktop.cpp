@@ -67,6 +67,16 @@ void RecordingDesktop::setClipboardText(const std::string& utf8) {
     record("clipboard " + utf8);
     settleReads();
     clipboard_ = utf8;
+    clipboardFile_.reset();
+    clipboardOurs_ = true;
+    firstReadOfText_ = readsDone_.size();
+}
+
+void RecordingDesktop::setClipboardFile(const std::string& utf8Path) {
+    record("clipboard file " + utf8Path);
+    settleReads();
+    clipboard_.clear();
+    clipboardFile_ = utf8Path;
     clipboardOurs_ = true;
     firstReadOfText_ = readsDone_.size();
 }
@@ -74,7 +84,8 @@ void RecordingDesktop::setClipboardText(const std::string& utf8) {
 void RecordingDesktop::settleReads() {
     std::sort(pendingReads_.begin(), pendingReads_.end());
     auto due = pendingReads_.begin();
-    for (; due != pendingReads_.end() && *due <= elapsed_; ++due) readsDone_.push_back({*due, clipboard_});
+    for (; due != pendingReads_.end() && *due <= elapsed_; ++due)
+        readsDone_.push_back({*due, clipboardFile_.value_or(clipboard_), clipboardFile_.has_value()});
     pendingReads_.erase(pendingReads_.begin(), due);
 }
 

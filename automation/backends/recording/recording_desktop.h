@@ -38,9 +38,13 @@ public:
     void pressKey(Key key) override;
     void releaseKey(Key key) override;
     void setClipboardText(const std::string& utf8) override;
-    void setClipboardFile(const std::string& utf8Path) override { setClipboardText(utf8Path); }
+    // Recorded as "clipboard file /path"; while the file is on offer the clipboard holds no text.
+    void setClipboardFile(const std::string& utf8Path) override;
     bool clipboardStillOurs() override { return clipboardOurs_; }
-    std::optional<std::string> clipboardText() override { return clipboard_; }
+    std::optional<std::string> clipboardText() override {
+        if (clipboardFile_) return std::nullopt;
+        return clipboard_;
+    }
     ClipboardReads clipboardReads() override;
     TimePoint now() override { return TimePoint{} + elapsed_; }
     void sleepUntil(TimePoint deadline) override;
@@ -78,7 +82,8 @@ public:
     // What each read took from the clipboard, in order: what the client pasted.
     struct ClipboardRead {
         Duration at;
-        std::string text;
+        std::string text;  // the file's path, where `file`
+        bool file = false;
     };
     const std::vector<ClipboardRead>& clipboardReadsDone();
 
@@ -107,6 +112,8 @@ public:
     // Moves the clock on without a sleep: the time an event costs on a real desktop.
     void spend(Duration d) { elapsed_ += d; }
     const std::string& clipboard() const { return clipboard_; }
+    // The file the clipboard offers; nothing while it holds a text.
+    const std::optional<std::string>& clipboardFile() const { return clipboardFile_; }
     // Keys and the button that are down now, as "Ctrl", "V", "button"..., in the order pressed.
     std::vector<std::string> held() const;
 
@@ -129,6 +136,7 @@ public:
     void takeClipboard(std::string utf8) {
         settleReads();
         clipboard_ = std::move(utf8);
+        clipboardFile_.reset();
         clipboardOurs_ = false;
         firstReadOfText_ = readsDone_.size();
     }
@@ -179,6 +187,7 @@ private:
     std::vector<UserAct> acts_;
     std::optional<Rect> privilegedWindow_;
     std::string clipboard_;
+    std::optional<std::string> clipboardFile_;
     bool clipboardOurs_ = false;
     std::vector<Duration> pendingReads_;
     std::vector<ClipboardRead> readsDone_;

@@ -15,6 +15,7 @@ namespace pakto::test {
 enum class FormWidget {
     ContactEditor,
     MessageEditor,
+    AddFileButton,
     ToolSnappedRightBox,
     ClientSnappedLeftBox,
     SendHotkeyBox,

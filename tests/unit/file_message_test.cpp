@@ -108,10 +108,10 @@ TEST_F(FileMessage, AFileGoneByItsPasteStopsTheBatchBeforeThePasteAndTheBoxNames
         EXPECT_EQ(fresh.desktop.clipboard(), "m1") << c.name;
         EXPECT_FALSE(fresh.desktop.clipboardFile()) << c.name;
         EXPECT_TRUE(fresh.desktop.held().empty()) << c.name;
-        EXPECT_EQ(stop->served(), 0) << c.name;
-        EXPECT_EQ(stop->interrupted(), u("A")) << c.name;
-        EXPECT_EQ(stop->sentOfInterrupted(), 1) << c.name;
-        EXPECT_FALSE(stop->pasteLeftUnsent()) << c.name;
+        EXPECT_EQ(stop->where().served, 0) << c.name;
+        EXPECT_EQ(stop->where().interrupted, u("A")) << c.name;
+        EXPECT_EQ(stop->where().sentOfInterrupted, 1) << c.name;
+        EXPECT_FALSE(stop->where().pasteLeftUnsent) << c.name;
         EXPECT_EQ(failureMessage(*stop, batch),
                   u("发送前再次检查时，要发送的文件“%1”%2。发送在粘贴这个文件之前停止了，这个文件没有发出，"
                     "此后也没有再输入任何内容。请确认文件还在原处并且可以打开后再发送。\n\n"
@@ -137,7 +137,7 @@ TEST_F(FileMessage, NoOtherProgramsClipboardStandsInForTheFile) {
     test::Timeline pasted = sendMessage(2.1, "file " + posterUtf8);
     pasted.resize(9);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), pasted}));
-    EXPECT_TRUE(stop->pasteLeftUnsent());
+    EXPECT_TRUE(stop->where().pasteLeftUnsent);
     EXPECT_TRUE(desktop.held().empty());
 }
 

@@ -7,10 +7,12 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <variant>
 
+#include "answering_wait.h"
 #include "batch_text.h"
 #include "failure_message.h"
 #include "progress_text.h"
@@ -287,12 +289,24 @@ bool MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
     desktopEnd_ = end;
     if (ran) {
         statusBar()->showMessage(QStringLiteral("正在停止发送……"));
-        runner_.stopAndReport(pakto::StopSource::DesktopEnding);
+        stopAnsweringTheBatchsThread();
     } else if (end.processEnds) {
         printError(pakto::desktopEndReport(end.name, false, std::nullopt, batch_));
     }
     desktopEnd_.reset();
     return ran;
+}
+
+// The batch's thread may be inside a call that sends to this thread's windows when the stop comes
+// (answering_wait.h): the wait answers those, and takes nothing else but the runner's own reports,
+// whose last is the batch's end. So the session's question is answered after the batch has stopped,
+// with no other event of the window's run inside it.
+void MainForm::stopAnsweringTheBatchsThread() {
+    runner_.requestStop(pakto::StopSource::DesktopEnding);
+    while (runner_.running()) {
+        pakto::waitAnsweringSentMessages(std::chrono::milliseconds(5));
+        QCoreApplication::sendPostedEvents(&runner_, QEvent::MetaCall);
+    }
 }
 
 // Ended by the desktop, the batch's end goes to the terminal, as no box may be read any more. A session

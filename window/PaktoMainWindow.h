@@ -79,6 +79,7 @@ private:
     void showProgress();
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
+    void stopAnsweringTheBatchsThread();
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
     void tellEndInBox(const std::optional<pakto::BatchStopped>& stop);
     // Whether the user chose to leave: only asked when the stop came from closing the window.

@@ -284,9 +284,12 @@ void MainForm::answerSecondStart() {
     pakto::focusOwnWindowWithoutWindowManager(static_cast<std::uintptr_t>(front->effectiveWinId()));
 }
 
+// A batch that reached its end just before the stop, its end not yet handed over, was cut short by
+// nothing.
 bool MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
     const bool ran = runner_.running();
     desktopEnd_ = end;
+    cutShortByDesktopEnd_ = false;
     if (ran) {
         statusBar()->showMessage(QStringLiteral("正在停止发送……"));
         stopAnsweringTheBatchsThread();
@@ -294,7 +297,7 @@ bool MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
         printError(pakto::desktopEndReport(end.name, false, std::nullopt, batch_));
     }
     desktopEnd_.reset();
-    return ran;
+    return cutShortByDesktopEnd_;
 }
 
 // The batch's thread may be inside a call that sends to this thread's windows when the stop comes
@@ -316,6 +319,7 @@ void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
         tellEndInBox(stop);
         return;
     }
+    cutShortByDesktopEnd_ = stop.has_value();
     printError(pakto::desktopEndReport(desktopEnd_->name, true, stop, batch_));
     if (desktopEnd_->processEnds) return;
     // The session's question is answered no while the window gives a reason: the shutdown screen

@@ -14,8 +14,8 @@ bool holds(const std::vector<unsigned long>& processes, unsigned long process) {
 
 bool consoleStillWaits(const ConsoleAtAttach& atAttach, const ConsoleNow& now) {
     if (atAttach.parent == 0 || !now.parentRuns || !holds(now.attached, atAttach.parent)) return false;
-    return std::all_of(now.attached.begin(), now.attached.end(), [&atAttach](unsigned long process) {
-        return process == atAttach.self || holds(atAttach.attached, process);
+    return std::all_of(now.attached.begin(), now.attached.end(), [&atAttach, &now](unsigned long process) {
+        return process == atAttach.self || holds(atAttach.attached, process) || holds(now.ownChildren, process);
     });
 }
 

@@ -27,10 +27,13 @@ struct ConsoleAtAttach {
 struct ConsoleNow {
     bool parentRuns = false;
     std::vector<unsigned long> attached;  // GetConsoleProcessList at the event
+    // The processes this one started (its guardian), which are no later command.
+    std::vector<unsigned long> ownChildren;
 };
 
 // The console still waits for this program while the process that started it runs and is on the
-// console, and no process is on it that came after this one: a command typed after cmd came back to
+// console, and no process is on it that came after this one, other than the ones it started itself
+// (its guardian): a command typed after cmd came back to
 // its prompt is a program on the console (ping, python, git) that was not there before. What the rule
 // cannot tell apart from a console that waits: a Ctrl+C at a bare prompt, or one for a command of cmd's
 // own (dir, type), which starts no program; those still stop a batch. Conservative the other way: a

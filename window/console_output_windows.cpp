@@ -28,16 +28,30 @@ std::vector<unsigned long> consoleProcesses() {
     }
 }
 
-DWORD parentOf(DWORD process) {
+// Every process's number beside its parent's, as the system lists them now.
+std::vector<PROCESSENTRY32W> allProcesses() {
+    std::vector<PROCESSENTRY32W> all;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    if (snapshot == INVALID_HANDLE_VALUE) return all;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    DWORD parent = 0;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        if (entry.th32ProcessID == process) parent = entry.th32ParentProcessID;
+        all.push_back(entry);
     CloseHandle(snapshot);
-    return parent;
+    return all;
+}
+
+DWORD parentOf(DWORD process) {
+    for (const PROCESSENTRY32W& entry : allProcesses())
+        if (entry.th32ProcessID == process) return entry.th32ParentProcessID;
+    return 0;
+}
+
+std::vector<unsigned long> childrenOf(DWORD process) {
+    std::vector<unsigned long> children;
+    for (const PROCESSENTRY32W& entry : allProcesses())
+        if (entry.th32ParentProcessID == process) children.push_back(entry.th32ProcessID);
+    return children;
 }
 
 ULONGLONG createdAt(HANDLE process) {
@@ -99,6 +113,7 @@ bool consoleStillWaitsForThisProcess() {
     ConsoleNow now;
     now.parentRuns = parentProcess && WaitForSingleObject(parentProcess, 0) == WAIT_TIMEOUT;
     now.attached = consoleProcesses();
+    now.ownChildren = childrenOf(atAttach.self);
     return consoleStillWaits(atAttach, now);
 }
 

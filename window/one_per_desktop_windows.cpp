@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -209,7 +210,7 @@ struct OnePerDesktop::Channel {
     ~Channel() {
         SetEvent(stop.get());
         if (server.joinable()) server.join();
-        for (std::thread& each : answering) each.join();
+        for (Answering& each : answering) each.thread.join();
     }
     void serve(OnePerDesktop* owner, OwnedHandle listening);
     void answer(OnePerDesktop* owner, HANDLE connected);
@@ -222,7 +223,14 @@ struct OnePerDesktop::Channel {
     OwnedHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::thread server;
     // Started and joined only by the server's thread and then the destructor.
-    std::vector<std::thread> answering;
+    // A thread that has answered is joined when the next connection comes, so that a peer that
+    // connects again and again costs no more than the connections it holds.
+    struct Answering {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Answering> answering;
+    void joinThoseThatAnswered();
 };
 
 void OnePerDesktop::Channel::serve(OnePerDesktop* owner, OwnedHandle listening) {
@@ -241,11 +249,28 @@ void OnePerDesktop::Channel::serve(OnePerDesktop* owner, OwnedHandle listening) 
             DisconnectNamedPipe(listening.get());
             continue;
         }
-        answering.emplace_back([this, owner, handed = listening.release()] {
-            const OwnedHandle owned(handed);
-            answer(owner, owned.get());
-        });
+        joinThoseThatAnswered();
+        const auto done = std::make_shared<std::atomic<bool>>(false);
+        answering.push_back({std::thread([this, owner, done, handed = listening.release()] {
+                                 {
+                                     const OwnedHandle owned(handed);
+                                     answer(owner, owned.get());
+                                 }
+                                 done->store(true);
+                             }),
+                             done});
         listening = std::move(next);
+    }
+}
+
+void OnePerDesktop::Channel::joinThoseThatAnswered() {
+    for (auto each = answering.begin(); each != answering.end();) {
+        if (!each->done->load()) {
+            ++each;
+            continue;
+        }
+        each->thread.join();
+        each = answering.erase(each);
     }
 }
 

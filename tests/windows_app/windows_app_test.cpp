@@ -540,7 +540,7 @@ public:
     }
 };
 
-constexpr int kWineRounds = 20;
+constexpr int kWineRounds = 50;
 // Enough for ten Wine programs to be waiting at the moment of release.
 constexpr auto kWineStartUp = 1500ms;
 
@@ -597,7 +597,8 @@ TEST_F(WindowsAppTest, StartsBesideABusyPipeRetryToTheirDeadlineAndFindNoAnswerU
     const auto before = std::chrono::steady_clock::now();
     Race race = releaseTogether(OnePerDesktopUnderWineTest::probe, 3, kWineStartUp, kStartLimit, {"--limit", "1500"});
     EXPECT_EQ(counted(race, "no-answer"), 3u) << listed(race);
-    EXPECT_GE(std::chrono::steady_clock::now() - before, kWineStartUp + 1500ms) << "a start gave up before its deadline";
+    // Less a little: Wine's sleep until the moment of release may end a moment early.
+    EXPECT_GE(std::chrono::steady_clock::now() - before, kWineStartUp + 1400ms) << "a start gave up before its deadline";
 }
 
 // The same with the real tool: the 「警告」 box that a running Pakto does not answer, and no main window.

@@ -517,6 +517,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, ConsoleKeyTest,
                                     (row.param.key == std::string("c") ? "CtrlC" : "CtrlBreak");
                          });
 
+// Closing the console that started pakto.exe always ends it, with a later command's program on the
+// console too: the console's window closed, as a user closes it.
+TEST_F(WindowsAppTest, ClosingTheConsoleThatStartedPaktoEndsItEvenWithALaterCommandOnIt) {
+    ChildProcess shell({"wine", PAKTO_CONSOLE_SHELL_EXE, "later", "close", WineSession::windowsPath(program("pakto.exe"))});
+    ASSERT_EQ(wordOf(shell.readLine(2 * kStartLimit)), "sending");
+    const auto limit = std::chrono::steady_clock::now() + 15s;
+    while (!windowsTitled("Pakto主界面").empty() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(windowsTitled("Pakto主界面").empty()) << "pakto.exe runs on after its console closed";
+}
+
 // The claim raced under Wine, through the probe built beside the zip: the channel's own code with no
 // window, finding Qt's DLLs in the zip's folder. Starts released at one moment leave one that claimed
 // the desktop and every other handed over to it, from a clean start and after one was killed.

@@ -1,13 +1,14 @@
 // pakto-console-shell.exe: a console program that starts pakto.exe as a shell does, on its own console,
 // and then sends that console Ctrl+C or Ctrl+Break, which Windows delivers to every process on it.
 //
-//   pakto-console-shell.exe waits|later c|break PROGRAM
+//   pakto-console-shell.exe waits|later c|break|close PROGRAM
 //       Starts PROGRAM with no standard error of its own, so that it attaches to this console for
 //       it, as pakto.exe started from cmd does; waits until PROGRAM is on the console and shows a
 //       window. "waits": this shell goes on waiting for it, as `start /wait` or a script does.
 //       "later": a later command's program (this shell again, as "linger") comes to the console
-//       first, as after cmd came back to its prompt. Then sends Ctrl+C or Ctrl+Break to the console
-//       and prints "ended 0xSTATUS" once PROGRAM ended, or "runs" when it still runs 3 s later.
+//       first, as after cmd came back to its prompt. Then sends Ctrl+C or Ctrl+Break to the console,
+//       or closes the console's window, and prints "ended 0xSTATUS" once PROGRAM ended, or "runs" when
+//       it still runs 3 s later.
 //   pakto-console-shell.exe linger
 //       Stays on the console, taking its Ctrl+C and Ctrl+Break, until ended.
 #include <windows.h>
@@ -101,8 +102,17 @@ int run(const std::wstring& how, const std::wstring& key, const std::wstring& pr
         if (!start(L"\"" + std::wstring(self) + L"\" linger", false, later)) return say("no later command", 1);
         if (!waitFor(onTheConsole, later.dwProcessId, 60000)) return say("later command not on the console", 1);
     }
-    say("sending", 0);
-    GenerateConsoleCtrlEvent(key == L"break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT, 0);
+    if (key == L"close") {
+        // As the user closes the console's window: every process on it gets CTRL_CLOSE_EVENT, this
+        // one too, which may not live to say what came of it.
+        const HWND console = GetConsoleWindow();
+        if (!console) return say("no console window", 1);
+        say("sending", 0);
+        PostMessageW(console, WM_CLOSE, 0, 0);
+    } else {
+        say("sending", 0);
+        GenerateConsoleCtrlEvent(key == L"break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT, 0);
+    }
     const bool ended = WaitForSingleObject(tool.hProcess, 3000) == WAIT_OBJECT_0;
     if (later.hProcess) TerminateProcess(later.hProcess, 0);
     if (!ended) return say("runs", 0);
@@ -123,6 +133,6 @@ int wmain(int argc, wchar_t* argv[]) {
     }
     if (argc == 4 && (std::wstring(argv[1]) == L"waits" || std::wstring(argv[1]) == L"later"))
         return run(argv[1], argv[2], argv[3]);
-    std::fprintf(stderr, "usage: pakto-console-shell.exe waits|later c|break PROGRAM | linger\n");
+    std::fprintf(stderr, "usage: pakto-console-shell.exe waits|later c|break|close PROGRAM | linger\n");
     return 2;
 }

@@ -7,10 +7,12 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <variant>
 
+#include "answering_wait.h"
 #include "batch_text.h"
 #include "failure_message.h"
 #include "message_files.h"
@@ -286,17 +288,32 @@ void MainForm::answerSecondStart() {
     pakto::focusOwnWindowWithoutWindowManager(static_cast<std::uintptr_t>(front->effectiveWinId()));
 }
 
+// A batch that reached its end just before the stop, its end not yet handed over, was cut short by
+// nothing.
 bool MainForm::stopForDesktopEnd(const pakto::DesktopEnd& end) {
     const bool ran = runner_.running();
     desktopEnd_ = end;
+    cutShortByDesktopEnd_ = false;
     if (ran) {
         statusBar()->showMessage(QStringLiteral("正在停止发送……"));
-        runner_.stopAndReport(pakto::StopSource::DesktopEnding);
+        stopAnsweringTheBatchsThread();
     } else if (end.processEnds) {
         printError(pakto::desktopEndReport(end.name, false, std::nullopt, batch_));
     }
     desktopEnd_.reset();
-    return ran;
+    return cutShortByDesktopEnd_;
+}
+
+// The batch's thread may be inside a call that sends to this thread's windows when the stop comes
+// (answering_wait.h): the wait answers those, and takes nothing else but the runner's own reports,
+// whose last is the batch's end. So the session's question is answered after the batch has stopped,
+// with no other event of the window's run inside it.
+void MainForm::stopAnsweringTheBatchsThread() {
+    runner_.requestStop(pakto::StopSource::DesktopEnding);
+    while (runner_.running()) {
+        pakto::waitAnsweringSentMessages(std::chrono::milliseconds(5));
+        QCoreApplication::sendPostedEvents(&runner_, QEvent::MetaCall);
+    }
 }
 
 // Ended by the desktop, the batch's end goes to the terminal, as no box may be read any more. A session
@@ -306,6 +323,7 @@ void MainForm::tellEnd(const std::optional<pakto::BatchStopped>& stop) {
         tellEndInBox(stop);
         return;
     }
+    cutShortByDesktopEnd_ = stop.has_value();
     printError(pakto::desktopEndReport(desktopEnd_->name, true, stop, batch_));
     if (desktopEnd_->processEnds) return;
     // The session's question is answered no while the window gives a reason: the shutdown screen

@@ -79,6 +79,7 @@ private:
     void showProgress();
     void addServed(const QStringList& lines);
     void endBatch(const std::optional<pakto::BatchStopped>& stop);
+    void stopAnsweringTheBatchsThread();
     void tellEnd(const std::optional<pakto::BatchStopped>& stop);
     void tellEndInBox(const std::optional<pakto::BatchStopped>& stop);
     // Whether the user chose to leave: only asked when the stop came from closing the window.
@@ -112,6 +113,7 @@ private:
     bool tellingEnd_ = false;
     // The desktop's end that is stopping the batch.
     std::optional<pakto::DesktopEnd> desktopEnd_;
+    bool cutShortByDesktopEnd_ = false;
     // The last click or key that reached the application, with the platform's time of it: inside
     // Call_send, the one that pressed Send, from which the user's stops count.
     pakto::BatchStart lastInput_;

@@ -1,36 +1,22 @@
 #include "console_output.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <cstdio>
-#endif
+#include <algorithm>
 
 namespace pakto {
 
-#ifdef _WIN32
 namespace {
 
-// Output redirected to a file or a pipe already has a handle: it is left alone.
-bool hasHandle(DWORD which) {
-    const HANDLE handle = GetStdHandle(which);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+bool holds(const std::vector<unsigned long>& processes, unsigned long process) {
+    return std::find(processes.begin(), processes.end(), process) != processes.end();
 }
 
 }  // namespace
 
-void attachStandardOutputToParentConsole() {
-    const bool out = hasHandle(STD_OUTPUT_HANDLE), errors = hasHandle(STD_ERROR_HANDLE);
-    if (out && errors) return;
-    // Started from Explorer there is no console to attach to, and the lines simply go nowhere.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    SetConsoleOutputCP(CP_UTF8);
-    FILE* ignored = nullptr;
-    if (!out) freopen_s(&ignored, "CONOUT$", "w", stdout);
-    if (!errors) freopen_s(&ignored, "CONOUT$", "w", stderr);
+bool consoleStillWaits(const ConsoleAtAttach& atAttach, const ConsoleNow& now) {
+    if (atAttach.parent == 0 || !now.parentRuns || !holds(now.attached, atAttach.parent)) return false;
+    return std::all_of(now.attached.begin(), now.attached.end(), [&atAttach, &now](unsigned long process) {
+        return process == atAttach.self || holds(atAttach.attached, process) || holds(now.ownChildren, process);
+    });
 }
-#else
-void attachStandardOutputToParentConsole() {}
-#endif
 
 }  // namespace pakto

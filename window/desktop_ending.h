@@ -1,7 +1,8 @@
 #pragma once
 // The desktop ending under the tool, whichever way it ends: on Linux SIGINT (Ctrl+C in the terminal),
-// SIGTERM (`kill`, a log-out) and SIGHUP (the terminal closed); on Windows a console's Ctrl+C,
-// Ctrl+Break and close, and the session's end (log-off, shutdown). Each reaches the window's thread as
+// SIGTERM (`kill`, a log-out) and SIGHUP (the terminal closed); on Windows a console's Ctrl+C and
+// Ctrl+Break while that console still waits for the tool (console_output.h), its close, and the
+// session's end (log-off, shutdown). Each reaches the window's thread as
 // one call of `ending`. A signal handler only records the signal, in a pipe that the event loop reads;
 // a console event, which Windows delivers on a thread of its own, is handed to the window's thread and
 // that thread ends the process.

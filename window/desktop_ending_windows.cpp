@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "console_output.h"
 #include "desktop_ending.h"
 
 namespace pakto {
@@ -27,13 +28,19 @@ QString consoleEventName(DWORD type) {
     }
 }
 
+bool isKeyOfTheConsole(DWORD type) { return type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT; }
+
 // Windows calls this on a thread of its own. The batch is the window's business, so the event goes to
 // the window's thread, which stops the batch and ends the process; this thread waits for that, as
 // Windows ends the process once it returns (for a closing console, after a few seconds anyway).
+// Ctrl+C and Ctrl+Break reach every process on the console: one typed for a later command, once the
+// console no longer waits for the tool (console_output.h), is taken here and changes nothing, as the
+// next handler, Windows' own, would end the process. A closing console always ends it.
 BOOL WINAPI onConsoleEvent(DWORD type) {
     DesktopEnding* ending = installed.load();
     const QString name = consoleEventName(type);
     if (!ending || name.isEmpty()) return FALSE;
+    if (isKeyOfTheConsole(type) && !consoleStillWaitsForThisProcess()) return TRUE;
     const DesktopEnd end{true, static_cast<int>(STATUS_CONTROL_C_EXIT), name};
     QMetaObject::invokeMethod(
         ending, [ending, end] { emit ending->ending(end); }, Qt::QueuedConnection);

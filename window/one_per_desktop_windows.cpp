@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "one_per_desktop.h"
+#include "one_per_desktop_names_windows.h"
 
 namespace pakto {
 
@@ -75,8 +77,6 @@ std::wstring nameIn(const QString& space) {
     return (space + QStringLiteral("pakto-") + QString::fromLatin1(hash)).toStdWString();
 }
 
-std::wstring pipeName() { return nameIn(QStringLiteral("\\\\.\\pipe\\")); }
-std::wstring claimName() { return nameIn(QStringLiteral("Local\\")); }
 
 DWORD peerProcess(HANDLE pipe, bool peerIsServer) {
     ULONG pid = 0;
@@ -199,6 +199,9 @@ HANDLE openPipe(const std::wstring& name) {
 
 }  // namespace
 
+std::wstring desktopPipeName() { return nameIn(QStringLiteral("\\\\.\\pipe\\")); }
+std::wstring desktopClaimName() { return nameIn(QStringLiteral("Local\\")); }
+
 // A thread waits for each connection on the instance that listens, and makes the next instance before
 // it hands the connected one on, so that the name never lapses (the first instance's flag then lets no
 // other start claim it) and a peer that says nothing holds one instance, not the channel. Each
@@ -207,7 +210,7 @@ struct OnePerDesktop::Channel {
     ~Channel() {
         SetEvent(stop.get());
         if (server.joinable()) server.join();
-        for (std::thread& each : answering) each.join();
+        for (Answering& each : answering) each.thread.join();
     }
     void serve(OnePerDesktop* owner, OwnedHandle listening);
     void answer(OnePerDesktop* owner, HANDLE connected);
@@ -220,7 +223,14 @@ struct OnePerDesktop::Channel {
     OwnedHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::thread server;
     // Started and joined only by the server's thread and then the destructor.
-    std::vector<std::thread> answering;
+    // A thread that has answered is joined when the next connection comes, so that a peer that
+    // connects again and again costs no more than the connections it holds.
+    struct Answering {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Answering> answering;
+    void joinThoseThatAnswered();
 };
 
 void OnePerDesktop::Channel::serve(OnePerDesktop* owner, OwnedHandle listening) {
@@ -239,11 +249,28 @@ void OnePerDesktop::Channel::serve(OnePerDesktop* owner, OwnedHandle listening) 
             DisconnectNamedPipe(listening.get());
             continue;
         }
-        answering.emplace_back([this, owner, handed = listening.release()] {
-            const OwnedHandle owned(handed);
-            answer(owner, owned.get());
-        });
+        joinThoseThatAnswered();
+        const auto done = std::make_shared<std::atomic<bool>>(false);
+        answering.push_back({std::thread([this, owner, done, handed = listening.release()] {
+                                 {
+                                     const OwnedHandle owned(handed);
+                                     answer(owner, owned.get());
+                                 }
+                                 done->store(true);
+                             }),
+                             done});
         listening = std::move(next);
+    }
+}
+
+void OnePerDesktop::Channel::joinThoseThatAnswered() {
+    for (auto each = answering.begin(); each != answering.end();) {
+        if (!each->done->load()) {
+            ++each;
+            continue;
+        }
+        each->thread.join();
+        each = answering.erase(each);
     }
 }
 
@@ -272,12 +299,12 @@ void OnePerDesktop::release() { channel_.reset(); }
 // The first instance of the name is this one's, or another start's that claimed it first.
 OnePerDesktop::Claim OnePerDesktop::claim() {
     auto channel = std::make_unique<Channel>();
-    channel->name = pipeName();
+    channel->name = desktopPipeName();
     if (channel->name.empty() || !channel->access.descriptor) {
         say("Pakto：无法确定本用户的身份，本次启动不检查是否已有 Pakto 在运行。");
         return Claim::Unavailable;
     }
-    channel->claim.reset(CreateMutexW(&channel->access.attributes, FALSE, claimName().c_str()));
+    channel->claim.reset(CreateMutexW(&channel->access.attributes, FALSE, desktopClaimName().c_str()));
     if (!channel->claim) {
         if (GetLastError() == ERROR_ACCESS_DENIED) return Claim::Taken;
         say("Pakto：无法建立这个桌面的标记，本次启动不检查是否已有 Pakto 在运行。");
@@ -300,7 +327,7 @@ OnePerDesktop::Claim OnePerDesktop::claim() {
 
 // A busy pipe is waited for, a little at a time, and never taken for a desktop where nobody runs.
 OnePerDesktop::Answer OnePerDesktop::ask(std::chrono::steady_clock::time_point deadline) {
-    const std::wstring name = pipeName();
+    const std::wstring name = desktopPipeName();
     if (name.empty()) return Answer::NotYet;
     OwnedHandle pipe(openPipe(name));
     if (pipe.get() == INVALID_HANDLE_VALUE) {

@@ -16,6 +16,10 @@ public:
     void clear(std::uintptr_t nativeWindow);
 
 private:
+    // The system's calls, in shutdown_reason_windows.cpp (shutdown_reason_posix.cpp: none).
+    static void giveReason(std::uintptr_t nativeWindow, const QString& reason);
+    static void withdrawReason(std::uintptr_t nativeWindow);
+
     std::uintptr_t window_ = 0;
     QString shown_;
 };

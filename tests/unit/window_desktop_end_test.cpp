@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,31 @@ TEST_F(WindowDesktopEnd, TheSessionsEndStopsTheBatchTheSameWayAndTheBoxFollows) 
     EXPECT_EQ(catcher.seen().title, u("发送中断"));
     EXPECT_EQ(catcher.seen().text, u(kStoppedInBsSearch));
     EXPECT_TRUE(form.btn_send->isEnabled());
+}
+
+// The batch's thread reached the batch's end just before the session's question, and its end has not
+// been handed over yet: nothing was cut short, so the answer lets the session end.
+TEST_F(WindowDesktopEnd, ABatchThatRanThroughJustBeforeTheSessionsQuestionWasNotCutShort) {
+    ModalBoxCatcher catcher;
+    fill("A", "m");
+    std::atomic<int> events{0};
+    desktop.beforeEvent = [&events](const std::string&) { ++events; };
+    bool cutShort = true;
+    test::captureStdout([&] {
+        startSend();
+        // The batch's events on the virtual clock come at once; 0.3 s with none after them is its end.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int seen = -1; seen != events.load() && std::chrono::steady_clock::now() < limit;) {
+            seen = events.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_GT(events.load(), 0);
+        test::captureStderr([&] { cutShort = form.stopForDesktopEnd({false, 0, u("WM_QUERYENDSESSION")}); });
+    });
+    EXPECT_FALSE(cutShort);
+    EXPECT_FALSE(form.batchRunning());
+    QApplication::processEvents();
+    EXPECT_EQ(catcher.count(), 0);
 }
 
 TEST_F(WindowDesktopEnd, WithNoBatchASignalIsOnlyNamedAndTheSessionsEndChangesNothing) {

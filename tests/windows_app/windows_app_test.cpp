@@ -484,6 +484,50 @@ TEST_F(WindowsAppTest, TheSessionsQuestionDuringABatchIsAnsweredNoAndItsEndEndsT
     EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_ENDSESSION，没有正在进行的发送，已退出。"));
 }
 
+// pakto.exe started from a console with no standard error of its own attaches to that console, and so
+// gets its Ctrl+C and Ctrl+Break, which Windows sends to every process on it. They end pakto.exe while
+// the shell that started it still waits for it, and not once a later command's program is on the
+// console, as after cmd came back to its prompt: the window stays. Sent by the console shell built
+// beside the zip. Wine delivers no Ctrl+Break that GenerateConsoleCtrlEvent sends to a whole console,
+// so only Ctrl+C is tested here; Ctrl+Break takes the same path in the tool.
+struct ConsoleKey {
+    const char* shell;  // waits, later
+    const char* key;    // c, break
+    bool ends;
+};
+
+void PrintTo(const ConsoleKey& key, std::ostream* out) { *out << key.shell << " " << key.key; }
+
+class ConsoleKeyTest : public WindowsAppTest, public ::testing::WithParamInterface<ConsoleKey> {};
+
+TEST_P(ConsoleKeyTest, EndsPaktoOnlyWhileTheShellThatStartedItWaits) {
+    const ConsoleKey& key = GetParam();
+    ChildProcess shell({"wine", PAKTO_CONSOLE_SHELL_EXE, key.shell, key.key,
+                        WineSession::windowsPath(program("pakto.exe"))});
+    ASSERT_EQ(wordOf(shell.readLine(2 * kStartLimit)), "sending");
+    // STATUS_CONTROL_C_EXIT, as a console program that Ctrl+C ended
+    EXPECT_EQ(wordOf(shell.readLine(kStartLimit)), key.ends ? "ended 0xc000013a" : "runs");
+    EXPECT_EQ(windowsTitled("Pakto主界面").empty(), key.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConsoleKeyTest,
+                         ::testing::Values(ConsoleKey{"waits", "c", true}, ConsoleKey{"later", "c", false}),
+                         [](const ::testing::TestParamInfo<ConsoleKey>& row) {
+                             return std::string(row.param.shell == std::string("waits") ? "ShellWaits" : "LaterCommand") +
+                                    (row.param.key == std::string("c") ? "CtrlC" : "CtrlBreak");
+                         });
+
+// Closing the console that started pakto.exe always ends it, with a later command's program on the
+// console too: the console's window closed, as a user closes it.
+TEST_F(WindowsAppTest, ClosingTheConsoleThatStartedPaktoEndsItEvenWithALaterCommandOnIt) {
+    ChildProcess shell({"wine", PAKTO_CONSOLE_SHELL_EXE, "later", "close", WineSession::windowsPath(program("pakto.exe"))});
+    ASSERT_EQ(wordOf(shell.readLine(2 * kStartLimit)), "sending");
+    const auto limit = std::chrono::steady_clock::now() + 15s;
+    while (!windowsTitled("Pakto主界面").empty() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(windowsTitled("Pakto主界面").empty()) << "pakto.exe runs on after its console closed";
+}
+
 // The claim raced under Wine, through the probe built beside the zip: the channel's own code with no
 // window, finding Qt's DLLs in the zip's folder. Starts released at one moment leave one that claimed
 // the desktop and every other handed over to it, from a clean start and after one was killed.
@@ -507,7 +551,7 @@ public:
     }
 };
 
-constexpr int kWineRounds = 20;
+constexpr int kWineRounds = 50;
 // Enough for ten Wine programs to be waiting at the moment of release.
 constexpr auto kWineStartUp = 1500ms;
 
@@ -545,6 +589,57 @@ TEST_F(WindowsAppTest, StartsBesideAHungOwnerFindNoAnswerUnderWine) {
     EXPECT_EQ(counted(race, "no-answer"), 5u) << listed(race);
     first->sendSignal(SIGCONT);
     first->sendSignal(SIGKILL);
+}
+
+// The peer built beside the zip, finding Qt's DLLs in the zip's folder as the probe does.
+std::unique_ptr<ChildProcess> channelPeer(const std::string& mode) {
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{"wine", PAKTO_ONE_PER_DESKTOP_PEER_EXE, mode},
+        std::map<std::string, std::string>{
+            {"WINEPATH", WineSession::windowsPath(WinePrefixEnvironment::session().programFolder())}});
+}
+
+// Another program of the same user holds the claim and the pipe's only instance and says nothing: every
+// start finds the pipe busy, waits for it until its deadline, and then counts it as a Pakto that does
+// not answer, never as nobody.
+TEST_F(WindowsAppTest, StartsBesideABusyPipeRetryToTheirDeadlineAndFindNoAnswerUnderWine) {
+    const auto peer = channelPeer("busy-owner");
+    ASSERT_EQ(wordOf(peer->readLine(kStartLimit)), "busy");
+    const auto before = std::chrono::steady_clock::now();
+    Race race = releaseTogether(OnePerDesktopUnderWineTest::probe, 3, kWineStartUp, kStartLimit, {"--limit", "1500"});
+    EXPECT_EQ(counted(race, "no-answer"), 3u) << listed(race);
+    // Less a little: Wine's sleep until the moment of release may end a moment early.
+    EXPECT_GE(std::chrono::steady_clock::now() - before, kWineStartUp + 1400ms) << "a start gave up before its deadline";
+}
+
+// The same with the real tool: the 「警告」 box that a running Pakto does not answer, and no main window.
+TEST_F(WindowsAppTest, AStartBesideABusyPipeShowsTheWarningAndOpensNoSecondWindow) {
+    const auto peer = channelPeer("busy-owner");
+    ASSERT_EQ(wordOf(peer->readLine(kStartLimit)), "busy");
+    ChildProcess start({"wine", program("pakto.exe")});
+    EXPECT_THAT(copiedBoxText("警告"), ::testing::HasSubstr("但它没有回应"));
+    EXPECT_TRUE(windowsTitled("Pakto主界面").empty()) << "a main window beside a Pakto that holds the desktop";
+    xdotool({"key", "--window", std::to_string(waitForVisibleWindowTitled("警告")), "Return"});
+    EXPECT_EQ(start.wait(kStartLimit), 1);
+    EXPECT_TRUE(windowsTitled("Pakto主界面").empty());
+}
+
+// Five programs of the same user keep connecting to the running Pakto's pipe and say nothing: each
+// holds an instance, and starts released together are each answered all the same.
+TEST_F(WindowsAppTest, SilentClientsOfTheSameUserKeepNoStartFromItsAnswerUnderWine) {
+    auto first = OnePerDesktopUnderWineTest::probe({"--stay", "5"});
+    ASSERT_EQ(wordOf(first->readLine(kStartLimit)), "first");
+    std::vector<std::unique_ptr<ChildProcess>> silent;
+    for (int i = 0; i < 5; ++i) {
+        silent.push_back(channelPeer("silent-client"));
+        ASSERT_EQ(wordOf(silent.back()->readLine(kStartLimit)), "connected");
+    }
+    Race race = releaseTogether(OnePerDesktopUnderWineTest::probe, 5, kWineStartUp, kStartLimit);
+    EXPECT_EQ(counted(race, "handed-over"), 5u) << listed(race);
+    const std::string asked = first->readAll(kStartLimit).value_or("");
+    std::size_t count = 0;
+    for (auto at = asked.find("asked"); at != std::string::npos; at = asked.find("asked", at + 1)) ++count;
+    EXPECT_EQ(count, 5u) << "the first took every start's request";
 }
 
 // Wine's end of the session sends WM_QUERYENDSESSION to every window, as Windows does at log-off: the

@@ -14,6 +14,7 @@ std::string keyName(Key key) {
         case Key::V: return "V";
         case Key::Enter: return "Enter";
         case Key::A: return "A";
+        case Key::Escape: return "Esc";
     }
     return "?";
 }

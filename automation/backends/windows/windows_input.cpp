@@ -85,6 +85,7 @@ WORD virtualKeyFor(Key key) {
         case Key::V: return 'V';
         case Key::A: return 'A';
         case Key::Enter: return VK_RETURN;
+        case Key::Escape: return VK_ESCAPE;
     }
     return 0;
 }

@@ -96,7 +96,8 @@ void X11Desktop::checkReady() {
 }
 
 // Each press and motion is told to the Esc watch as it goes out, before its echo can be read: the
-// watch would otherwise count it as input. The watch sees no releases.
+// watch would otherwise count it as input, and the tool's own Esc as the user's stop. A key's release
+// is told too, for the key state of a server without raw events.
 void X11Desktop::movePointer(Point to) {
     input().movePointer(to);
     if (escape_) escape_->sentMotion();
@@ -117,7 +118,10 @@ void X11Desktop::pressKey(Key key) {
     if (escape_) escape_->sentKeyPress(code);
 }
 
-void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
+void X11Desktop::releaseKey(Key key) {
+    const KeyCode code = input().setKey(key, false);
+    if (escape_) escape_->sentKeyRelease(code);
+}
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
 
 // The serving thread's record says whether a clear came; the server's answer covers one still on its

@@ -56,6 +56,15 @@ X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
     connection_.sync(X11Action::WatchEscape);
 }
 
+void X11EscapeWatch::sentKeyPress(int keycode) {
+    echoes_.sent({kKeyPress, keycode});
+    if (isEscape(connection_.display(), keycode)) ownEscapeDown_ = true;
+}
+
+void X11EscapeWatch::sentKeyRelease(int keycode) {
+    if (isEscape(connection_.display(), keycode)) ownEscapeDown_ = false;
+}
+
 bool X11EscapeWatch::pressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();
@@ -147,18 +156,21 @@ bool X11EscapeWatch::drainRawEvents() {
             continue;
         }
         const auto* raw = static_cast<XIRawEvent*>(cookie->data);
-        const bool escape = raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
+        // The echo of the tool's own Esc is the tool's, as every echo is: no stop of the user's.
+        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
+        const bool escape = others && raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
         // The server's time is a 32-bit count of milliseconds, which Xlib carries in a long.
         if (escape) escapeDownAt_ = static_cast<InputTime>(raw->time);
-        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
         inputSeen_ = inputSeen_ || others;
-        found = found || escape || others;
+        found = found || others;
         XFreeEventData(display, cookie);
     }
     return found;
 }
 
+// An Esc the tool holds itself is down in the key state too, and nobody's stop.
 bool X11EscapeWatch::heldNow() {
+    if (ownEscapeDown_) return false;
     Display* display = connection_.display();
     char keys[32] = {};
     XQueryKeymap(display, keys);

@@ -5,7 +5,8 @@
 // of every device is queued on a connection of the watch's own, and a look drains that queue. A
 // server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
 // button presses and motions, so that it also tells whether the user did anything at all since a look;
-// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h).
+// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h): the
+// tool's own Esc is no stop, as none of its own input is the user's.
 
 #include <chrono>
 #include <optional>
@@ -31,8 +32,11 @@ public:
     // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
     // events.
     bool inputSinceLastAsked();
-    // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input.
-    void sentKeyPress(int keycode) { echoes_.sent({kKeyPress, keycode}); }
+    // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input,
+    // and the tool's own Esc no stop. The release of a key only tells whether the tool still holds Esc,
+    // for a server without raw events, where the key state is all there is to read.
+    void sentKeyPress(int keycode);
+    void sentKeyRelease(int keycode);
     void sentButtonPress(int button) { echoes_.sent({kButtonPress, button}); }
     void sentMotion() { echoes_.sent({kMotion, 0}); }
     // Whether an echo of the tool's own input has not come back yet, as far as the last look read.
@@ -56,6 +60,7 @@ private:
     // Seen in the queue and not yet asked for.
     std::optional<InputTime> escapeDownAt_;  // the last press
     bool inputSeen_ = true;
+    bool ownEscapeDown_ = false;  // the tool holds Esc itself
     X11InputEchoes echoes_;
 };
 

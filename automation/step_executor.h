@@ -83,10 +83,13 @@ public:
 private:
     void runStep(const Step& step);
     void checkStopRequest();
-    void throwStopHeard();
+    // The user's stop, if one was asked for since the last look; a look that fails answers its failure.
+    std::optional<AutomationError> stopAsked();
     void wait(Duration d);
     void waitHolding(Duration d);
-    void sleepListening(TimePoint deadline, bool holding);
+    std::optional<AutomationError> waitListening(Duration d, bool holding);
+    // Sleeps toward `deadline`, looking for the stop; ends as it hears one, and returns it.
+    std::optional<AutomationError> sleepListening(TimePoint deadline, bool holding);
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
     // The last Paste, from its chord until the step that awaits its read.
@@ -104,7 +107,6 @@ private:
     void checkStopAwaitingRead(const std::string& text);
     void reportDone(Duration planned);
     void reportWaiting();
-    bool stopHeard();
 
     ReadyCheck& ready_;
     SyntheticInput& input_;
@@ -122,7 +124,9 @@ private:
     bool listeningForEscape_ = false;
     bool startedByClick_ = false;  // told by listenForEscape, for the next checkReady
     std::optional<PasteInFlight> paste_;
-    std::optional<AutomationError> stopHeardWhileWaiting_;
+    // A stop that a wait with nothing held heard, thrown at the next look: a pause ends the step that
+    // went out before it, and the operation still counts that step as done.
+    std::optional<AutomationError> keptForNextLook_;
 };
 
 // How long the client may take to read a pasted text after its Ctrl+V before the batch stops: far

@@ -31,7 +31,7 @@ bool reachesTheDesktop(const Step& step) {
 
 }  // namespace
 
-// A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
+// A desktop that cannot watch the keyboard yet says so in checkBatchStart, from the batch, in its box.
 void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
     startedByClick_ = start.byClick;
     try {
@@ -45,9 +45,9 @@ void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
     }
 }
 
-void StepExecutor::checkReady() {
+void StepExecutor::checkBatchStart() {
     try {
-        ready_.checkReady();
+        ready_.checkInputAndClipboard();
     } catch (const AutomationError& error) {
         // What the platform cannot do before the first event means the desktop cannot take input at
         // all; any other kind (a locked screen) has a box of its own, which says what to do about it.

@@ -64,7 +64,7 @@ public:
     // when the pointer already sat in a corner at the start (FailSafe when a click started the batch,
     // as the pointer went there since). An Esc pressed before now does not count, unless the batch
     // listened for it since the input that started it.
-    void checkReady();
+    void checkBatchStart();
     // Whom to tell of each step, and which request to stop to read, until detach; the batch's time
     // is counted from now.
     void attach(StepObserver* observer, const StopRequest* stop);
@@ -122,7 +122,7 @@ private:
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
     bool listeningForEscape_ = false;
-    bool startedByClick_ = false;  // told by listenForEscape, for the next checkReady
+    bool startedByClick_ = false;  // told by listenForEscape, for the next checkBatchStart
     std::optional<PasteInFlight> paste_;
     // A stop that a wait with nothing held heard, thrown at the next look: a pause ends the step that
     // went out before it, and the operation still counts that step as done.

@@ -16,7 +16,7 @@ enum class Key { Control, Shift, F, V, Enter, A, Escape };
 // The modifier a key of the tool's holds down while it is down, as the desktop reports it; 0 for a key
 // that modifies nothing. Said here for every key, so that a chord's own modifiers are known wherever
 // what is held is compared with what is down, and a new key does not build until it says its own.
-constexpr ModifierSet modifierOf(Key key) {
+constexpr ModifierSet modifierHeldBy(Key key) {
     switch (key) {
         case Key::Control: return modifier::kControl;
         case Key::Shift: return modifier::kShift;

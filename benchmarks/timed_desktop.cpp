@@ -9,7 +9,7 @@ namespace pakto::bench {
 
 const char* callName(CallKind kind) {
     switch (kind) {
-        case CallKind::CheckReady: return "checkReady";
+        case CallKind::CheckInputAndClipboard: return "checkInputAndClipboard";
         case CallKind::MovePointer: return "movePointer";
         case CallKind::PressLeftButton: return "pressLeftButton";
         case CallKind::ReleaseLeftButton: return "releaseLeftButton";
@@ -57,9 +57,9 @@ void TimedDesktop::noteCallerCpu() {
     if (!firstCallerCpu_) firstCallerCpu_ = lastCallerCpu_;
 }
 
-void TimedDesktop::checkReady() {
+void TimedDesktop::checkInputAndClipboard() {
     noteCallerCpu();
-    timed(CallKind::CheckReady, [&] { inner_.checkReady(); });
+    timed(CallKind::CheckInputAndClipboard, [&] { inner_.checkInputAndClipboard(); });
 }
 void TimedDesktop::movePointer(Point to) {
     timed(CallKind::MovePointer, [&] { inner_.movePointer(to); });

@@ -12,7 +12,7 @@
 namespace pakto::bench {
 
 enum class CallKind {
-    CheckReady,
+    CheckInputAndClipboard,
     MovePointer,
     PressLeftButton,
     ReleaseLeftButton,
@@ -65,7 +65,7 @@ public:
     // its last wait: read once a wait, where a reading costs nothing of the batch's pace.
     double callerCpuSeconds() const { return firstCallerCpu_ ? lastCallerCpu_ - *firstCallerCpu_ : 0; }
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     // Asked before each press; passed on unnoted, as the press that follows is noted. On X11 the
     // button's code costs a round trip of its own (the pointer mapping), which the figures leave out.

@@ -111,7 +111,7 @@ TEST(WindowsPointer, AMoveAimedWithAnOutdatedLayoutIsMadeAgainAsTheLayoutIsNow) 
 TEST(WindowsDesktop, KnowsItsOwnProcess) {
     pakto::WindowsDesktop desktop;
     EXPECT_EQ(desktop.ownApplication(), GetCurrentProcessId());
-    EXPECT_NO_THROW(desktop.checkReady());
+    EXPECT_NO_THROW(desktop.checkInputAndClipboard());
 }
 
 // A focused top-level window of this test, and the key messages it is sent.

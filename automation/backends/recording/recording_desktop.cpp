@@ -35,7 +35,7 @@ void RecordingDesktop::record(const std::string& what) {
     if (keepEvents) events_.push_back({startedAt, what});
 }
 
-void RecordingDesktop::checkReady() {
+void RecordingDesktop::checkInputAndClipboard() {
     if (notReady_) throw *notReady_;
 }
 
@@ -112,7 +112,7 @@ WindowDescription RecordingDesktop::describeWindow(WindowId window) {
 ModifierSet RecordingDesktop::modifiersDown() {
     ModifierSet down = userModifiers_;
     for (const std::optional<Key>& key : down_)
-        if (key) down |= modifierOf(*key);
+        if (key) down |= modifierHeldBy(*key);
     return down;
 }
 

@@ -28,7 +28,7 @@ public:
     // Called at the start of every sleep: what the user does while the tool waits.
     std::function<void()> duringWait;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     // Codes of the recorder's own, unrecorded: the key's place in Key, and one for the button.
     InputCode codeOf(Key key) override { return static_cast<InputCode>(key) + 1; }
@@ -132,7 +132,7 @@ public:
         clipboardOurs_ = false;
         firstReadOfText_ = readsDone_.size();
     }
-    // checkReady throws `why` from now on.
+    // checkInputAndClipboard throws `why` from now on.
     void failReadiness(AutomationError why) { notReady_ = std::move(why); }
     // A window of a program with more rights than the tool covers `area` from now on.
     void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }

@@ -46,7 +46,7 @@ WindowsDesktop::~WindowsDesktop() = default;
 
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
-void WindowsDesktop::checkReady() {
+void WindowsDesktop::checkInputAndClipboard() {
     gliding_ = false;
     keptMonitors_.forget();
     if (!GetDesktopWindow()) throwWindowsFailure(WindowsReason::NoInteractiveDesktop, "GetDesktopWindow failed");
@@ -126,7 +126,7 @@ std::optional<std::string> WindowsDesktop::clipboardText() {
     return utf16ToUtf8(withLineFeeds(*text));
 }
 
-ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
+ModifierSet WindowsDesktop::modifiersDown() { return modifiersInKeyState(); }
 
 bool WindowsDesktop::windowAtIsMorePrivileged(Point p) { return windowAtHasHigherIntegrity(p); }
 

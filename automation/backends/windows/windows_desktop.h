@@ -27,7 +27,7 @@ public:
     WindowsDesktop(const WindowsDesktop&) = delete;
     WindowsDesktop& operator=(const WindowsDesktop&) = delete;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     InputCode codeOf(Key key) override;
     InputCode codeOfLeftButton() override;

@@ -90,7 +90,7 @@ WORD virtualKeyFor(Key key) {
     return 0;
 }
 
-ModifierSet modifiersDown() {
+ModifierSet modifiersInKeyState() {
     const std::pair<int, ModifierSet> keys[] = {{VK_SHIFT, modifier::kShift},
                                                 {VK_CONTROL, modifier::kControl},
                                                 {VK_MENU, modifier::kAlt},

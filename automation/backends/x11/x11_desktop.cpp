@@ -89,7 +89,7 @@ auto X11Desktop::answered(Reading&& reading) {
     return result;
 }
 
-void X11Desktop::checkReady() {
+void X11Desktop::checkInputAndClipboard() {
     connect();
     connection_->sync(X11Action::Connect);
     input_->throwIfEventRefused();
@@ -138,7 +138,7 @@ std::optional<std::string> X11Desktop::clipboardText() {
 ClipboardReads X11Desktop::clipboardReads() { return {clipboard().lastRead(), true}; }
 
 ModifierSet X11Desktop::modifiersDown() {
-    return answered([&] { return pakto::modifiersDown(*connection_); });
+    return answered([&] { return modifiersInKeyState(*connection_); });
 }
 
 bool X11Desktop::escapePressedSinceLastAsked() {

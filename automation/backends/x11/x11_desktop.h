@@ -31,7 +31,7 @@ public:
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     InputCode codeOf(Key key) override;
     InputCode codeOfLeftButton() override;

@@ -64,7 +64,7 @@ void StepExecutor::checkBatchStart() {
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
     observer_ = observer;
     stop_ = stop;
-    if (stop_) stop_->wakeOnRequest(&clock_);
+    if (stop_) stop_->wakeOnRequest(&watch_);
     attachedAt_ = clock_.now();
 }
 
@@ -138,9 +138,9 @@ void StepExecutor::waitHolding(Duration d) {
 // keep the pace, is then a held look's, so that a stop near a wait's end is not heard only after it.
 std::optional<AutomationError> StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
-    const bool woken = clock_.napsWakeAtInput();
+    const NapAbilities naps = watch_.napAbilities();
     // What is slept precisely, deaf to the stop: where naps wake, no more than a held look.
-    const Duration deaf = woken ? kHeldLook : look;
+    const Duration deaf = naps.wakeAtInput ? kHeldLook : look;
     TimePoint earliestLook = clock_.now();
     for (;;) {
         const TimePoint now = clock_.now();
@@ -148,7 +148,7 @@ std::optional<AutomationError> StepExecutor::sleepListening(TimePoint deadline, 
             clock_.sleepUntil(deadline);
             return std::nullopt;
         }
-        if (!woken) {
+        if (!naps.wakeAtInput) {
             clock_.napUntil(now + look);
         } else if (now < earliestLook) {
             // Input woke the last nap, as the hand on its way to the stop button does: the look's
@@ -162,13 +162,12 @@ std::optional<AutomationError> StepExecutor::sleepListening(TimePoint deadline, 
         } else {
             // A nap that ends on time runs to the deadline itself; one woken in the last stretch leaves
             // the rest to the precise sleep, as before.
-            const bool toDeadline = clock_.napsEndOnTime();
-            const TimePoint until = toDeadline ? deadline : deadline - deaf;
-            clock_.napUntilWoken(until);
+            const TimePoint until = naps.endOnTime ? deadline : deadline - deaf;
+            const NapEnd end = watch_.napUntilInput(until);
             earliestLook = clock_.now() + look;
             // A nap slept to its end: nothing woke it, so there is nothing to look at.
-            if (clock_.now() >= until) {
-                if (toDeadline) return std::nullopt;
+            if (end == NapEnd::RanToEnd) {
+                if (naps.endOnTime) return std::nullopt;
                 continue;
             }
         }

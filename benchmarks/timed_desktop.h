@@ -95,9 +95,8 @@ public:
     void forgetEscapeBefore(InputTime start) override;
     // Read between a chord's keys; passed on unnoted, as it costs no round trip.
     bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
-    bool napsWakeAtInput() override { return inner_.napsWakeAtInput(); }
-    void napUntilWoken(TimePoint until) override;
-    bool napsEndOnTime() override { return inner_.napsEndOnTime(); }
+    NapAbilities napAbilities() override { return inner_.napAbilities(); }
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { inner_.wakeNap(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

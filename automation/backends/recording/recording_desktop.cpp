@@ -148,8 +148,15 @@ void RecordingDesktop::sleepUntil(TimePoint deadline) {
     elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
 }
 
-void RecordingDesktop::napUntilWoken(TimePoint until) {
-    if (!napsWake) return sleepUntil(until);
+NapEnd RecordingDesktop::napUntilInput(TimePoint until) {
+    if (napsWake)
+        napWokenByInput(until);
+    else
+        sleepUntil(until);
+    return napEndAt(now(), until);
+}
+
+void RecordingDesktop::napWokenByInput(TimePoint until) {
     if (keepEvents) rests_.push_back(restUntil("nap", until));
     if (duringWait) duringWait();
     if (std::exchange(woken_, false)) return;

@@ -45,9 +45,8 @@ public:
     void sleepUntil(TimePoint deadline) override;
     // On the virtual clock a nap is a sleep: it ends exactly at `until`, late only by lateWakeUp.
     void napUntil(TimePoint until) override { sleepUntil(until); }
-    bool napsWakeAtInput() override { return napsWake; }
-    void napUntilWoken(TimePoint until) override;
-    bool napsEndOnTime() override { return napsOnTime; }
+    NapAbilities napAbilities() override { return {napsWake, napsOnTime}; }
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { woken_ = true; }
     Point pointerPosition() override { return pointer_; }
     std::vector<Rect> monitors() override { return monitors_; }
@@ -156,6 +155,8 @@ public:
 
 private:
     void record(const std::string& what);
+    // A nap that the user's acts and wakeNap end, where napsWake says so.
+    void napWokenByInput(TimePoint until);
     std::vector<std::string> rests_;
     // The reads due by now take what the clipboard holds now: called before it changes and when asked.
     void settleReads();

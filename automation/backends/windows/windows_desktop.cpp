@@ -165,11 +165,23 @@ bool WindowsDesktop::inputSinceLastAsked() {
 // at intervals.
 bool WindowsDesktop::napsWakeAtInput() { return escapeHook_ && escapeHook_->seesInput() && nap_.ready(); }
 
+NapAbilities WindowsDesktop::napAbilities() {
+    const bool wakeAtInput = napsWakeAtInput();
+    return {wakeAtInput, wakeAtInput};
+}
+
+NapEnd WindowsDesktop::napUntilInput(TimePoint until) {
+    if (napsWakeAtInput())
+        napWokenByInput(until);
+    else
+        clock_.napUntil(until);
+    return napEndAt(now(), until);
+}
+
 // A low-level hook hears the input before Windows has acted on it: the pointer has not moved yet, nor
 // a key gone down in the key state. So a nap that input ended returns once the system's moment of the
 // last input has moved too, and the look after it reads the input's effect; a few milliseconds at most.
-void WindowsDesktop::napUntilWoken(TimePoint until) {
-    if (!napsWakeAtInput()) return clock_.napUntil(until);
+void WindowsDesktop::napWokenByInput(TimePoint until) {
     // A pointer that cannot be hooked again wakes no nap: the nap is short, and the waiter looks.
     if (!gliding_ && !escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
     // The nap's timer is as fine as the precise sleep's, and aimed where that one's is, so a nap that

@@ -42,10 +42,9 @@ public:
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
-    bool napsWakeAtInput() override;
-    void napUntilWoken(TimePoint until) override;
     // A nap that nothing woke yields its last stretch as the precise sleep does.
-    bool napsEndOnTime() override { return napsWakeAtInput(); }
+    NapAbilities napAbilities() override;
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { nap_.wake(); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -67,6 +66,8 @@ public:
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
     HWND clipboardOwner();
+    bool napsWakeAtInput();
+    void napWokenByInput(TimePoint until);
 
     PreciseClock clock_;
     // Made before the hooks that wake it, and outlives them.

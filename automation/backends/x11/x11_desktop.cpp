@@ -170,14 +170,18 @@ TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 
 // Without an eventfd a stop request could not end the nap, so the waits look up at intervals.
-bool X11Desktop::napsWakeAtInput() { return escape_ && escape_->seesInput() && wakeFd_ >= 0; }
-
-void X11Desktop::napUntilWoken(TimePoint until) {
-    if (!napsWakeAtInput()) return napUntil(until);
-    escape_->napUntil(until, wakeFd_, napTimerFd_);
+NapAbilities X11Desktop::napAbilities() {
+    const bool wakeAtInput = escape_ && escape_->seesInput() && wakeFd_ >= 0;
+    return {wakeAtInput, wakeAtInput && napTimerFd_ >= 0};
 }
 
-bool X11Desktop::napsEndOnTime() { return napsWakeAtInput() && napTimerFd_ >= 0; }
+NapEnd X11Desktop::napUntilInput(TimePoint until) {
+    if (napAbilities().wakeAtInput)
+        escape_->napUntil(until, wakeFd_, napTimerFd_);
+    else
+        napUntil(until);
+    return napEndAt(now(), until);
+}
 
 void X11Desktop::wakeNap() noexcept {
     if (wakeFd_ < 0) return;

@@ -47,10 +47,9 @@ public:
     void sleepUntil(TimePoint deadline) override;
     // A nap is the same sleep here.
     void napUntil(TimePoint until) override { sleepUntil(until); }
-    bool napsWakeAtInput() override;
-    void napUntilWoken(TimePoint until) override;
-    // A woken nap ends at a timer of its own, which has no slack.
-    bool napsEndOnTime() override;
+    // A nap that input wakes ends at a timer of its own, which has no slack.
+    NapAbilities napAbilities() override;
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -93,9 +92,9 @@ private:
     // Made on the first look, with a connection of its own.
     std::unique_ptr<X11EscapeWatch> escape_;
     std::size_t incrChunkSize_ = 0;
-    // An eventfd that wakeNap writes to and napUntilWoken watches; -1 where none could be made.
+    // An eventfd that wakeNap writes to and napUntilInput watches; -1 where none could be made.
     int wakeFd_ = -1;
-    // A timerfd that napUntilWoken arms for its end; -1 where none could be made.
+    // A timerfd that napUntilInput arms for its end; -1 where none could be made.
     int napTimerFd_ = -1;
 };
 

@@ -12,7 +12,7 @@
 #include "desktop.h"
 #include "kept_monitors.h"
 #include "windows_clipboard_owner.h"
-#include "windows_escape_hook.h"
+#include "windows_input_hooks.h"
 #include "windows_clock.h"
 #include "windows_woken_nap.h"
 
@@ -78,7 +78,7 @@ private:
     bool escapeWatched_ = false;
     std::optional<DWORD> lastInputSeen_;  // GetLastInputInfo at the last look
     // Made on the first look at Esc; without it (Windows refused the hook), the key state is asked.
-    std::unique_ptr<EscapeHook> escapeHook_;
+    std::unique_ptr<InputHooks> inputHooks_;
     // SM_SWAPBUTTON as it was at the last press.
     bool buttonsSwapped_ = false;
     // The virtual screen of the monitors as the last look read them, which the next move is aimed with.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "desktop.h"
+#include "x11_input_nap.h"
 
 namespace pakto {
 
@@ -19,7 +20,7 @@ class X11Windows;
 class X11TopLevels;
 class X11Clipboard;
 class X11ClipboardReader;
-class X11EscapeWatch;
+class X11RawInputWatch;
 
 class X11Desktop : public Desktop {
 public:
@@ -90,12 +91,9 @@ private:
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
     // Made on the first look, with a connection of its own.
-    std::unique_ptr<X11EscapeWatch> escape_;
+    std::unique_ptr<X11RawInputWatch> rawInput_;
     std::size_t incrChunkSize_ = 0;
-    // An eventfd that wakeNap writes to and napUntilInput watches; -1 where none could be made.
-    int wakeFd_ = -1;
-    // A timerfd that napUntilInput arms for its end; -1 where none could be made.
-    int napTimerFd_ = -1;
+    X11InputNap nap_;
 };
 
 }  // namespace pakto

@@ -163,15 +163,13 @@ bool WindowsDesktop::inputSinceLastAsked() {
 
 // Until the first look at Esc has hooked the input, and where Windows refused a hook, the waits look up
 // at intervals.
-bool WindowsDesktop::napsWakeAtInput() { return inputHooks_ && inputHooks_->seesInput() && nap_.ready(); }
-
 NapAbilities WindowsDesktop::napAbilities() {
-    const bool wakeAtInput = napsWakeAtInput();
+    const bool wakeAtInput = inputHooks_ && inputHooks_->seesInput() && nap_.ready();
     return {wakeAtInput, wakeAtInput};
 }
 
 NapEnd WindowsDesktop::napUntilInput(TimePoint until) {
-    if (napsWakeAtInput())
+    if (napAbilities().wakeAtInput)
         napWokenByInput(until);
     else
         clock_.napUntil(until);

@@ -66,7 +66,6 @@ public:
 private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
     HWND clipboardOwner();
-    bool napsWakeAtInput();
     void napWokenByInput(TimePoint until);
 
     PreciseClock clock_;

@@ -42,8 +42,8 @@ public:
     // The modifier keys down on the keyboard now, whoever pressed them (the tool's own included).
     virtual ModifierSet modifiersDown() = 0;
     // Whether the user's Esc key went down since the last call, however briefly it was held: the user's
-    // stop from the keyboard, wherever the focus is; a press of the tool's own is none. The first call starts the watch
-    // and answers for nothing before it.
+    // stop from the keyboard, wherever the focus is; a press of the tool's own is none. The first call
+    // starts the watch and answers for nothing before it.
     virtual bool escapePressedSinceLastAsked() = 0;
     // Forgets every Esc that went down before `start`, the moment of the user's input that started the
     // batch, and keeps for the next call one that went down from then on, however late this is asked: the

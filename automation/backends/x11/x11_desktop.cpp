@@ -89,8 +89,8 @@ void X11Desktop::checkInputAndClipboard() {
 }
 
 // Each press and motion is told to the raw input watch as it goes out, before its echo can be read: the
-// watch would otherwise count it as input, and the tool's own Esc as the user's stop. A key's release
-// is told too, for the key state of a server without raw events.
+// watch would otherwise count it as input, and the tool's own Esc as the user's stop. The release of
+// the tool's Esc is told too, for the key state of a server without raw events.
 void X11Desktop::movePointer(Point to) {
     input().movePointer(to);
     if (rawInput_) rawInput_->sentMotion();
@@ -108,12 +108,12 @@ void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
 
 void X11Desktop::pressKey(Key key) {
     const KeyCode code = input().setKey(key, true);
-    if (rawInput_) rawInput_->sentKeyPress(code);
+    if (rawInput_) rawInput_->sentKeyPress(code, key == Key::Escape);
 }
 
 void X11Desktop::releaseKey(Key key) {
-    const KeyCode code = input().setKey(key, false);
-    if (rawInput_) rawInput_->sentKeyRelease(code);
+    input().setKey(key, false);
+    if (rawInput_ && key == Key::Escape) rawInput_->sentEscapeRelease();
 }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
 

@@ -51,15 +51,6 @@ X11RawInputWatch::X11RawInputWatch() : connection_(X11Connection::open()) {
     connection_.sync(X11Action::WatchEscape);
 }
 
-void X11RawInputWatch::sentKeyPress(int keycode) {
-    echoes_.sent({kKeyPress, keycode});
-    if (isEscape(connection_.display(), keycode)) ownEscapeDown_ = true;
-}
-
-void X11RawInputWatch::sentKeyRelease(int keycode) {
-    if (isEscape(connection_.display(), keycode)) ownEscapeDown_ = false;
-}
-
 bool X11RawInputWatch::escapePressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();

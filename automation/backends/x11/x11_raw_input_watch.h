@@ -33,10 +33,13 @@ public:
     // events.
     bool inputSinceLastAsked();
     // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input,
-    // and the tool's own Esc no stop. The release of a key only tells whether the tool still holds Esc,
-    // for a server without raw events, where the key state is all there is to read.
-    void sentKeyPress(int keycode);
-    void sentKeyRelease(int keycode);
+    // and the tool's own Esc no stop. `escape` says the key is the tool's Esc, and its release is told
+    // too, for a server without raw events, where the key state is all there is to read.
+    void sentKeyPress(int keycode, bool escape) {
+        echoes_.sent({kKeyPress, keycode});
+        ownEscapeDown_ = ownEscapeDown_ || escape;
+    }
+    void sentEscapeRelease() { ownEscapeDown_ = false; }
     void sentButtonPress(int button) { echoes_.sent({kButtonPress, button}); }
     void sentMotion() { echoes_.sent({kMotion, 0}); }
     // Whether an echo of the tool's own input has not come back yet, as far as the last look read.

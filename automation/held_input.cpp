@@ -12,7 +12,7 @@ void HeldInput::releaseButton() { releaseThing(LeftButton{}); }
 ModifierSet HeldInput::modifiers() const {
     ModifierSet own = 0;
     for (const Held& held : held_)
-        if (const Key* key = std::get_if<Key>(&held.first)) own |= modifierOf(*key);
+        if (const Key* key = std::get_if<Key>(&held.first)) own |= modifierHeldBy(*key);
     return own;
 }
 

@@ -48,7 +48,7 @@ public:
     // error is already on its way, so a release that fails here is dropped rather than replace it.
     void releaseAll() noexcept;
     bool empty() const { return held_.empty(); }
-    // The modifiers of the keys held now (modifierOf): the tool's own share of what the desktop
+    // The modifiers of the keys held now (modifierHeldBy): the tool's own share of what the desktop
     // reports as down.
     ModifierSet modifiers() const;
 

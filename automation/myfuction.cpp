@@ -71,7 +71,7 @@ void listen_for_escape(pakto::AutomationContext& context, const pakto::BatchStar
 
 // The window at the client's point is read last, once the corner check let the batch start.
 void check_ready(pakto::AutomationContext& context) {
-    context.executor().checkReady();
+    context.executor().checkBatchStart();
     context.guard().expectClientAt(kClientPoint);
 }
 

@@ -8,7 +8,7 @@ public:
     virtual ~ReadyCheck() = default;
 
     // Throws AutomationError when input cannot be synthesized or the clipboard cannot be served here.
-    virtual void checkReady() = 0;
+    virtual void checkInputAndClipboard() = 0;
 };
 
 }  // namespace pakto

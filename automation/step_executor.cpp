@@ -32,7 +32,7 @@ bool reachesTheDesktop(const Step& step) {
 
 }  // namespace
 
-// A desktop that cannot watch the keyboard yet says so in checkReady, from the batch, in its box.
+// A desktop that cannot watch the keyboard yet says so in checkBatchStart, from the batch, in its box.
 void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
     startedByClick_ = start.byClick;
     try {
@@ -46,9 +46,9 @@ void StepExecutor::listenForEscape(const BatchStart& start) noexcept {
     }
 }
 
-void StepExecutor::checkReady() {
+void StepExecutor::checkBatchStart() {
     try {
-        ready_.checkReady();
+        ready_.checkInputAndClipboard();
     } catch (const AutomationError& error) {
         // What the platform cannot do before the first event means the desktop cannot take input at
         // all; any other kind (a locked screen) has a box of its own, which says what to do about it.
@@ -65,7 +65,7 @@ void StepExecutor::checkReady() {
 void StepExecutor::attach(StepObserver* observer, const StopRequest* stop) {
     observer_ = observer;
     stop_ = stop;
-    if (stop_) stop_->wakeOnRequest(&clock_);
+    if (stop_) stop_->wakeOnRequest(&watch_);
     attachedAt_ = clock_.now();
 }
 
@@ -90,31 +90,45 @@ void StepExecutor::run(Steps::const_iterator first, Steps::const_iterator last) 
 
 void StepExecutor::endContactTurn() { guard_.endContactTurn(); }
 
-// The window's request first: when the user both pressed the button and the button's click moved the
-// focus, the box names what the user did, not what followed from it.
 void StepExecutor::checkStopRequest() {
-    throwStopHeard();
-    if (stop_) {
-        if (const auto source = stop_->requested()) throw AutomationError::userStop(*source);
-    }
-    if (watch_.escapePressedSinceLastAsked()) throw AutomationError::userStop(StopSource::Escape);
+    if (std::optional<AutomationError> stop = stopAsked()) throw *std::move(stop);
 }
 
-void StepExecutor::throwStopHeard() {
-    if (stopHeardWhileWaiting_) throw *std::exchange(stopHeardWhileWaiting_, std::nullopt);
+// The stop a wait kept comes first, as it was heard first. Then the window's request: when the user both
+// pressed the button and the button's click moved the focus, the box names what the user did, not what
+// followed from it. A look that fails is what it heard, so that a wait keeps it as it keeps a stop.
+std::optional<AutomationError> StepExecutor::stopAsked() {
+    if (keptForNextLook_) return std::exchange(keptForNextLook_, std::nullopt);
+    if (stop_) {
+        if (const auto source = stop_->requested()) return AutomationError::userStop(*source);
+    }
+    try {
+        if (watch_.escapePressedSinceLastAsked()) return AutomationError::userStop(StopSource::Escape);
+    } catch (const AutomationError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+// The stop heard while it slept toward the wait's deadline, or else one kept from before it that no
+// look took.
+std::optional<AutomationError> StepExecutor::waitListening(Duration d, bool holding) {
+    std::optional<AutomationError> heard;
+    timeline_.wait(d, [&](TimePoint deadline) { heard = sleepListening(deadline, holding); });
+    if (!heard) heard = std::exchange(keptForNextLook_, std::nullopt);
+    return heard;
 }
 
 // A wait with nothing held ends at the stop and keeps it for the next look: a pause ends the step that
 // went out before it, so the operation still counts that step as done.
 void StepExecutor::wait(Duration d) {
-    timeline_.wait(d, [this](TimePoint deadline) { sleepListening(deadline, false); });
+    if (std::optional<AutomationError> stop = waitListening(d, false)) keptForNextLook_ = std::move(stop);
 }
 
 // A wait inside a chord: a stop, or a polled check that fails, ends the chord at once, and its scope
 // lets go of the keys.
 void StepExecutor::waitHolding(Duration d) {
-    timeline_.wait(d, [this](TimePoint deadline) { sleepListening(deadline, true); });
-    throwStopHeard();
+    if (std::optional<AutomationError> stop = waitListening(d, true)) throw *std::move(stop);
 }
 
 // Naps between looks; the last stretch, shorter than a look, is slept precisely to the deadline. Where
@@ -123,41 +137,42 @@ void StepExecutor::waitHolding(Duration d) {
 // Only the window's stop request is heard sooner, within a held look, so that the box follows a click
 // on the stop button at once even while the mouse is moving; and the last stretch, slept precisely to
 // keep the pace, is then a held look's, so that a stop near a wait's end is not heard only after it.
-void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
+std::optional<AutomationError> StepExecutor::sleepListening(TimePoint deadline, bool holding) {
     const Duration look = holding ? kHeldLook : kFreeLook;
-    const bool woken = clock_.napsWakeAtInput();
+    const NapAbilities naps = watch_.napAbilities();
     // What is slept precisely, deaf to the stop: where naps wake, no more than a held look.
-    const Duration deaf = woken ? kHeldLook : look;
+    const Duration deaf = naps.wakeAtInput ? kHeldLook : look;
     TimePoint earliestLook = clock_.now();
     for (;;) {
         const TimePoint now = clock_.now();
         if (deadline - now <= deaf) {
             clock_.sleepUntil(deadline);
-            return;
+            return std::nullopt;
         }
-        if (!woken) {
+        if (!naps.wakeAtInput) {
             clock_.napUntil(now + look);
         } else if (now < earliestLook) {
             // Input woke the last nap, as the hand on its way to the stop button does: the look's
             // interval is slept out in short naps, and the window's request, read without asking the
             // desktop, ends it at the next of them.
             clock_.napUntil(std::min(earliestLook, now + kHeldLook));
-            if (stop_ && stop_->requested() && stopHeard()) return;
+            if (stop_ && stop_->requested()) {
+                if (std::optional<AutomationError> stop = stopAsked()) return stop;
+            }
             continue;
         } else {
             // A nap that ends on time runs to the deadline itself; one woken in the last stretch leaves
             // the rest to the precise sleep, as before.
-            const bool toDeadline = clock_.napsEndOnTime();
-            const TimePoint until = toDeadline ? deadline : deadline - deaf;
-            clock_.napUntilWoken(until);
+            const TimePoint until = naps.endOnTime ? deadline : deadline - deaf;
+            const NapEnd end = watch_.napUntilInput(until);
             earliestLook = clock_.now() + look;
             // A nap slept to its end: nothing woke it, so there is nothing to look at.
-            if (clock_.now() >= until) {
-                if (toDeadline) return;
+            if (end == NapEnd::RanToEnd) {
+                if (naps.endOnTime) return std::nullopt;
                 continue;
             }
         }
-        if (stopHeard()) return;
+        if (std::optional<AutomationError> stop = stopAsked()) return stop;
         if (holding) guard_.whileHolding();
     }
 }
@@ -165,8 +180,8 @@ void StepExecutor::sleepListening(TimePoint deadline, bool holding) {
 void StepExecutor::runStep(const Step& step) {
     std::visit(Overloaded{
                    [&](const Wait& s) {
-                       wait(s.duration);
-                       throwStopHeard();
+                       if (std::optional<AutomationError> stop = waitListening(s.duration, false))
+                           throw *std::move(stop);
                    },
                    [&](const Pause& s) { wait(s.duration); },
                    [&](const GlideAndClick& s) { clickAt(s.to, s.over); },
@@ -318,18 +333,6 @@ void StepExecutor::writeClipboard(const Pasted& pasted) {
         clipboard_.setClipboardFile(pasted.utf8());
     else
         clipboard_.setClipboardText(pasted.utf8());
-}
-
-// A stop asked for while the batch waits ends the wait at once and is thrown before the next step, so
-// the operation that waited still counts its key as gone out.
-bool StepExecutor::stopHeard() {
-    try {
-        checkStopRequest();
-        return false;
-    } catch (const AutomationError& stop) {
-        stopHeardWhileWaiting_ = stop;
-        return true;
-    }
 }
 
 void StepExecutor::reportDone(Duration planned) {

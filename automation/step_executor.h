@@ -64,7 +64,7 @@ public:
     // when the pointer already sat in a corner at the start (FailSafe when a click started the batch,
     // as the pointer went there since). An Esc pressed before now does not count, unless the batch
     // listened for it since the input that started it.
-    void checkReady();
+    void checkBatchStart();
     // Whom to tell of each step, and which request to stop to read, until detach; the batch's time
     // is counted from now.
     void attach(StepObserver* observer, const StopRequest* stop);
@@ -84,10 +84,13 @@ public:
 private:
     void runStep(const Step& step);
     void checkStopRequest();
-    void throwStopHeard();
+    // The user's stop, if one was asked for since the last look; a look that fails answers its failure.
+    std::optional<AutomationError> stopAsked();
     void wait(Duration d);
     void waitHolding(Duration d);
-    void sleepListening(TimePoint deadline, bool holding);
+    std::optional<AutomationError> waitListening(Duration d, bool holding);
+    // Sleeps toward `deadline`, looking for the stop; ends as it hears one, and returns it.
+    std::optional<AutomationError> sleepListening(TimePoint deadline, bool holding);
     void glideTo(Point to, Duration over);
     void clickAt(Point to, Duration over);
     // The last Paste, from its chord until the step that awaits its read.
@@ -107,7 +110,6 @@ private:
     void writeClipboard(const Pasted& pasted);
     void reportDone(Duration planned);
     void reportWaiting();
-    bool stopHeard();
 
     ReadyCheck& ready_;
     SyntheticInput& input_;
@@ -123,9 +125,11 @@ private:
     TimePoint attachedAt_{};
     bool pasteMayBePending_ = false;
     bool listeningForEscape_ = false;
-    bool startedByClick_ = false;  // told by listenForEscape, for the next checkReady
+    bool startedByClick_ = false;  // told by listenForEscape, for the next checkBatchStart
     std::optional<PasteInFlight> paste_;
-    std::optional<AutomationError> stopHeardWhileWaiting_;
+    // A stop that a wait with nothing held heard, thrown at the next look: a pause ends the step that
+    // went out before it, and the operation still counts that step as done.
+    std::optional<AutomationError> keptForNextLook_;
 };
 
 // How long the client may take to read a pasted text after its Ctrl+V before the batch stops: far

@@ -6,21 +6,21 @@
 #include <optional>
 
 #include "automation_error.h"
-#include "clock.h"
+#include "input_watch.h"
 
 namespace pakto {
 
 class StopRequest {
 public:
-    // The clock named by wakeOnRequest, if any, ends its nap, so that a wait hears the stop at once.
+    // The watch named by wakeOnRequest, if any, ends its nap, so that a wait hears the stop at once.
     void request(StopSource source) {
         source_.store(static_cast<int>(source));
-        if (Clock* clock = waking_.load()) clock->wakeNap();
+        if (InputWatch* watch = waking_.load()) watch->wakeNap();
     }
-    // The desktop's clock whose naps a request ends, while a batch runs; nothing for none. The desktop
+    // The desktop's input watch whose naps a request ends, while a batch runs; nothing for none. The desktop
     // outlives every batch, so a request that read it just before it was taken away only wakes one nap
     // too many.
-    void wakeOnRequest(Clock* clock) const { waking_.store(clock); }
+    void wakeOnRequest(InputWatch* watch) const { waking_.store(watch); }
     void clear() { source_.store(kNone); }
     std::optional<StopSource> requested() const {
         const int source = source_.load();
@@ -31,7 +31,7 @@ public:
 private:
     static constexpr int kNone = -1;
     std::atomic<int> source_{kNone};
-    mutable std::atomic<Clock*> waking_{nullptr};
+    mutable std::atomic<InputWatch*> waking_{nullptr};
 };
 
 }  // namespace pakto

@@ -9,20 +9,22 @@
 
 namespace pakto {
 
-// Keys named by their role; each backend maps them to its own key codes of the current keymap.
-enum class Key { Control, Shift, F, V, Enter, A };
+// Keys named by their role; each backend maps them to its own key codes of the current keymap. The
+// tool's own Escape is never the user's stop (input_watch.h).
+enum class Key { Control, Shift, F, V, Enter, A, Escape };
 
 // The modifier a key of the tool's holds down while it is down, as the desktop reports it; 0 for a key
 // that modifies nothing. Said here for every key, so that a chord's own modifiers are known wherever
 // what is held is compared with what is down, and a new key does not build until it says its own.
-constexpr ModifierSet modifierOf(Key key) {
+constexpr ModifierSet modifierHeldBy(Key key) {
     switch (key) {
         case Key::Control: return modifier::kControl;
         case Key::Shift: return modifier::kShift;
         case Key::F:
         case Key::V:
         case Key::Enter:
-        case Key::A: return 0;
+        case Key::A:
+        case Key::Escape: return 0;
     }
     return 0;
 }

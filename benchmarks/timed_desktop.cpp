@@ -9,7 +9,7 @@ namespace pakto::bench {
 
 const char* callName(CallKind kind) {
     switch (kind) {
-        case CallKind::CheckReady: return "checkReady";
+        case CallKind::CheckInputAndClipboard: return "checkInputAndClipboard";
         case CallKind::MovePointer: return "movePointer";
         case CallKind::PressLeftButton: return "pressLeftButton";
         case CallKind::ReleaseLeftButton: return "releaseLeftButton";
@@ -58,9 +58,9 @@ void TimedDesktop::noteCallerCpu() {
     if (!firstCallerCpu_) firstCallerCpu_ = lastCallerCpu_;
 }
 
-void TimedDesktop::checkReady() {
+void TimedDesktop::checkInputAndClipboard() {
     noteCallerCpu();
-    timed(CallKind::CheckReady, [&] { inner_.checkReady(); });
+    timed(CallKind::CheckInputAndClipboard, [&] { inner_.checkInputAndClipboard(); });
 }
 void TimedDesktop::movePointer(Point to) {
     timed(CallKind::MovePointer, [&] { inner_.movePointer(to); });
@@ -99,15 +99,16 @@ void TimedDesktop::napUntil(TimePoint until) {
 }
 // A nap that input ends early is noted as a nap all the same: it spends the wait, not the batch's work.
 // One that ends on time and ran to its end ended its wait, as a sleep would have: it is noted as one.
-void TimedDesktop::napUntilWoken(TimePoint until) {
+NapEnd TimedDesktop::napUntilInput(TimePoint until) {
     noteCallerCpu();
-    const bool onTime = inner_.napsEndOnTime();
-    timed(CallKind::Nap, [&] { inner_.napUntilWoken(until); });
+    const bool onTime = inner_.napAbilities().endOnTime;
+    const NapEnd end = timed(CallKind::Nap, [&] { return inner_.napUntilInput(until); });
     CallRecord& nap = calls_.back();
-    if (!onTime || nap.end < until) return;
+    if (!onTime || nap.end < until) return end;
     nap.kind = CallKind::Sleep;
     nap.deadline = until;
     nap.requested = std::max(std::chrono::duration_cast<Duration>(until - nap.start), Duration{0});
+    return end;
 }
 Point TimedDesktop::pointerPosition() {
     return timed(CallKind::PointerPosition, [&] { return inner_.pointerPosition(); });

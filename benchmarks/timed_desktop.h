@@ -12,7 +12,7 @@
 namespace pakto::bench {
 
 enum class CallKind {
-    CheckReady,
+    CheckInputAndClipboard,
     MovePointer,
     PressLeftButton,
     ReleaseLeftButton,
@@ -66,7 +66,7 @@ public:
     // its last wait: read once a wait, where a reading costs nothing of the batch's pace.
     double callerCpuSeconds() const { return firstCallerCpu_ ? lastCallerCpu_ - *firstCallerCpu_ : 0; }
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     // Asked before each press; passed on unnoted, as the press that follows is noted. On X11 the
     // button's code costs a round trip of its own (the pointer mapping), which the figures leave out.
@@ -97,9 +97,8 @@ public:
     void forgetEscapeBefore(InputTime start) override;
     // Read between a chord's keys; passed on unnoted, as it costs no round trip.
     bool inputSinceLastAsked() override { return inner_.inputSinceLastAsked(); }
-    bool napsWakeAtInput() override { return inner_.napsWakeAtInput(); }
-    void napUntilWoken(TimePoint until) override;
-    bool napsEndOnTime() override { return inner_.napsEndOnTime(); }
+    NapAbilities napAbilities() override { return inner_.napAbilities(); }
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { inner_.wakeNap(); }
     WindowId activeWindow() override;
     WindowId windowAt(Point p) override;

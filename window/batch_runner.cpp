@@ -6,27 +6,11 @@
 #include <utility>
 
 #include "crash_release.h"
+#include "input_thread.h"
 #include "internal_error.h"
 #include "myfuction.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace pakto {
-
-namespace {
-
-// A thread's first question about the keyboard makes it ready for input: under Wine it opens the
-// thread's own connection to the X server and reads the locale's compose table, about 15 ms, which
-// the first step of every batch used to pay. Asking for the scan code of Enter changes nothing.
-void prepareForInput() {
-#ifdef _WIN32
-    MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
-#endif
-}
-
-}  // namespace
 
 // The listener on the worker's side: it only fills the mailbox.
 class BatchRunner::Mailbox : public BatchListener {
@@ -77,7 +61,7 @@ void BatchRunner::makeWorker() {
 
 // Asleep between batches: nothing but the next batch or the runner's end wakes it.
 void BatchRunner::serve() {
-    prepareForInput();
+    prepareThreadForInput();
     prepareThreadForCrash();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

@@ -9,7 +9,7 @@
 #include "focused_window.h"
 #include "linux_side.h"
 #include "windows_desktop.h"
-#include "windows_escape_hook.h"
+#include "windows_input_hooks.h"
 #include "windows_own_input.h"
 
 namespace {
@@ -117,7 +117,7 @@ TEST(WindowsEscape, TheHookCountsOnlyAKeyboardsEscDown) {
         KBDLLHOOKSTRUCT key{};
         key.vkCode = c.vk;
         key.flags = c.flags;
-        EXPECT_EQ(pakto::EscapeHook::isUsersEscapeDown(c.message, key), c.counts) << c.message << " " << c.flags;
+        EXPECT_EQ(pakto::InputHooks::isUsersEscapeDown(c.message, key), c.counts) << c.message << " " << c.flags;
     }
 }
 

@@ -161,7 +161,7 @@ TEST(WindowsDesktop, KnowsItsOwnProcess) {
     ASSERT_EQ(own.title, "keys");
     EXPECT_NE(own.application, 0u);
     EXPECT_EQ(desktop.ownApplication(), own.application);
-    EXPECT_NO_THROW(desktop.checkReady());
+    EXPECT_NO_THROW(desktop.checkInputAndClipboard());
 }
 
 UINT scanOf(WPARAM vk) { return MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC); }

@@ -26,14 +26,14 @@ using pakto::TimePoint;
 // the moment the last nap ended.
 TimePoint napUntilSeen(pakto::WindowsDesktop& desktop, const std::function<bool()>& done) {
     const TimePoint deadline = desktop.now() + pakto::test::kHangLimit;
-    while (!done() && desktop.now() < deadline) desktop.napUntilWoken(deadline);
+    while (!done() && desktop.now() < deadline) desktop.napUntilInput(deadline);
     return desktop.now();
 }
 
 // A desktop whose naps wake: the first look at Esc hooks the input.
 void startWatching(pakto::WindowsDesktop& desktop) {
     desktop.escapePressedSinceLastAsked();
-    ASSERT_TRUE(desktop.napsWakeAtInput());
+    ASSERT_TRUE(desktop.napAbilities().wakeAtInput);
 }
 
 TEST(WindowsWokenNap, WakeNapFromAnotherThreadEndsTheNapAtOnce) {
@@ -57,7 +57,7 @@ TEST(WindowsWokenNap, AWakeBeforeTheNapEndsTheNextOne) {
     startWatching(desktop);
     desktop.wakeNap();
     const TimePoint start = desktop.now();
-    desktop.napUntilWoken(start + pakto::test::kHangLimit);
+    desktop.napUntilInput(start + pakto::test::kHangLimit);
     EXPECT_LT(desktop.now() - start, 1s);
 }
 
@@ -159,7 +159,7 @@ TEST(WindowsWokenNap, TheToolsOwnKeysEndNoNap) {
         else
             desktop.releaseKey(pakto::Key::Shift);
         const TimePoint until = desktop.now() + 300ms;
-        desktop.napUntilWoken(until);
+        desktop.napUntilInput(until);
         EXPECT_GE(desktop.now(), until - 1ms) << (down ? "after the press" : "after the release");
         window.pump(20);
     }
@@ -170,10 +170,10 @@ TEST(WindowsWokenNap, TheToolsOwnKeysEndNoNap) {
 TEST(WindowsWokenNap, WithNothingHappeningANapSleepsToItsVeryEnd) {
     pakto::WindowsDesktop desktop;
     startWatching(desktop);
-    ASSERT_TRUE(desktop.napsEndOnTime());
+    ASSERT_TRUE(desktop.napAbilities().endOnTime);
     for (const pakto::Duration nap : {pakto::Duration(2ms), pakto::Duration(30ms), pakto::Duration(300ms)}) {
         const TimePoint until = desktop.now() + nap;
-        desktop.napUntilWoken(until);
+        desktop.napUntilInput(until);
         EXPECT_GE(desktop.now(), until) << nap.count() << " µs";
         EXPECT_LT(desktop.now(), until + 200ms) << nap.count() << " µs";
     }

@@ -252,6 +252,26 @@ TEST_F(X11InputTest, AnEscHeldSinceBeforeTheStartDoesNotCount) {
     EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
 }
 
+// The tool's own Esc comes back from the server like anyone's, and is no stop: the batch goes on past
+// it. Another client's Esc, sent through XTEST as the tool's own is, stops it.
+TEST_F(X11InputTest, TheToolsOwnEscDoesNotStopItsBatchAndAnotherClientsDoes) {
+    X11Desktop desktop;
+    desktop.movePointer({123, 45});
+    AutomationContext automation(desktop);
+    const Steps ownEscape{PressKey{Key::Escape}, Wait{std::chrono::milliseconds(200)}};
+    EXPECT_NO_THROW(automation.executor().run(ownEscape));
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200))) << "its echo is the tool's own";
+
+    tapKeyFromAnotherClient(display(), XK_Escape);
+    try {
+        automation.executor().run(Steps{Wait{kProbeLimit}});
+        ADD_FAILURE() << "the batch went on past another client's Esc";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.kind(), FailureKind::UserStop);
+        EXPECT_EQ(std::get<UserStop>(e.failure()).source, StopSource::Escape);
+    }
+}
+
 // Another client's input, as xdotool sends it: through XTEST too, like the tool's own.
 void motionFromAnotherClient(const std::string& display) {
     Display* other = XOpenDisplay(display.c_str());

@@ -50,7 +50,7 @@ TEST_P(UnreadyEnvironment, FirstUseFailsWithTheReason) {
         unsetenv(c.variable);
     }
     X11Desktop desktop;  // connects to nothing yet, so making it cannot fail
-    EXPECT_THAT(platformFailureOf([&] { desktop.checkReady(); }), HasSubstr(c.sentence));
+    EXPECT_THAT(platformFailureOf([&] { desktop.checkInputAndClipboard(); }), HasSubstr(c.sentence));
     EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({1, 1}); }), HasSubstr(c.sentence));
 }
 
@@ -67,14 +67,14 @@ TEST_F(X11ReadinessTest, ServerWithoutXtestIsRefused) {
     XvfbServer withoutXtest({"-extension", "XTEST"});
     setenv("DISPLAY", withoutXtest.display().c_str(), 1);
     X11Desktop desktop;
-    EXPECT_THAT(platformFailureOf([&] { desktop.checkReady(); }), HasSubstr("不支持 XTEST"));
+    EXPECT_THAT(platformFailureOf([&] { desktop.checkInputAndClipboard(); }), HasSubstr("不支持 XTEST"));
 }
 
 TEST_F(X11ReadinessTest, LostConnectionIsAFailureNotAnExit) {
     auto server = std::make_unique<XvfbServer>();
     setenv("DISPLAY", server->display().c_str(), 1);
     X11Desktop desktop;
-    desktop.checkReady();
+    desktop.checkInputAndClipboard();
     server.reset();
     EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开"));
     EXPECT_THAT(platformFailureOf([&] { desktop.activeApplication(); }), HasSubstr("连接已断开"));
@@ -93,7 +93,7 @@ TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
         auto server = std::make_unique<XvfbServer>();
         setenv("DISPLAY", server->display().c_str(), 1);
         X11Desktop desktop;
-        desktop.checkReady();
+        desktop.checkInputAndClipboard();
         server.reset();
         EXPECT_THAT(platformFailureOf([&] { read(desktop); }), HasSubstr("连接已断开")) << name;
         EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开")) << name;

@@ -14,6 +14,7 @@ std::string keyName(Key key) {
         case Key::V: return "V";
         case Key::Enter: return "Enter";
         case Key::A: return "A";
+        case Key::Escape: return "Esc";
     }
     return "?";
 }
@@ -33,7 +34,7 @@ void RecordingDesktop::record(const std::string& what) {
     if (keepEvents) events_.push_back({startedAt, what});
 }
 
-void RecordingDesktop::checkReady() {
+void RecordingDesktop::checkInputAndClipboard() {
     if (notReady_) throw *notReady_;
 }
 
@@ -121,7 +122,7 @@ WindowDescription RecordingDesktop::describeWindow(WindowId window) {
 ModifierSet RecordingDesktop::modifiersDown() {
     ModifierSet down = userModifiers_;
     for (const std::optional<Key>& key : down_)
-        if (key) down |= modifierOf(*key);
+        if (key) down |= modifierHeldBy(*key);
     return down;
 }
 
@@ -157,8 +158,15 @@ void RecordingDesktop::sleepUntil(TimePoint deadline) {
     elapsed_ = std::max(elapsed_, std::chrono::duration_cast<Duration>(deadline - TimePoint{})) + lateWakeUp;
 }
 
-void RecordingDesktop::napUntilWoken(TimePoint until) {
-    if (!napsWake) return sleepUntil(until);
+NapEnd RecordingDesktop::napUntilInput(TimePoint until) {
+    if (napsWake)
+        napWokenByInput(until);
+    else
+        sleepUntil(until);
+    return napEndAt(now(), until);
+}
+
+void RecordingDesktop::napWokenByInput(TimePoint until) {
     if (keepEvents) rests_.push_back(restUntil("nap", until));
     if (duringWait) duringWait();
     if (std::exchange(woken_, false)) return;

@@ -28,7 +28,7 @@ public:
     // Called at the start of every sleep: what the user does while the tool waits.
     std::function<void()> duringWait;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     // Codes of the recorder's own, unrecorded: the key's place in Key, and one for the button.
     InputCode codeOf(Key key) override { return static_cast<InputCode>(key) + 1; }
@@ -50,9 +50,8 @@ public:
     void sleepUntil(TimePoint deadline) override;
     // On the virtual clock a nap is a sleep: it ends exactly at `until`, late only by lateWakeUp.
     void napUntil(TimePoint until) override { sleepUntil(until); }
-    bool napsWakeAtInput() override { return napsWake; }
-    void napUntilWoken(TimePoint until) override;
-    bool napsEndOnTime() override { return napsOnTime; }
+    NapAbilities napAbilities() override { return {napsWake, napsOnTime}; }
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { woken_ = true; }
     Point pointerPosition() override { return pointer_; }
     std::vector<Rect> monitors() override { return monitors_; }
@@ -140,7 +139,7 @@ public:
         clipboardOurs_ = false;
         firstReadOfText_ = readsDone_.size();
     }
-    // checkReady throws `why` from now on.
+    // checkInputAndClipboard throws `why` from now on.
     void failReadiness(AutomationError why) { notReady_ = std::move(why); }
     // A window of a program with more rights than the tool covers `area` from now on.
     void placePrivilegedWindow(Rect area) { privilegedWindow_ = area; }
@@ -164,6 +163,8 @@ public:
 
 private:
     void record(const std::string& what);
+    // A nap that the user's acts and wakeNap end, where napsWake says so.
+    void napWokenByInput(TimePoint until);
     std::vector<std::string> rests_;
     // The reads due by now take what the clipboard holds now: called before it changes and when asked.
     void settleReads();

@@ -47,7 +47,7 @@ WindowsDesktop::~WindowsDesktop() = default;
 
 // A locked screen, a UAC prompt or the Ctrl+Alt+Del screen at the start gets the same box as one that
 // comes up during the batch.
-void WindowsDesktop::checkReady() {
+void WindowsDesktop::checkInputAndClipboard() {
     gliding_ = false;
     keptMonitors_.forget();
     if (!GetDesktopWindow()) throwWindowsFailure(WindowsReason::NoInteractiveDesktop, "GetDesktopWindow failed");
@@ -62,7 +62,7 @@ void WindowsDesktop::checkReady() {
 // key held looks only for the stops, and each stop wakes the nap itself (Esc through the keyboard's
 // hook, the window's request through wakeNap), so a pointer that woke it would find nothing to read.
 void WindowsDesktop::movePointer(Point to) {
-    if (escapeHook_) escapeHook_->unhookPointer();
+    if (inputHooks_) inputHooks_->unhookPointer();
     gliding_ = true;
     // A move that missed may have met a layout that nothing announced: the next look reads it again.
     if (sendPointerMove(to, lookedAtScreen_ ? *lookedAtScreen_ : windowsVirtualScreen())) keptMonitors_.forget();
@@ -133,7 +133,7 @@ std::optional<std::string> WindowsDesktop::clipboardText() {
     return utf16ToUtf8(withLineFeeds(*text));
 }
 
-ModifierSet WindowsDesktop::modifiersDown() { return pakto::modifiersDown(); }
+ModifierSet WindowsDesktop::modifiersDown() { return modifiersInKeyState(); }
 
 bool WindowsDesktop::windowAtIsMorePrivileged(Point p) { return windowAtHasHigherIntegrity(p); }
 
@@ -141,19 +141,19 @@ bool WindowsDesktop::windowAtIsMorePrivileged(Point p) { return windowAtHasHighe
 // refuse the hook, the key state's "pressed since" bit is the best there is; its first look only
 // clears the bit.
 bool WindowsDesktop::escapePressedSinceLastAsked() {
-    if (!escapeHook_) {
-        escapeHook_ = std::make_unique<EscapeHook>(nap_);
-        if (escapeHook_->installed()) return false;
+    if (!inputHooks_) {
+        inputHooks_ = std::make_unique<InputHooks>(nap_);
+        if (inputHooks_->installed()) return false;
     }
-    if (escapeHook_->installed()) return escapeHook_->pressedSinceLastAsked();
+    if (inputHooks_->installed()) return inputHooks_->escapePressedSinceLastAsked();
     const bool pressed = escapeDownOrTappedSinceLastCall();
     return std::exchange(escapeWatched_, true) && pressed;
 }
 
 // The hook's times and a window message's (GetMessageTime) are both the tick count at the input.
 void WindowsDesktop::forgetEscapeBefore(InputTime start) {
-    if (escapeHook_ && escapeHook_->installed())
-        escapeHook_->forgetPressesBefore(start);
+    if (inputHooks_ && inputHooks_->installed())
+        inputHooks_->forgetEscapeBefore(start);
     else
         escapePressedSinceLastAsked();
 }
@@ -170,15 +170,25 @@ bool WindowsDesktop::inputSinceLastAsked() {
 
 // Until the first look at Esc has hooked the input, and where Windows refused a hook, the waits look up
 // at intervals.
-bool WindowsDesktop::napsWakeAtInput() { return escapeHook_ && escapeHook_->seesInput() && nap_.ready(); }
+NapAbilities WindowsDesktop::napAbilities() {
+    const bool wakeAtInput = inputHooks_ && inputHooks_->seesInput() && nap_.ready();
+    return {wakeAtInput, wakeAtInput};
+}
+
+NapEnd WindowsDesktop::napUntilInput(TimePoint until) {
+    if (napAbilities().wakeAtInput)
+        napWokenByInput(until);
+    else
+        clock_.napUntil(until);
+    return napEndAt(now(), until);
+}
 
 // A low-level hook hears the input before Windows has acted on it: the pointer has not moved yet, nor
 // a key gone down in the key state. So a nap that input ended returns once the system's moment of the
 // last input has moved too, and the look after it reads the input's effect; a few milliseconds at most.
-void WindowsDesktop::napUntilWoken(TimePoint until) {
-    if (!napsWakeAtInput()) return clock_.napUntil(until);
+void WindowsDesktop::napWokenByInput(TimePoint until) {
     // A pointer that cannot be hooked again wakes no nap: the nap is short, and the waiter looks.
-    if (!gliding_ && !escapeHook_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
+    if (!gliding_ && !inputHooks_->hookPointer()) return clock_.napUntil(std::min(until, now() + kUnhookedNap));
     // The nap's timer is as fine as the precise sleep's, and aimed where that one's is, so a nap that
     // nothing woke ends at `until` as a sleep would: one timer a wait instead of two.
     const WokenNap::End end = nap_.napUntil(clock_.timerAimFor(until));

@@ -12,7 +12,7 @@
 #include "desktop.h"
 #include "kept_monitors.h"
 #include "windows_clipboard_owner.h"
-#include "windows_escape_hook.h"
+#include "windows_input_hooks.h"
 #include "windows_clock.h"
 #include "windows_woken_nap.h"
 
@@ -27,7 +27,7 @@ public:
     WindowsDesktop(const WindowsDesktop&) = delete;
     WindowsDesktop& operator=(const WindowsDesktop&) = delete;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     InputCode codeOf(Key key) override;
     InputCode codeOfLeftButton() override;
@@ -43,10 +43,9 @@ public:
     TimePoint now() override { return clock_.now(); }
     void sleepUntil(TimePoint deadline) override { clock_.sleepUntil(deadline); }
     void napUntil(TimePoint until) override { clock_.napUntil(until); }
-    bool napsWakeAtInput() override;
-    void napUntilWoken(TimePoint until) override;
     // A nap that nothing woke yields its last stretch as the precise sleep does.
-    bool napsEndOnTime() override { return napsWakeAtInput(); }
+    NapAbilities napAbilities() override;
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override { nap_.wake(); }
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -69,6 +68,7 @@ private:
     // Made on the first clipboard write, so a desktop that only moves the pointer starts no thread.
     HWND clipboardOwner();
     void offer(ClipboardOffer offer);
+    void napWokenByInput(TimePoint until);
 
     PreciseClock clock_;
     // Made before the hooks that wake it, and outlives them.
@@ -79,7 +79,7 @@ private:
     bool escapeWatched_ = false;
     std::optional<DWORD> lastInputSeen_;  // GetLastInputInfo at the last look
     // Made on the first look at Esc; without it (Windows refused the hook), the key state is asked.
-    std::unique_ptr<EscapeHook> escapeHook_;
+    std::unique_ptr<InputHooks> inputHooks_;
     // SM_SWAPBUTTON as it was at the last press.
     bool buttonsSwapped_ = false;
     // The virtual screen of the monitors as the last look read them, which the next move is aimed with.

@@ -85,11 +85,12 @@ WORD virtualKeyFor(Key key) {
         case Key::V: return 'V';
         case Key::A: return 'A';
         case Key::Enter: return VK_RETURN;
+        case Key::Escape: return VK_ESCAPE;
     }
     return 0;
 }
 
-ModifierSet modifiersDown() {
+ModifierSet modifiersInKeyState() {
     const std::pair<int, ModifierSet> keys[] = {{VK_SHIFT, modifier::kShift},
                                                 {VK_CONTROL, modifier::kControl},
                                                 {VK_MENU, modifier::kAlt},

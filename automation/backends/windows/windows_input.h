@@ -19,7 +19,7 @@ void sendPrimaryButton(bool down, bool buttonsSwapped);
 void sendKey(Key key, bool down);
 
 // The modifier keys down now on the keyboard, as the system's asynchronous key state has them.
-ModifierSet modifiersDown();
+ModifierSet modifiersInKeyState();
 
 // Whether Esc is down now or went down since the last call in this process (the asynchronous key
 // state's "pressed since" bit), so that a tap between two looks counts.

@@ -1,17 +1,14 @@
 #include "x11_desktop.h"
 
-#include <sys/eventfd.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
 #include "x11_connection.h"
-#include "x11_escape_watch.h"
+#include "x11_raw_input_watch.h"
 #include "x11_input.h"
 #include "x11_input_code.h"
 #include "x11_modifiers.h"
@@ -22,22 +19,18 @@
 
 namespace pakto {
 
-X11Desktop::X11Desktop(std::size_t incrChunkSize)
-    : incrChunkSize_(incrChunkSize), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      napTimerFd_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+X11Desktop::X11Desktop(std::size_t incrChunkSize) : incrChunkSize_(incrChunkSize) {}
 
 X11Desktop::~X11Desktop() {
     // The clipboard goes first: its thread still serves pastes until it is told to stop.
     clipboard_.reset();
     reader_.reset();
-    escape_.reset();
+    rawInput_.reset();
     monitors_.reset();
     topLevels_.reset();
     windows_.reset();
     input_.reset();
     connection_.reset();
-    if (wakeFd_ >= 0) close(wakeFd_);
-    if (napTimerFd_ >= 0) close(napTimerFd_);
 }
 
 void X11Desktop::connect() {
@@ -89,17 +82,18 @@ auto X11Desktop::answered(Reading&& reading) {
     return result;
 }
 
-void X11Desktop::checkReady() {
+void X11Desktop::checkInputAndClipboard() {
     connect();
     connection_->sync(X11Action::Connect);
     input_->throwIfEventRefused();
 }
 
-// Each press and motion is told to the Esc watch as it goes out, before its echo can be read: the
-// watch would otherwise count it as input. The watch sees no releases.
+// Each press and motion is told to the raw input watch as it goes out, before its echo can be read: the
+// watch would otherwise count it as input, and the tool's own Esc as the user's stop. The release of
+// the tool's Esc is told too, for the key state of a server without raw events.
 void X11Desktop::movePointer(Point to) {
     input().movePointer(to);
-    if (escape_) escape_->sentMotion();
+    if (rawInput_) rawInput_->sentMotion();
 }
 
 InputCode X11Desktop::codeOf(Key key) { return keyInputCode(input().keycodeFor(key)); }
@@ -107,17 +101,20 @@ InputCode X11Desktop::codeOfLeftButton() { return buttonInputCode(input().primar
 
 void X11Desktop::pressLeftButton() {
     const unsigned int button = input().setLeftButton(true);
-    if (escape_) escape_->sentButtonPress(static_cast<int>(button));
+    if (rawInput_) rawInput_->sentButtonPress(static_cast<int>(button));
 }
 
 void X11Desktop::releaseLeftButton() { input().setLeftButton(false); }
 
 void X11Desktop::pressKey(Key key) {
     const KeyCode code = input().setKey(key, true);
-    if (escape_) escape_->sentKeyPress(code);
+    if (rawInput_) rawInput_->sentKeyPress(code, key == Key::Escape);
 }
 
-void X11Desktop::releaseKey(Key key) { input().setKey(key, false); }
+void X11Desktop::releaseKey(Key key) {
+    input().setKey(key, false);
+    if (rawInput_ && key == Key::Escape) rawInput_->sentEscapeRelease();
+}
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
 void X11Desktop::setClipboardFile(const std::string& utf8Path) { clipboard().setFile(utf8Path); }
 
@@ -136,52 +133,52 @@ std::optional<std::string> X11Desktop::clipboardText() {
 ClipboardReads X11Desktop::clipboardReads() { return {clipboard().lastRead(), true}; }
 
 ModifierSet X11Desktop::modifiersDown() {
-    return answered([&] { return pakto::modifiersDown(*connection_); });
+    return answered([&] { return modifiersInKeyState(*connection_); });
 }
 
 bool X11Desktop::escapePressedSinceLastAsked() {
-    if (!escape_) {
-        escape_ = std::make_unique<X11EscapeWatch>();
+    if (!rawInput_) {
+        rawInput_ = std::make_unique<X11RawInputWatch>();
         return false;
     }
-    return escape_->pressedSinceLastAsked();
+    return rawInput_->escapePressedSinceLastAsked();
 }
 
 void X11Desktop::forgetEscapeBefore(InputTime start) {
-    if (!escape_) {
-        escape_ = std::make_unique<X11EscapeWatch>();
+    if (!rawInput_) {
+        rawInput_ = std::make_unique<X11RawInputWatch>();
         return;
     }
-    escape_->forgetPressesBefore(start);
+    rawInput_->forgetEscapeBefore(start);
 }
 
-// The Esc watch's raw events show every key, button and motion of every device, the tool's own left out.
+// The raw input watch's events show every key, button and motion of every device, the tool's own left out.
 // An own event whose echo has not come is first handled on this connection: only then can the watch's
 // round trip on its own tell that the echo will never come.
 bool X11Desktop::inputSinceLastAsked() {
-    if (!escape_) return true;
-    if (escape_->awaitsEcho()) input().answerSent();
-    return escape_->inputSinceLastAsked();
+    if (!rawInput_) return true;
+    if (rawInput_->awaitsEcho()) input().answerSent();
+    return rawInput_->inputSinceLastAsked();
 }
 
 TimePoint X11Desktop::now() { return std::chrono::steady_clock::now(); }
 void X11Desktop::sleepUntil(TimePoint deadline) { sleepPreciselyUntil(deadline); }
 
 // Without an eventfd a stop request could not end the nap, so the waits look up at intervals.
-bool X11Desktop::napsWakeAtInput() { return escape_ && escape_->seesInput() && wakeFd_ >= 0; }
-
-void X11Desktop::napUntilWoken(TimePoint until) {
-    if (!napsWakeAtInput()) return napUntil(until);
-    escape_->napUntil(until, wakeFd_, napTimerFd_);
+NapAbilities X11Desktop::napAbilities() {
+    const bool wakeAtInput = rawInput_ && rawInput_->seesInput() && nap_.wakeable();
+    return {wakeAtInput, wakeAtInput && nap_.endsOnTime()};
 }
 
-bool X11Desktop::napsEndOnTime() { return napsWakeAtInput() && napTimerFd_ >= 0; }
-
-void X11Desktop::wakeNap() noexcept {
-    if (wakeFd_ < 0) return;
-    const std::uint64_t one = 1;
-    (void)!write(wakeFd_, &one, sizeof one);
+NapEnd X11Desktop::napUntilInput(TimePoint until) {
+    if (napAbilities().wakeAtInput)
+        nap_.napUntil(until, *rawInput_);
+    else
+        napUntil(until);
+    return napEndAt(now(), until);
 }
+
+void X11Desktop::wakeNap() noexcept { nap_.wake(); }
 Point X11Desktop::pointerPosition() { return input().pointerPosition(); }
 
 std::vector<Rect> X11Desktop::monitors() { return monitorLayout().current(); }

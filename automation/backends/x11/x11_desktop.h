@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "desktop.h"
+#include "x11_input_nap.h"
 
 namespace pakto {
 
@@ -19,7 +20,7 @@ class X11Windows;
 class X11TopLevels;
 class X11Clipboard;
 class X11ClipboardReader;
-class X11EscapeWatch;
+class X11RawInputWatch;
 
 class X11Desktop : public Desktop {
 public:
@@ -31,7 +32,7 @@ public:
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
 
-    void checkReady() override;
+    void checkInputAndClipboard() override;
     void movePointer(Point to) override;
     InputCode codeOf(Key key) override;
     InputCode codeOfLeftButton() override;
@@ -48,10 +49,9 @@ public:
     void sleepUntil(TimePoint deadline) override;
     // A nap is the same sleep here.
     void napUntil(TimePoint until) override { sleepUntil(until); }
-    bool napsWakeAtInput() override;
-    void napUntilWoken(TimePoint until) override;
-    // A woken nap ends at a timer of its own, which has no slack.
-    bool napsEndOnTime() override;
+    // A nap that input wakes ends at a timer of its own, which has no slack.
+    NapAbilities napAbilities() override;
+    NapEnd napUntilInput(TimePoint until) override;
     void wakeNap() noexcept override;
     Point pointerPosition() override;
     std::vector<Rect> monitors() override;
@@ -92,12 +92,9 @@ private:
     std::unique_ptr<X11Clipboard> clipboard_;
     std::unique_ptr<X11ClipboardReader> reader_;
     // Made on the first look, with a connection of its own.
-    std::unique_ptr<X11EscapeWatch> escape_;
+    std::unique_ptr<X11RawInputWatch> rawInput_;
     std::size_t incrChunkSize_ = 0;
-    // An eventfd that wakeNap writes to and napUntilWoken watches; -1 where none could be made.
-    int wakeFd_ = -1;
-    // A timerfd that napUntilWoken arms for its end; -1 where none could be made.
-    int napTimerFd_ = -1;
+    X11InputNap nap_;
 };
 
 }  // namespace pakto

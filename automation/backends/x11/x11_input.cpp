@@ -34,6 +34,7 @@ KeySym keysymFor(Key key) {
         case Key::V: return XK_v;
         case Key::A: return XK_a;
         case Key::Enter: return XK_Return;
+        case Key::Escape: return XK_Escape;
     }
     return NoSymbol;
 }

@@ -7,7 +7,7 @@ namespace pakto {
 
 namespace {
 
-ModifierSet modifierOf(KeySym keysym) {
+ModifierSet modifierNamedBy(KeySym keysym) {
     switch (keysym) {
         case XK_Shift_L:
         case XK_Shift_R: return modifier::kShift;
@@ -31,7 +31,7 @@ ModifierSet modifierOf(KeySym keysym) {
 
 // The key state and the modifier map are asked for together, one round trip for both. The map is read
 // afresh every time: the user may switch layouts, and with it the modifier map.
-ModifierSet modifiersDown(X11Connection& connection) {
+ModifierSet modifiersInKeyState(X11Connection& connection) {
     connection.throwIfLost();
     return modifiersFrom(connection, askModifiers(connection));
 }
@@ -58,7 +58,8 @@ ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
         if (row == LockMapIndex) continue;
         for (int i = 0; i < perModifier; ++i) {
             const KeyCode code = codes[row * perModifier + i];
-            if (code != 0 && isKeyDown(keymap->keys, code)) down |= modifierOf(XkbKeycodeToKeysym(display, code, 0, 0));
+            if (code != 0 && isKeyDown(keymap->keys, code))
+                down |= modifierNamedBy(XkbKeycodeToKeysym(display, code, 0, 0));
         }
     }
     return down;

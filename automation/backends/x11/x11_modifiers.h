@@ -8,7 +8,7 @@
 
 namespace pakto {
 
-ModifierSet modifiersDown(X11Connection& connection);
+ModifierSet modifiersInKeyState(X11Connection& connection);
 
 // The key state and the modifier map asked for, their answers still to come: so that other readings
 // can be asked for before the first answer is awaited.

@@ -1,5 +1,9 @@
 #pragma once
-// The user's Esc, seen by a low-level keyboard hook on a thread of its own. The asynchronous key
+// The low-level hooks of the keyboard and the pointer, on a thread of their own: they hear the user's
+// Esc, end the batch's nap at the user's input, and hold back a press of the tool's own that would
+// follow the user's Esc.
+//
+// The user's Esc, seen by the keyboard's hook. The asynchronous key
 // state's "pressed since the last call" bit cannot serve: any other program that asks for it takes it
 // away, so a quick tap is lost whenever one does. The hook sees every key event of the desktop as it
 // comes, before any window gets it. Keys that a program injected (the tool's own among them) carry
@@ -26,15 +30,15 @@
 
 namespace pakto {
 
-class EscapeHook {
+class InputHooks {
 public:
     // Installs the hooks and returns once they are in place; input wakes `nap`. `installed()` says
     // whether Windows took the keyboard's hook, `seesInput()` whether it took the pointer's as well.
-    explicit EscapeHook(WokenNap& nap);
+    explicit InputHooks(WokenNap& nap);
     // Removes the hooks and ends their thread.
-    ~EscapeHook();
-    EscapeHook(const EscapeHook&) = delete;
-    EscapeHook& operator=(const EscapeHook&) = delete;
+    ~InputHooks();
+    InputHooks(const InputHooks&) = delete;
+    InputHooks& operator=(const InputHooks&) = delete;
 
     bool installed() const { return installed_; }
     bool seesInput() const { return installed_ && pointerHookable_; }
@@ -44,10 +48,10 @@ public:
     // Takes the pointer's hook off, without waiting for it.
     void unhookPointer();
     // Whether the user pressed Esc since the last call (or since the hook was installed).
-    bool pressedSinceLastAsked() { return tap_.exchange(kNoTap) != kNoTap; }
+    bool escapePressedSinceLastAsked() { return tap_.exchange(kNoTap) != kNoTap; }
     // Forgets a press of Esc stamped before `start` (the tick count of the input's message) and keeps
     // one from then on for the next call.
-    void forgetPressesBefore(DWORD start);
+    void forgetEscapeBefore(DWORD start);
 
     // What the hook procedure counts: a key-down of Esc typed on a keyboard, and its key-up.
     static bool isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key);

@@ -5,9 +5,10 @@
 // of every device is queued on a connection of the watch's own, and a look drains that queue. A
 // server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
 // button presses and motions, so that it also tells whether the user did anything at all since a look;
-// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h).
+// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h): the
+// tool's own Esc is no stop, as none of its own input is the user's. The batch's nap (x11_input_nap.h)
+// polls the same connection, and ends when someone else's input arrives in it.
 
-#include <chrono>
 #include <optional>
 
 #include "input_time.h"
@@ -16,39 +17,43 @@
 
 namespace pakto {
 
-class X11EscapeWatch {
+class X11RawInputWatch {
 public:
     // Opens its own connection and starts watching; throws AutomationError when there is no display.
-    X11EscapeWatch();
-    X11EscapeWatch(const X11EscapeWatch&) = delete;
-    X11EscapeWatch& operator=(const X11EscapeWatch&) = delete;
+    X11RawInputWatch();
+    X11RawInputWatch(const X11RawInputWatch&) = delete;
+    X11RawInputWatch& operator=(const X11RawInputWatch&) = delete;
 
-    bool pressedSinceLastAsked();
+    bool escapePressedSinceLastAsked();
     // Forgets the presses of Esc stamped before `start` (the server's time, as its input events carry
     // it) and keeps one from then on for the next look; without raw events, forgets what a look would.
-    void forgetPressesBefore(InputTime start);
+    void forgetEscapeBefore(InputTime start);
     // Whether any key or button went down or the pointer moved since the last call, other than by the
     // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
     // events.
     bool inputSinceLastAsked();
-    // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input.
-    void sentKeyPress(int keycode) { echoes_.sent({kKeyPress, keycode}); }
+    // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input,
+    // and the tool's own Esc no stop. `escape` says the key is the tool's Esc, and its release is told
+    // too, for a server without raw events, where the key state is all there is to read.
+    void sentKeyPress(int keycode, bool escape) {
+        echoes_.sent({kKeyPress, keycode});
+        ownEscapeDown_ = ownEscapeDown_ || escape;
+    }
+    void sentEscapeRelease() { ownEscapeDown_ = false; }
     void sentButtonPress(int button) { echoes_.sent({kButtonPress, button}); }
     void sentMotion() { echoes_.sent({kMotion, 0}); }
     // Whether an echo of the tool's own input has not come back yet, as far as the last look read.
     bool awaitsEcho() const { return echoes_.awaiting(); }
-    // Whether the server sends the raw events, so that napUntil wakes at the user's input.
+    // Whether the server sends the raw events, so that a nap (X11InputNap) wakes at the user's input.
     bool seesInput() const { return xinputOpcode_ >= 0; }
-    // Sleeps until `until`, until a raw event other than an echo of the tool's own input arrives, or
-    // until `wakeFd` (an eventfd) becomes readable; it then empties `wakeFd`. `timerFd` (a timerfd, -1
-    // for none) makes the nap end as precisely at `until` as a sleep would.
-    void napUntil(std::chrono::steady_clock::time_point until, int wakeFd, int timerFd);
+    // Reads the raw events the server has sent; whether any of them was someone else's input.
+    bool drainRawEvents();
+    // The watch's connection, readable when raw events arrive.
+    int fd() const { return ConnectionNumber(connection_.display()); }
 
 private:
     static const int kKeyPress, kButtonPress, kMotion;
 
-    // Whether the queue held an Esc or any input of someone else's.
-    bool drainRawEvents();
     bool heldNow();
 
     X11Connection connection_;
@@ -56,6 +61,7 @@ private:
     // Seen in the queue and not yet asked for.
     std::optional<InputTime> escapeDownAt_;  // the last press
     bool inputSeen_ = true;
+    bool ownEscapeDown_ = false;  // the tool holds Esc itself
     X11InputEchoes echoes_;
 };
 

@@ -1,13 +1,11 @@
+// The taskbar button's progress through the shell's ITaskbarList3.
+
 #include "taskbar_progress.h"
 
-#ifdef _WIN32
 #include <windows.h>
 #include <shobjidl.h>
-#endif
 
 namespace pakto {
-
-#ifdef _WIN32
 
 // The shell's taskbar object, made on the thread of the window (Qt's GUI thread, where COM is already
 // set up for the window's drag and drop).
@@ -47,16 +45,5 @@ void TaskbarProgress::clear(std::uintptr_t nativeWindow) {
     if (shell_) shell_->list->SetProgressState(reinterpret_cast<HWND>(nativeWindow), TBPF_NOPROGRESS);
     shown_ = {};
 }
-
-#else
-
-struct TaskbarProgress::Shell {};
-
-TaskbarProgress::TaskbarProgress() = default;
-TaskbarProgress::~TaskbarProgress() = default;
-void TaskbarProgress::show(std::uintptr_t, std::uint64_t, std::uint64_t) {}
-void TaskbarProgress::clear(std::uintptr_t) {}
-
-#endif
 
 }  // namespace pakto

@@ -1,16 +1,15 @@
+// The focus set at the server's current time where no window manager runs: Xlib on a connection of
+// its own, opened for the one request, so that Qt's connection is left as Qt keeps it.
+
 #include "own_window_focus.h"
 
-#if defined(__linux__)
 // Qt's headers before Xlib's, whose macros (Bool, None) clash with Qt's names.
 #include <QGuiApplication>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#endif
 
 namespace pakto {
-
-#if defined(__linux__)
 
 namespace {
 
@@ -38,11 +37,5 @@ void focusOwnWindowWithoutWindowManager(std::uintptr_t nativeWindow) {
         XSetInputFocus(display, static_cast<Window>(nativeWindow), RevertToParent, CurrentTime);
     XCloseDisplay(display);
 }
-
-#else
-
-void focusOwnWindowWithoutWindowManager(std::uintptr_t) {}
-
-#endif
 
 }  // namespace pakto

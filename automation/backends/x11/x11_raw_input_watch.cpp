@@ -1,14 +1,9 @@
-#include "x11_escape_watch.h"
+#include "x11_raw_input_watch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
-#include <cstdint>
-#include <ctime>
 #include <utility>
 
 #include "x11_modifiers.h"
@@ -44,11 +39,11 @@ bool isEscape(Display* display, int keycode) {
 
 }  // namespace
 
-const int X11EscapeWatch::kKeyPress = XI_RawKeyPress;
-const int X11EscapeWatch::kButtonPress = XI_RawButtonPress;
-const int X11EscapeWatch::kMotion = XI_RawMotion;
+const int X11RawInputWatch::kKeyPress = XI_RawKeyPress;
+const int X11RawInputWatch::kButtonPress = XI_RawButtonPress;
+const int X11RawInputWatch::kMotion = XI_RawMotion;
 
-X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
+X11RawInputWatch::X11RawInputWatch() : connection_(X11Connection::open()) {
     Display* display = connection_.display();
     xinputOpcode_ = rawEventsOpcode(display);
     if (xinputOpcode_ >= 0) selectRawInput(display);
@@ -56,7 +51,7 @@ X11EscapeWatch::X11EscapeWatch() : connection_(X11Connection::open()) {
     connection_.sync(X11Action::WatchEscape);
 }
 
-bool X11EscapeWatch::pressedSinceLastAsked() {
+bool X11RawInputWatch::escapePressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();
     drainRawEvents();
@@ -64,7 +59,7 @@ bool X11EscapeWatch::pressedSinceLastAsked() {
 }
 
 // The last press alone tells: if it came before the start, so did every other.
-void X11EscapeWatch::forgetPressesBefore(InputTime start) {
+void X11RawInputWatch::forgetEscapeBefore(InputTime start) {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) {
         heldNow();
@@ -77,7 +72,7 @@ void X11EscapeWatch::forgetPressesBefore(InputTime start) {
 // The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
 // An own event whose echo has not come yet is waited for with a round trip, as it could otherwise hide
 // the next event of the same kind that someone else makes.
-bool X11EscapeWatch::inputSinceLastAsked() {
+bool X11RawInputWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
     if (echoes_.awaiting()) {
         connection_.sync(X11Action::WatchEscape);
@@ -90,51 +85,10 @@ bool X11EscapeWatch::inputSinceLastAsked() {
     return std::exchange(inputSeen_, false);
 }
 
-namespace {
-
-// A timerfd armed for `until` on the monotonic clock, which steady_clock is on Linux.
-bool armAt(int timerFd, std::chrono::steady_clock::time_point until) {
-    const auto sinceBoot = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
-    itimerspec at{};
-    at.it_value = {static_cast<time_t>(sinceBoot / 1000000000), static_cast<long>(sinceBoot % 1000000000)};
-    if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // zero would disarm it
-    return timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &at, nullptr) == 0;
-}
-
-}  // namespace
-
-// The echoes of the tool's own input are drained here and slept through. Events that Xlib has already
-// read off the socket would not make it readable again; the drain takes them first. A poll's own
-// timeout may end up to a thousandth of it late (the kernel's slack for polls), a timerfd's not at all:
-// armed anew for every nap (which also clears an earlier nap's expiry), it ends the nap on time.
-void X11EscapeWatch::napUntil(std::chrono::steady_clock::time_point until, int wakeFd, int timerFd) {
-    Display* display = connection_.display();
-    const bool onTime = timerFd >= 0 && armAt(timerFd, until);
-    for (;;) {
-        if (drainRawEvents()) return;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
-        const timespec timeout{static_cast<time_t>(left.count() / 1000000000),
-                               static_cast<long>(left.count() % 1000000000)};
-        // A negative descriptor is left out by the poll.
-        pollfd fds[3] = {
-            {ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}, {onTime ? timerFd : -1, POLLIN, 0}};
-        // An interrupted nap only ends early: the waiter looks and naps on.
-        if (ppoll(fds, 3, onTime ? nullptr : &timeout, nullptr) <= 0) return;
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count = 0;
-            (void)!read(wakeFd, &count, sizeof count);
-            return;
-        }
-        if (fds[2].revents & POLLIN) return;
-    }
-}
-
 // Reads only what the server has already sent: no round trip, and one read of the socket, so a look
 // costs next to nothing. Each event comes twice, from the device itself and again from the master
 // device it is attached to; only the device's own is matched, so that each event counts once.
-bool X11EscapeWatch::drainRawEvents() {
+bool X11RawInputWatch::drainRawEvents() {
     Display* display = connection_.display();
     bool found = false;
     for (int queued = XPending(display); queued > 0; queued = XEventsQueued(display, QueuedAlready)) {
@@ -147,18 +101,21 @@ bool X11EscapeWatch::drainRawEvents() {
             continue;
         }
         const auto* raw = static_cast<XIRawEvent*>(cookie->data);
-        const bool escape = raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
+        // The echo of the tool's own Esc is the tool's, as every echo is: no stop of the user's.
+        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
+        const bool escape = others && raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
         // The server's time is a 32-bit count of milliseconds, which Xlib carries in a long.
         if (escape) escapeDownAt_ = static_cast<InputTime>(raw->time);
-        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
         inputSeen_ = inputSeen_ || others;
-        found = found || escape || others;
+        found = found || others;
         XFreeEventData(display, cookie);
     }
     return found;
 }
 
-bool X11EscapeWatch::heldNow() {
+// An Esc the tool holds itself is down in the key state too, and nobody's stop.
+bool X11RawInputWatch::heldNow() {
+    if (ownEscapeDown_) return false;
     Display* display = connection_.display();
     char keys[32] = {};
     XQueryKeymap(display, keys);

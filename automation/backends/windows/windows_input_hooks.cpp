@@ -1,4 +1,4 @@
-#include "windows_escape_hook.h"
+#include "windows_input_hooks.h"
 
 #include <utility>
 
@@ -15,21 +15,21 @@ constexpr UINT kWatchPointer = WM_APP + 1;
 constexpr DWORD kHookPointerLimitMs = 1000;
 
 // A low-level hook procedure gets no pointer of its own: the one hook of the process counts here.
-std::atomic<EscapeHook*> activeHook{nullptr};
+std::atomic<InputHooks*> activeHook{nullptr};
 
 }  // namespace
 
-bool EscapeHook::isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+bool InputHooks::isUsersEscapeDown(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     return down && key.vkCode == VK_ESCAPE && (key.flags & LLKHF_INJECTED) == 0;
 }
 
-bool EscapeHook::isUsersEscapeUp(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+bool InputHooks::isUsersEscapeUp(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
     return up && key.vkCode == VK_ESCAPE && (key.flags & LLKHF_INJECTED) == 0;
 }
 
-void EscapeHook::heardEscape(WPARAM message, const KBDLLHOOKSTRUCT& key) {
+void InputHooks::heardEscape(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     if (isUsersEscapeUp(message, key)) escapeHeld_ = false;
     if (!isUsersEscapeDown(message, key) || std::exchange(escapeHeld_, true)) return;
     tap_.store(kTapped | key.time);
@@ -37,13 +37,13 @@ void EscapeHook::heardEscape(WPARAM message, const KBDLLHOOKSTRUCT& key) {
 
 // The last press alone tells: if it came before the start, so did every other. A press heard meanwhile
 // is kept whatever its time, as it came after this was asked.
-void EscapeHook::forgetPressesBefore(DWORD start) {
+void InputHooks::forgetEscapeBefore(DWORD start) {
     std::uint64_t tap = tap_.load();
     if (tap == kNoTap || !inputCameBefore(static_cast<InputTime>(tap), start)) return;
     tap_.compare_exchange_strong(tap, kNoTap);
 }
 
-bool EscapeHook::isPress(WPARAM message) {
+bool InputHooks::isPress(WPARAM message) {
     switch (message) {
         case WM_KEYUP:
         case WM_SYSKEYUP:
@@ -63,8 +63,8 @@ bool EscapeHook::isPress(WPARAM message) {
 // of the tool's own that the batch sent after its last look, while a tap of Esc was already on its way:
 // the look came too early to see the tap, and the press would follow the user's stop. Such a press goes
 // no further, to no window; its release, and every release, passes.
-LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM data) {
-    EscapeHook* hook = activeHook.load();
+LRESULT CALLBACK InputHooks::keyboardProcedure(int code, WPARAM message, LPARAM data) {
+    InputHooks* hook = activeHook.load();
     if (code == HC_ACTION && hook) {
         const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
         hook->heardEscape(message, key);
@@ -78,17 +78,17 @@ LRESULT CALLBACK EscapeHook::keyboardProcedure(int code, WPARAM message, LPARAM 
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-LRESULT CALLBACK EscapeHook::pointerProcedure(int code, WPARAM message, LPARAM data) {
-    EscapeHook* hook = activeHook.load();
+LRESULT CALLBACK InputHooks::pointerProcedure(int code, WPARAM message, LPARAM data) {
+    InputHooks* hook = activeHook.load();
     if (code == HC_ACTION && hook && isPress(message) &&
         !ownInput().isOwnPointerEvent(message, *reinterpret_cast<const MSLLHOOKSTRUCT*>(data)))
         hook->nap_.wakeAtInput();
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap), pointerHookedEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+InputHooks::InputHooks(WokenNap& nap) : nap_(nap), pointerHookedEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     // One hook per process: a second one is not installed, and its owner watches as it can without.
-    EscapeHook* none = nullptr;
+    InputHooks* none = nullptr;
     if (!pointerHookedEvent_ || !activeHook.compare_exchange_strong(none, this)) return;
     std::atomic<int> ready{0};
     thread_ = std::thread([this, &ready] { run(ready); });
@@ -101,7 +101,7 @@ EscapeHook::EscapeHook(WokenNap& nap) : nap_(nap), pointerHookedEvent_(CreateEve
     }
 }
 
-EscapeHook::~EscapeHook() {
+InputHooks::~InputHooks() {
     if (installed_) {
         PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
         thread_.join();
@@ -110,7 +110,7 @@ EscapeHook::~EscapeHook() {
     if (pointerHookedEvent_) CloseHandle(pointerHookedEvent_);
 }
 
-bool EscapeHook::hookPointer() {
+bool InputHooks::hookPointer() {
     if (!pointerWanted_) {
         pointerWanted_ = true;
         if (PostThreadMessageW(threadId_, kWatchPointer, 1, 0))
@@ -119,13 +119,13 @@ bool EscapeHook::hookPointer() {
     return pointerHooked_.load();
 }
 
-void EscapeHook::unhookPointer() {
+void InputHooks::unhookPointer() {
     if (!pointerWanted_) return;
     pointerWanted_ = false;
     PostThreadMessageW(threadId_, kWatchPointer, 0, 0);
 }
 
-void EscapeHook::watchPointer(bool on, HHOOK& pointer) {
+void InputHooks::watchPointer(bool on, HHOOK& pointer) {
     if (on && !pointer) pointer = SetWindowsHookExW(WH_MOUSE_LL, pointerProcedure, GetModuleHandleW(nullptr), 0);
     if (!on && pointer && UnhookWindowsHookEx(pointer)) pointer = nullptr;
     pointerHooked_.store(pointer != nullptr);
@@ -133,7 +133,7 @@ void EscapeHook::watchPointer(bool on, HHOOK& pointer) {
 }
 
 // The hooks are called on the thread that installed them, from inside that thread's message loop.
-void EscapeHook::run(std::atomic<int>& ready) {
+void InputHooks::run(std::atomic<int>& ready) {
     threadId_ = GetCurrentThreadId();
     MSG message;
     // The queue exists before anyone posts WM_QUIT to it.

@@ -14,4 +14,7 @@ fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/x-server-lib.sh"
 x_server_work_dir
-serve_display 10 "is the xvfb package installed?" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@"
+# -noreset: a desktop always has clients of its own, so its server never resets under a session; one
+# that resets whenever its last client leaves refuses the next test's connection for that moment, and
+# lets go of the keys a killed client held, which a real desktop keeps down.
+serve_display 10 "is the xvfb package installed?" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@"

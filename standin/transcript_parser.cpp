@@ -22,6 +22,10 @@ struct Value {
 
 using Members = std::map<std::string, Value>;
 
+[[noreturn]] void badLine(const std::string& what, const std::string& line) {
+    throw TranscriptError(what + ": " + line);
+}
+
 // Collects the members of the one flat object a line holds, numbers by their digits as the line has
 // them; throws TranscriptError at anything else (a nested value, true or false, a sign, an exponent,
 // a key twice) and at what is not JSON.
@@ -67,7 +71,7 @@ public:
     }
 
 private:
-    [[noreturn]] void refuse(const std::string& what) const { throw TranscriptError(what + ": " + line_); }
+    [[noreturn]] void refuse(const std::string& what) const { badLine(what, line_); }
 
     bool add(Value value) {
         if (!inObject_) {
@@ -86,10 +90,6 @@ Members membersOf(const std::string& line) {
     MemberCollector collector(line);
     nlohmann::json::sax_parse(line, &collector);
     return std::move(collector.members);
-}
-
-[[noreturn]] void badLine(const std::string& what, const std::string& line) {
-    throw TranscriptError(what + ": " + line);
 }
 
 const Value& member(const Members& members, const char* key, const std::string& line) {

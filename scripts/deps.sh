@@ -12,6 +12,9 @@ run_packages=(
   libxau-dev libxdmcp-dev
   fonts-wqy-microhei
   qttranslations5-l10n
+  # The stand-in writes and reads its transcript with this header-only JSON library, in the Linux and
+  # the Windows build alike.
+  nlohmann-json3-dev
 )
 
 # What the tests need on top: a virtual X server, tools to drive and look at windows, GoogleTest.

@@ -11,8 +11,9 @@ namespace {
 constexpr ReplyKind kAllKinds[] = {ReplyKind::Focus, ReplyKind::SearchFocus, ReplyKind::Paste,    ReplyKind::Open,
                                    ReplyKind::Send,  ReplyKind::Dialog,      ReplyKind::DialogKey};
 
-// Formatted by hand: printf-style formatting of a double follows the user's locale once Qt has
-// called setlocale, and "12,5" would not be JSON.
+// Formatted by hand, always with three decimals (nlohmann::json writes a double in its shortest form,
+// 1234.5 for 1234.500); and not with printf, whose formatting of a double follows the user's locale
+// once Qt has called setlocale, where "12,5" would not be JSON.
 std::string millisWithThreeDecimals(std::int64_t micros) {
     const std::int64_t whole = micros / 1000;
     const std::int64_t fraction = micros % 1000;
@@ -20,7 +21,27 @@ std::string millisWithThreeDecimals(std::int64_t micros) {
     return std::to_string(whole) + "." + std::string(3 - digits.size(), '0') + digits;
 }
 
-std::string quotedOrNull(const std::optional<std::string>& value) { return value ? jsonQuoted(*value) : "null"; }
+template <typename T>
+nlohmann::ordered_json valueOrNull(const std::optional<T>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+// Every key after "t", in the order of the line.
+nlohmann::ordered_json keysAfterTime(const TranscriptEntry& entry) {
+    nlohmann::ordered_json keys;
+    keys["wall_ms"] = entry.wallMillis;
+    keys["kind"] = replyKindName(entry.kind);
+    keys["chat"] = valueOrNull(entry.chat);
+    if (entry.field) {
+        keys["field"] = *entry.field;
+    }
+    keys["text"] = valueOrNull(entry.text);
+    if (entry.path) {
+        keys["path"] = *entry.path;
+        keys["size"] = valueOrNull(entry.size);
+    }
+    return keys;
+}
 
 }  // namespace
 
@@ -47,20 +68,8 @@ std::optional<ReplyKind> replyKindNamed(const std::string& name) {
 }
 
 std::string transcriptLine(const TranscriptEntry& entry) {
-    std::string line = "{\"t\":" + millisWithThreeDecimals(entry.steadyMicros);
-    line += ",\"wall_ms\":" + std::to_string(entry.wallMillis);
-    line += ",\"kind\":" + jsonQuoted(replyKindName(entry.kind));
-    line += ",\"chat\":" + quotedOrNull(entry.chat);
-    if (entry.field) {
-        line += ",\"field\":" + jsonQuoted(*entry.field);
-    }
-    line += ",\"text\":" + quotedOrNull(entry.text);
-    if (entry.path) {
-        line += ",\"path\":" + jsonQuoted(*entry.path);
-        line += ",\"size\":" + (entry.size ? std::to_string(*entry.size) : std::string("null"));
-    }
-    line += "}";
-    return line;
+    // "t" first, then the other keys' object without its opening brace.
+    return "{\"t\":" + millisWithThreeDecimals(entry.steadyMicros) + "," + jsonText(keysAfterTime(entry)).substr(1);
 }
 
 TranscriptWriter::TranscriptWriter(const std::string& utf8Path)

@@ -32,6 +32,7 @@
 // one "paste" line for each file, in the clipboard's order. Ctrl+Enter sends what the input holds in
 // the order it stands, each run of text and each file a "send" line of its own (attached_file.h).
 // Strings are UTF-8 with quote, backslash and every control character escaped (\u000a for a newline).
+// A byte of a string that is not part of valid UTF-8 is written as U+FFFD.
 // Nothing else is ever written: keys that do nothing (Enter in an empty search, Ctrl+Enter with no
 // chat open or an empty input) leave no line.
 

@@ -1,12 +1,14 @@
 #include "transcript_parser.h"
 
-#include <cctype>
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace pakto::standin {
 
@@ -18,179 +20,79 @@ struct Value {
     std::string text;
 };
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-}
-
-// Walks one line from left to right; every method throws TranscriptError at the first surprise.
-class LineReader {
-public:
-    explicit LineReader(const std::string& line) : line_(line) {}
-
-    std::map<std::string, Value> object() {
-        std::map<std::string, Value> members;
-        expect('{');
-        if (!take('}')) {
-            do {
-                const std::string key = string();
-                expect(':');
-                if (!members.emplace(key, value()).second) {
-                    fail("the key \"" + key + "\" twice");
-                }
-            } while (take(','));
-            expect('}');
-        }
-        skipSpace();
-        if (at_ != line_.size()) {
-            fail("text after the object");
-        }
-        return members;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const {
-        throw TranscriptError(what + " at character " + std::to_string(at_ + 1) + " of: " + line_);
-    }
-
-    void skipSpace() {
-        while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t' || line_[at_] == '\r')) {
-            ++at_;
-        }
-    }
-
-    bool take(char c) {
-        skipSpace();
-        if (at_ < line_.size() && line_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-
-    void expect(char c) {
-        if (!take(c)) {
-            fail(std::string("expected '") + c + "'");
-        }
-    }
-
-    Value value() {
-        skipSpace();
-        if (at_ < line_.size() && line_[at_] == '"') {
-            return {Value::Type::String, string()};
-        }
-        if (line_.compare(at_, 4, "null") == 0) {
-            at_ += 4;
-            return {};
-        }
-        return {Value::Type::Number, number()};
-    }
-
-    std::string number() {
-        const std::size_t start = at_;
-        while (at_ < line_.size() && (std::isdigit(static_cast<unsigned char>(line_[at_])) || line_[at_] == '.')) {
-            ++at_;
-        }
-        if (at_ == start) {
-            fail("expected a string, a number or null");
-        }
-        return line_.substr(start, at_ - start);
-    }
-
-    std::string string() {
-        expect('"');
-        std::string out;
-        for (;;) {
-            if (at_ >= line_.size()) {
-                fail("a string without its closing quote");
-            }
-            const char c = line_[at_++];
-            if (c == '"') {
-                return out;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) {
-                fail("a raw control character in a string");
-            }
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            escape(out);
-        }
-    }
-
-    void escape(std::string& out) {
-        if (at_ >= line_.size()) {
-            fail("a string without its closing quote");
-        }
-        const char c = line_[at_++];
-        switch (c) {
-            case '"':
-            case '\\':
-            case '/': out += c; return;
-            case 'b': out += '\b'; return;
-            case 'f': out += '\f'; return;
-            case 'n': out += '\n'; return;
-            case 'r': out += '\r'; return;
-            case 't': out += '\t'; return;
-            case 'u': break;
-            default: fail(std::string("an unknown escape \\") + c);
-        }
-        std::uint32_t code = hex4();
-        if (code >= 0xd800 && code < 0xdc00 && line_.compare(at_, 2, "\\u") == 0) {
-            at_ += 2;
-            const std::uint32_t low = hex4();
-            if (low < 0xdc00 || low >= 0xe000) {
-                fail("half a surrogate pair");
-            }
-            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-        } else if (code >= 0xd800 && code < 0xe000) {
-            fail("half a surrogate pair");
-        }
-        appendUtf8(out, code);
-    }
-
-    std::uint32_t hex4() {
-        if (at_ + 4 > line_.size()) {
-            fail("a \\u escape cut short");
-        }
-        std::uint32_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = line_[at_++];
-            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                              : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
-                              : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                          : -1;
-            if (digit < 0) {
-                fail("a \\u escape with a non-hex digit");
-            }
-            code = code * 16 + static_cast<std::uint32_t>(digit);
-        }
-        return code;
-    }
-
-    const std::string& line_;
-    std::size_t at_ = 0;
-};
+using Members = std::map<std::string, Value>;
 
 [[noreturn]] void badLine(const std::string& what, const std::string& line) {
     throw TranscriptError(what + ": " + line);
 }
 
-const Value& member(const std::map<std::string, Value>& members, const char* key, const std::string& line) {
+// Collects the members of the one flat object a line holds, numbers by their digits as the line has
+// them; throws TranscriptError at anything else (a nested value, true or false, a sign, an exponent,
+// a key twice) and at what is not JSON.
+class MemberCollector final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit MemberCollector(const std::string& line) : line_(line) {}
+
+    Members members;
+
+    bool null() override { return add({}); }
+    bool boolean(bool) override { refuse("true or false"); }
+    bool number_integer(number_integer_t) override { refuse("a negative number"); }
+    bool number_unsigned(number_unsigned_t number) override {
+        return add({Value::Type::Number, std::to_string(number)});
+    }
+    bool number_float(number_float_t, const string_t& digits) override {
+        if (digits.find_first_not_of("0123456789.") != std::string::npos) {
+            refuse("a number with a sign or an exponent");
+        }
+        return add({Value::Type::Number, digits});
+    }
+    bool string(string_t& text) override { return add({Value::Type::String, text}); }
+    bool binary(binary_t&) override { refuse("binary data"); }
+    bool start_object(std::size_t) override {
+        if (inObject_) {
+            refuse("an object inside the object");
+        }
+        inObject_ = true;
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (members.count(key)) {
+            refuse("the key \"" + key + "\" twice");
+        }
+        key_ = key;
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { refuse("an array"); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        refuse(error.what());
+    }
+
+private:
+    [[noreturn]] void refuse(const std::string& what) const { badLine(what, line_); }
+
+    bool add(Value value) {
+        if (!inObject_) {
+            refuse("a line that is not an object");
+        }
+        members.emplace(key_, std::move(value));
+        return true;
+    }
+
+    const std::string& line_;
+    bool inObject_ = false;
+    std::string key_;
+};
+
+Members membersOf(const std::string& line) {
+    MemberCollector collector(line);
+    nlohmann::json::sax_parse(line, &collector);
+    return std::move(collector.members);
+}
+
+const Value& member(const Members& members, const char* key, const std::string& line) {
     const auto found = members.find(key);
     if (found == members.end()) {
         badLine(std::string("no \"") + key + "\"", line);
@@ -222,7 +124,7 @@ std::optional<std::string> optionalString(const Value& value, const char* key, c
 
 // "path" and "size" come together, on a paste or a send only; the path a string, the size whole bytes
 // or null.
-void readFile(const std::map<std::string, Value>& members, TranscriptEntry& entry, const std::string& line) {
+void readFile(const Members& members, TranscriptEntry& entry, const std::string& line) {
     const bool hasPath = members.count("path") > 0;
     if (hasPath != (members.count("size") > 0)) {
         badLine("\"path\" and \"size\" come together", line);
@@ -250,7 +152,7 @@ void readFile(const std::map<std::string, Value>& members, TranscriptEntry& entr
 }  // namespace
 
 TranscriptEntry parseTranscriptLine(const std::string& line) {
-    const std::map<std::string, Value> members = LineReader(line).object();
+    const Members members = membersOf(line);
     for (const auto& [key, value] : members) {
         if (key != "t" && key != "wall_ms" && key != "kind" && key != "chat" && key != "field" && key != "text" &&
             key != "path" && key != "size") {

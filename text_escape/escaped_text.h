@@ -1,6 +1,7 @@
 #pragma once
 // Quoted text written for a program or a person to read back: the tool's diagnostic lists on standard
-// output and the stand-in's transcript. One escaper serves both; what each must escape is its rule.
+// output, and the \u00XX form of the control characters in the stand-in's transcript. One escaper
+// serves every reader; what each must escape is its rule.
 // Qt-free, below both programs, so that neither stands on the other.
 
 #include <string>

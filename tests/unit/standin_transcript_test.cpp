@@ -83,6 +83,13 @@ TEST(StandinTranscriptLine, AFilesLineEndsInItsPathAndSize) {
                                     R"("text":"[文件] 海报.png","path":"C:\\用户\\海报.png","size":null})");
 }
 
+// A byte that is not part of valid UTF-8 must not cost the reply its line: it is written as U+FFFD.
+TEST(StandinTranscriptLine, ABrokenUtf8ByteIsWrittenAsTheReplacementCharacter) {
+    TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "a\xff");
+    EXPECT_EQ(transcriptLine(open), R"({"t":98765.432,"wall_ms":1700000000123,"kind":"open","chat":"甲",)"
+                                    R"("text":"a�"})");
+}
+
 }  // namespace
 
 void PrintTo(const TranscriptEntry& e, std::ostream* os) { *os << transcriptLine(e); }
@@ -143,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":"1"})",
                       R"({"t":1.0,"wall_ms":1,"kind":"send","chat":"甲","text":"x","path":"/a","size":1.5})",
                       R"({"t":1.0,"wall_ms":1,"kind":"open","chat":"甲","text":"x","path":"/a","size":1})"));
+
+// Valid JSON, but not of the transcript's form: numbers are unsigned and plain, values are flat.
+INSTANTIATE_TEST_SUITE_P(ValidJson, StandinTranscriptRefusal,
+                         ::testing::Values(R"({"t":-1.0,"wall_ms":1,"kind":"focus","chat":null,"text":null})",
+                                           R"({"t":1.0,"wall_ms":-1,"kind":"focus","chat":null,"text":null})",
+                                           R"({"t":1e3,"wall_ms":1,"kind":"focus","chat":null,"text":null})",
+                                           R"({"t":1.0,"wall_ms":1,"kind":"focus","chat":true,"text":null})",
+                                           R"({"t":1.0,"wall_ms":1,"kind":"focus","chat":{"a":1},"text":null})",
+                                           R"({"t":1.0,"wall_ms":1,"kind":"focus","chat":["a"],"text":null})",
+                                           R"("focus")"));
 
 TEST(StandinTranscriptParser, ALastLineStillBeingWrittenIsLeftForTheNextRead) {
     TranscriptEntry open = entry(ReplyKind::Open, "甲", std::nullopt, "甲");

@@ -46,6 +46,9 @@ endif()
 install(FILES "${PAKTO_QT_LGPL}" RENAME LICENSE.LGPLv3 DESTINATION ${PAKTO_INSTALL_BINDIR})
 install(FILES "${PAKTO_QT_GPL}" RENAME LICENSE.GPL3 DESTINATION ${PAKTO_INSTALL_BINDIR})
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION ${PAKTO_INSTALL_BINDIR})
+# pakto-standin.exe has nlohmann::json compiled in, whose licence asks for its notice beside every copy:
+# Debian's copyright file of the package carries it.
+install(FILES /usr/share/doc/nlohmann-json3-dev/copyright RENAME LICENSE.nlohmann-json DESTINATION ${PAKTO_INSTALL_BINDIR})
 
 # pakto_install_windows_text(NAME TEXT): installs TEXT as NAME the way Notepad reads it right on every
 # Windows: UTF-8 with a byte-order mark and CRLF line ends.

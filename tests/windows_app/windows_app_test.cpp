@@ -204,7 +204,8 @@ protected:
 TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     const fs::path folder = session().programFolder();
     for (const char* file : {"pakto.exe", "pakto-standin.exe", "pakto-guardian.exe", "platforms/qwindows.dll",
-                             "LICENSE", "LICENSE.LGPLv3", "LICENSE.GPL3", "使用说明.html", "Qt来源说明.txt"})
+                             "LICENSE", "LICENSE.LGPLv3", "LICENSE.GPL3", "LICENSE.nlohmann-json", "使用说明.html",
+                             "Qt来源说明.txt"})
         EXPECT_TRUE(fs::exists(folder / fs::u8path(file))) << file;
 
     std::set<std::string> shipped;  // the DLLs beside the programs, which Windows finds by name

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "batch_text.h"
+
 namespace pakto {
 
 namespace {
@@ -14,6 +16,8 @@ const QString& marker() {
 }  // namespace
 
 bool isFileLine(QStringView line) { return line.startsWith(marker()); }
+
+bool isHiddenFileLine(QStringView line) { return !isFileLine(line) && isFileLine(withoutInvisibleEnds(line)); }
 
 std::optional<QString> filePathOf(QStringView message) {
     if (!isFileLine(message) || message.contains(QLatin1Char('\n'))) return std::nullopt;

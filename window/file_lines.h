@@ -14,6 +14,9 @@ namespace pakto {
 
 // Whether the line is a file line: it begins with 「[文件]」.
 bool isFileLine(QStringView line);
+// Whether the line reads as a file line to the eye but goes out as a text: 「[文件]」 comes after
+// spaces or characters that show as nothing, as a line copied from a web page or a chat may bring.
+bool isHiddenFileLine(QStringView line);
 // The path a file line names: what follows 「[文件]」 and the space after it. Nothing for a line that
 // is no file line, or a message of several lines, which is a text.
 std::optional<QString> filePathOf(QStringView message);

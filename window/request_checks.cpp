@@ -106,6 +106,9 @@ bool insideSeveralLines(const TextLines& lines, int index) {
 // paste, the batch would stop in the middle of a contact, with that person's messages half sent.
 std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLines) {
     for (auto line = messages.begin(); line != messages.end(); ++line) {
+        if (isHiddenFileLine(line.view()))
+            return QStringLiteral("%1第 %2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符")
+                .arg(messageEditorName(), QString::number(line.index() + 1));
         if (!isFileLine(line.view())) continue;
         const QString number = QString::number(line.index() + 1);
         if (severalLines && insideSeveralLines(messages, line.index()))

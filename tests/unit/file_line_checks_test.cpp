@@ -41,6 +41,13 @@ TEST(FileLineChecks, EachFileLineMustNameAFileThatCanBeSent) {
          u("消息内容第 1 行的文件“%1”是文件夹").arg(notices)},
         {"a pipe", line + pipe, false, u("消息内容第 1 行的文件“%1”不是普通文件").arg(pipe),
          u("消息内容第 1 行的文件“%1”不是普通文件").arg(pipe)},
+        // The line looks like a file line, yet would go out as the text of a path.
+        {"spaces before the mark", u("你好\n  ") + line + poster, false,
+         u("消息内容第 2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符"),
+         u("消息内容第 2 行的“[文件]”前面有空格或看不见的字符")},
+        {"a zero-width space before the mark, ticked", u("\u200B") + line + poster, true,
+         u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符"),
+         u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符")},
         {"the first of two bad lines", line + missing + u("\n") + line + notices, false,
          u("消息内容第 1 行的文件“%1”不存在").arg(missing), u("消息内容第 1 行的文件“%1”不存在").arg(missing)},
         // 2.1 s a contact and 0.8 s a message, a file one of them: 2 × 3.7 s, rounded up.

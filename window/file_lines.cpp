@@ -26,6 +26,8 @@ std::optional<QString> filePathOf(QStringView message) {
     return path.toString();
 }
 
+bool fitsOnALine(const QString& path) { return splitLines(path).size() <= 1; }
+
 QString fileLine(const QString& path) { return marker() + QLatin1Char(' ') + nativePath(path); }
 
 QString fileLines(const QStringList& paths, bool severalLines) {

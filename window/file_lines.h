@@ -20,6 +20,9 @@ bool isHiddenFileLine(QStringView line);
 // The path a file line names: what follows 「[文件]」 and the space after it. Nothing for a line that
 // is no file line, or a message of several lines, which is a text.
 std::optional<QString> filePathOf(QStringView message);
+// Whether the path can stand on a line: a name may hold a line break (Linux allows any, Windows
+// U+2028 and its kin), and its line would read back as two, the first naming some other file.
+bool fitsOnALine(const QString& path);
 // The line that sends the file at `path`, shown as the platform writes paths.
 QString fileLine(const QString& path);
 // The lines for `paths`, each on a line of its own. With the fifth box ticked a blank line goes

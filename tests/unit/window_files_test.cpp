@@ -101,6 +101,31 @@ TEST_F(Window, FilesDroppedFromTheFileManagerAreWrittenAsFileLines) {
     EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(), u("通知\n[文件] %1\n[文件] %2").arg(poster, prices));
 }
 
+// A file whose name holds a line break would become two lines: the first may name another file, which
+// would go out in its place, and the rest a text. It is left out, and the box says so; the other files
+// of the drop go in.
+TEST_F(Window, AFileWhoseNameHoldsALineBreakIsLeftOut) {
+    const char16_t* breaks[] = {u"\n", u"\u2028"};
+    form.show();
+    for (const char16_t* lineBreak : breaks) {
+        test::FileFolder folder;
+        folder.file(u("海报.png"));
+        const QString odd = folder.file(u("海报.png") + QString::fromUtf16(lineBreak) + u("旧.png"));
+        const QString prices = folder.file(u("价目表.pdf"));
+        form.textEdit_message_need_to_send->setPlainText(u("通知"));
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(odd), QUrl::fromLocalFile(prices)});
+        const test::ModalBoxCatcher boxes;
+        EXPECT_TRUE(drop(form.textEdit_message_need_to_send, files));
+        EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(), u("通知\n[文件] %1").arg(prices));
+        waitUntil([&] { return boxes.count() > 0; });
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.seen().title, u("警告"));
+        EXPECT_EQ(boxes.seen().text,
+                  u("文件“海报.png 旧.png”的名字里有换行，无法写成一行，没有添加，请给它改名后再添加"));
+    }
+}
+
 // A drop that is not only local files (a web link, a text) is the editor's own, as it always was.
 TEST_F(Window, OtherDropsAreTheEditorsOwn) {
     QMimeData text;

@@ -48,6 +48,11 @@ TEST(FileLineChecks, EachFileLineMustNameAFileThatCanBeSent) {
         {"a zero-width space before the mark, ticked", u("\u200B") + line + poster, true,
          u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符"),
          u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符")},
+        // Explorer's 「复制文件地址」 puts the path in quotes, a terminal in single ones.
+        {"a path in quotes", line + u("\"") + poster + u("\""), false,
+         u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
+        {"a path in single quotes", line + u("'") + poster + u("'"), false,
+         u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
         {"the first of two bad lines", line + missing + u("\n") + line + notices, false,
          u("消息内容第 1 行的文件“%1”不存在").arg(missing), u("消息内容第 1 行的文件“%1”不存在").arg(missing)},
         // 2.1 s a contact and 0.8 s a message, a file one of them: 2 × 3.7 s, rounded up.

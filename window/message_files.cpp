@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QUrl>
 #include <algorithm>
@@ -57,6 +58,13 @@ void warnOfLineBreakIn(QTextEdit& editor, const QString& path) {
         Qt::QueuedConnection);
 }
 
+// A place inside a file line moves to the line's end: cut there, the line's start would name some
+// other file, or none, and its end would go out as a text.
+void keepFileLineWhole(QTextCursor& at) {
+    const QString line = at.block().text();
+    if (isFileLine(line) && at.positionInBlock() > 0) at.movePosition(QTextCursor::EndOfBlock);
+}
+
 }  // namespace
 
 // A selection is kept, not replaced: the lines go in at its start, as a file is never meant to
@@ -67,6 +75,7 @@ void insertFileLines(QTextEdit& editor, QTextCursor at, const QStringList& paths
         if (fitsOnALine(path)) fitting << path;
     if (!fitting.isEmpty()) {
         at.setPosition(at.selectionStart());
+        keepFileLineWhole(at);
         at.insertText(fileLinesToInsert(textBefore(at), textAfter(at), fitting, severalLines));
         editor.setTextCursor(at);
     }

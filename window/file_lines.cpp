@@ -17,12 +17,35 @@ const QString& marker() {
 
 bool isFileLine(QStringView line) { return line.startsWith(marker()); }
 
-bool isHiddenFileLine(QStringView line) { return !isFileLine(line) && isFileLine(withoutInvisibleEnds(line)); }
+namespace {
+
+const QString& wideMarkerOf(QStringView line) {
+    static const QString markers[] = {QStringLiteral("【文件】"), QStringLiteral("［文件］")};
+    static const QString none;
+    for (const QString& wide : markers)
+        if (line.startsWith(wide)) return wide;
+    return none;
+}
+
+}  // namespace
+
+std::optional<MisspeltFileLine> misspeltFileLine(QStringView line) {
+    if (isFileLine(line)) return std::nullopt;
+    const QStringView shown = withoutInvisibleEnds(line);
+    if (!wideMarkerOf(shown).isEmpty()) return MisspeltFileLine::WideBrackets;
+    if (isFileLine(shown)) return MisspeltFileLine::SpaceBefore;
+    return std::nullopt;
+}
+
+QString misspeltMarker(QStringView line) {
+    const QString& wide = wideMarkerOf(withoutInvisibleEnds(line));
+    return wide.isEmpty() ? marker() : wide;
+}
 
 std::optional<QString> filePathOf(QStringView message) {
     if (!isFileLine(message) || message.contains(QLatin1Char('\n'))) return std::nullopt;
     QStringView path = message.mid(marker().size());
-    if (path.startsWith(QLatin1Char(' '))) path = path.mid(1);
+    while (!path.isEmpty() && isInvisibleCharacter(path.front())) path = path.mid(1);
     return path.toString();
 }
 

@@ -110,13 +110,27 @@ bool isQuoted(const QString& path) {
     return false;
 }
 
+// A line the user reads as a file line would go out as the text of a path, to every contact.
+std::optional<QString> misspeltFileLineWarning(QStringView line, int index) {
+    const std::optional<MisspeltFileLine> misspelt = misspeltFileLine(line);
+    if (!misspelt) return std::nullopt;
+    const QString number = QString::number(index + 1);
+    switch (*misspelt) {
+        case MisspeltFileLine::SpaceBefore:
+            return QStringLiteral("%1第 %2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符")
+                .arg(messageEditorName(), number);
+        case MisspeltFileLine::WideBrackets:
+            return QStringLiteral("%1第 %2 行的“%3”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”")
+                .arg(messageEditorName(), number, misspeltMarker(line));
+    }
+    return std::nullopt;
+}
+
 // Every file line must name a file that can be sent, before anything is typed: found only at its
 // paste, the batch would stop in the middle of a contact, with that person's messages half sent.
 std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLines) {
     for (auto line = messages.begin(); line != messages.end(); ++line) {
-        if (isHiddenFileLine(line.view()))
-            return QStringLiteral("%1第 %2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符")
-                .arg(messageEditorName(), QString::number(line.index() + 1));
+        if (auto warning = misspeltFileLineWarning(line.view(), line.index())) return warning;
         if (!isFileLine(line.view())) continue;
         const QString number = QString::number(line.index() + 1);
         if (severalLines && insideSeveralLines(messages, line.index()))

@@ -53,6 +53,16 @@ TEST(FileLineChecks, EachFileLineMustNameAFileThatCanBeSent) {
          u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
         {"a path in single quotes", line + u("'") + poster + u("'"), false,
          u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
+        // The brackets as a Chinese input method types them.
+        {"corner brackets", u("【文件】 ") + poster, false,
+         u("消息内容第 1 行的“【文件】”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”"),
+         u("消息内容第 1 行的“【文件】”用了全角方括号")},
+        {"full-width brackets after a space, ticked", u(" ［文件］ ") + poster, true,
+         u("消息内容第 1 行的“［文件］”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”"),
+         u("消息内容第 1 行的“［文件］”用了全角方括号")},
+        // 2.1 s a contact and 0.8 s a message: 2 × 2.9 s, rounded up.
+        {"a full-width space after the mark", u("[文件]\u3000") + poster, false, std::nullopt,
+         u("将向 2 位联系人各发送 1 条消息，预计用时 0:06")},
         {"the first of two bad lines", line + missing + u("\n") + line + notices, false,
          u("消息内容第 1 行的文件“%1”不存在").arg(missing), u("消息内容第 1 行的文件“%1”不存在").arg(missing)},
         // 2.1 s a contact and 0.8 s a message, a file one of them: 2 × 3.7 s, rounded up.

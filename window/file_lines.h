@@ -14,7 +14,8 @@ namespace pakto {
 
 // Whether the line is a file line: it begins with 「[文件]」.
 bool isFileLine(QStringView line);
-// How a line that reads as a file line to the eye, yet would go out as a text, is written amiss.
+// How a line that reads as a file line to the eye, a marker and a full path, yet would go out as a
+// text, is written amiss.
 enum class MisspeltFileLine {
     SpaceBefore,   // 「[文件]」 after spaces or characters that show as nothing, as a copied line brings
     WideBrackets,  // 「【文件】」 or 「［文件］」, as a Chinese input method types the brackets

@@ -60,6 +60,9 @@ TEST(FileLineChecks, EachFileLineMustNameAFileThatCanBeSent) {
         {"full-width brackets after a space, ticked", u(" ［文件］ ") + poster, true,
          u("消息内容第 1 行的“［文件］”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”"),
          u("消息内容第 1 行的“［文件］”用了全角方括号")},
+        // A heading as Chinese notices write them, and a line that only speaks of a file: texts.
+        {"a heading in corner brackets", u("【文件】关于寒假的通知\n  [文件] 见附件"), false, std::nullopt,
+         u("将向 2 位联系人各发送 2 条消息，预计用时 0:08")},
         // 2.1 s a contact and 0.8 s a message: 2 × 2.9 s, rounded up.
         {"a full-width space after the mark", u("[文件]\u3000") + poster, false, std::nullopt,
          u("将向 2 位联系人各发送 1 条消息，预计用时 0:06")},

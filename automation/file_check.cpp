@@ -23,9 +23,11 @@ bool opensForReading(const fs::path& path) {
 
 }  // namespace
 
+bool isFullPath(const std::string& utf8Path) { return nativePath(utf8Path).is_absolute(); }
+
 std::optional<FileProblem> problemWithFile(const std::string& utf8Path) {
+    if (!isFullPath(utf8Path)) return FileProblem::NotAFullPath;
     const fs::path path = nativePath(utf8Path);
-    if (!path.is_absolute()) return FileProblem::NotAFullPath;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return FileProblem::Missing;

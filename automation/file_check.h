@@ -17,6 +17,9 @@ enum class FileProblem {
     Unreadable,       // there, but this process may not open it
 };
 
+// Whether `utf8Path` is absolute as the platform reads paths: from a drive's root or a share on
+// Windows, from the root elsewhere.
+bool isFullPath(const std::string& utf8Path);
 // Nothing when the file at `utf8Path` can be sent.
 std::optional<FileProblem> problemWithFile(const std::string& utf8Path);
 

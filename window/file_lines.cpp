@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "batch_text.h"
+
 namespace pakto {
 
 namespace {
@@ -15,12 +17,47 @@ const QString& marker() {
 
 bool isFileLine(QStringView line) { return line.startsWith(marker()); }
 
+namespace {
+
+// The markers a line may begin with to the eye: the file line's own first, then the full-width ones.
+const QString* markerAtStartOf(QStringView line) {
+    static const QString wide[] = {QStringLiteral("【文件】"), QStringLiteral("［文件］")};
+    if (isFileLine(line)) return &marker();
+    for (const QString& m : wide)
+        if (line.startsWith(m)) return &m;
+    return nullptr;
+}
+
+// What follows the marker and the spaces after it.
+QStringView pathAfter(QStringView line, const QString& lineMarker) {
+    QStringView path = line.mid(lineMarker.size());
+    while (!path.isEmpty() && isInvisibleCharacter(path.front())) path = path.mid(1);
+    return path;
+}
+
+}  // namespace
+
+// Only a line that goes on to a full path is taken for a file line written amiss: 「【文件】关于寒假的通知」
+// is a text's heading, as Chinese notices write them.
+std::optional<MisspeltFileLine> misspeltFileLine(QStringView line) {
+    if (isFileLine(line)) return std::nullopt;
+    const QStringView shown = withoutInvisibleEnds(line);
+    const QString* found = markerAtStartOf(shown);
+    if (!found || !isFullPath(nativePath(pathAfter(shown, *found).toString()).toStdString())) return std::nullopt;
+    return found == &marker() ? MisspeltFileLine::SpaceBefore : MisspeltFileLine::WideBrackets;
+}
+
+QString misspeltMarker(QStringView line) {
+    const QString* found = markerAtStartOf(withoutInvisibleEnds(line));
+    return found ? *found : marker();
+}
+
 std::optional<QString> filePathOf(QStringView message) {
     if (!isFileLine(message) || message.contains(QLatin1Char('\n'))) return std::nullopt;
-    QStringView path = message.mid(marker().size());
-    if (path.startsWith(QLatin1Char(' '))) path = path.mid(1);
-    return path.toString();
+    return pathAfter(message, marker()).toString();
 }
+
+bool fitsOnALine(const QString& path) { return splitLines(path).size() <= 1; }
 
 QString fileLine(const QString& path) { return marker() + QLatin1Char(' ') + nativePath(path); }
 

@@ -14,9 +14,22 @@ namespace pakto {
 
 // Whether the line is a file line: it begins with 「[文件]」.
 bool isFileLine(QStringView line);
-// The path a file line names: what follows 「[文件]」 and the space after it. Nothing for a line that
-// is no file line, or a message of several lines, which is a text.
+// How a line that reads as a file line to the eye, a marker and a full path, yet would go out as a
+// text, is written amiss.
+enum class MisspeltFileLine {
+    SpaceBefore,   // 「[文件]」 after spaces or characters that show as nothing, as a copied line brings
+    WideBrackets,  // 「【文件】」 or 「［文件］」, as a Chinese input method types the brackets
+};
+std::optional<MisspeltFileLine> misspeltFileLine(QStringView line);
+// The marker as the misspelt line writes it, for the box to quote: 「[文件]」, 「【文件】」……
+QString misspeltMarker(QStringView line);
+// The path a file line names: what follows 「[文件]」 and the spaces after it (a full-width one too, as
+// a Chinese input method types it; no absolute path begins with a space). Nothing for a line that is
+// no file line, or a message of several lines, which is a text.
 std::optional<QString> filePathOf(QStringView message);
+// Whether the path can stand on a line: a name may hold a line break (Linux allows any, Windows
+// U+2028 and its kin), and its line would read back as two, the first naming some other file.
+bool fitsOnALine(const QString& path);
 // The line that sends the file at `path`, shown as the platform writes paths.
 QString fileLine(const QString& path);
 // The lines for `paths`, each on a line of its own. With the fifth box ticked a blank line goes

@@ -3,11 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
+#include "batch_text.h"
 #include "file_lines.h"
 
 namespace pakto {
@@ -38,15 +43,44 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
+// The box names the first file left out; its line breaks show as spaces, so the name stays one line.
+// It opens once the drop has returned: the file manager that dragged waits for that return, and would
+// hang behind the box until it is closed.
+void warnOfLineBreakIn(QTextEdit& editor, const QString& path) {
+    const QString name = splitLines(QFileInfo(path).fileName()).join(QLatin1Char(' '));
+    const QString text = QStringLiteral("文件“%1”的名字里有换行，无法写成一行，没有添加，请给它改名后再添加").arg(name);
+    QMetaObject::invokeMethod(
+        &editor,
+        [&editor, text] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok, editor.window());
+            box.exec();
+        },
+        Qt::QueuedConnection);
+}
+
+// A place inside a file line moves to the line's end: cut there, the line's start would name some
+// other file, or none, and its end would go out as a text.
+void keepFileLineWhole(QTextCursor& at) {
+    const QString line = at.block().text();
+    if (isFileLine(line) && at.positionInBlock() > 0) at.movePosition(QTextCursor::EndOfBlock);
+}
+
 }  // namespace
 
 // A selection is kept, not replaced: the lines go in at its start, as a file is never meant to
 // stand in for the text the user had marked.
 void insertFileLines(QTextEdit& editor, QTextCursor at, const QStringList& paths, bool severalLines) {
-    if (paths.isEmpty()) return;
-    at.setPosition(at.selectionStart());
-    at.insertText(fileLinesToInsert(textBefore(at), textAfter(at), paths, severalLines));
-    editor.setTextCursor(at);
+    QStringList fitting;
+    for (const QString& path : paths)
+        if (fitsOnALine(path)) fitting << path;
+    if (!fitting.isEmpty()) {
+        at.setPosition(at.selectionStart());
+        keepFileLineWhole(at);
+        at.insertText(fileLinesToInsert(textBefore(at), textAfter(at), fitting, severalLines));
+        editor.setTextCursor(at);
+    }
+    const auto unfit = std::find_if_not(paths.begin(), paths.end(), fitsOnALine);
+    if (unfit != paths.end()) warnOfLineBreakIn(editor, *unfit);
 }
 
 void addFilesFromDialog(QTextEdit& editor, bool severalLines) {

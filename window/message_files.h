@@ -12,7 +12,9 @@ class QTextEdit;
 
 namespace pakto {
 
-// The lines for `paths` at `at`, each on a line of its own; the cursor ends after them.
+// The lines for `paths` at `at`, each on a line of its own, or after the file line `at` lies inside;
+// the cursor ends after them. A file whose
+// name holds a line break is left out, and a 「警告」 box says so.
 void insertFileLines(QTextEdit& editor, QTextCursor at, const QStringList& paths, bool severalLines);
 
 // The platform's file dialog, several files at once; the chosen ones go in at the editor's cursor.

@@ -102,10 +102,35 @@ bool insideSeveralLines(const TextLines& lines, int index) {
     return textAt(index - 1) || textAt(index + 1);
 }
 
+// As Explorer's 「复制文件地址」 copies a path, and a terminal a dropped file: in quotes, which no
+// absolute path begins with, so the quoted path is never the name of a file.
+bool isQuoted(const QString& path) {
+    for (const QChar quote : {QLatin1Char('"'), QLatin1Char('\'')})
+        if (path.size() >= 2 && path.startsWith(quote) && path.endsWith(quote)) return true;
+    return false;
+}
+
+// A line the user reads as a file line would go out as the text of a path, to every contact.
+std::optional<QString> misspeltFileLineWarning(QStringView line, int index) {
+    const std::optional<MisspeltFileLine> misspelt = misspeltFileLine(line);
+    if (!misspelt) return std::nullopt;
+    const QString number = QString::number(index + 1);
+    switch (*misspelt) {
+        case MisspeltFileLine::SpaceBefore:
+            return QStringLiteral("%1第 %2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符")
+                .arg(messageEditorName(), number);
+        case MisspeltFileLine::WideBrackets:
+            return QStringLiteral("%1第 %2 行的“%3”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”")
+                .arg(messageEditorName(), number, misspeltMarker(line));
+    }
+    return std::nullopt;
+}
+
 // Every file line must name a file that can be sent, before anything is typed: found only at its
 // paste, the batch would stop in the middle of a contact, with that person's messages half sent.
 std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLines) {
     for (auto line = messages.begin(); line != messages.end(); ++line) {
+        if (auto warning = misspeltFileLineWarning(line.view(), line.index())) return warning;
         if (!isFileLine(line.view())) continue;
         const QString number = QString::number(line.index() + 1);
         if (severalLines && insideSeveralLines(messages, line.index()))
@@ -115,6 +140,8 @@ std::optional<QString> fileLineCheck(const TextLines& messages, bool severalLine
         const QString path = filePathOf(line.view()).value_or(QString());
         const std::optional<FileProblem> problem = problemWithFileOf(path);
         if (!problem) continue;
+        if (isQuoted(path))
+            return QStringLiteral("%1第 %2 行的文件路径两边有引号，请删除这两个引号").arg(messageEditorName(), number);
         QString warning = QStringLiteral("%1第 %2 行的文件“%3”%4")
                               .arg(messageEditorName(), number, nativePath(path), fileProblemWords(*problem));
         if (*problem == FileProblem::NotAFullPath) warning += QStringLiteral("，请点击“添加文件…”选择文件");

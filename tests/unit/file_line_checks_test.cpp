@@ -41,6 +41,31 @@ TEST(FileLineChecks, EachFileLineMustNameAFileThatCanBeSent) {
          u("消息内容第 1 行的文件“%1”是文件夹").arg(notices)},
         {"a pipe", line + pipe, false, u("消息内容第 1 行的文件“%1”不是普通文件").arg(pipe),
          u("消息内容第 1 行的文件“%1”不是普通文件").arg(pipe)},
+        // The line looks like a file line, yet would go out as the text of a path.
+        {"spaces before the mark", u("你好\n  ") + line + poster, false,
+         u("消息内容第 2 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符"),
+         u("消息内容第 2 行的“[文件]”前面有空格或看不见的字符")},
+        {"a zero-width space before the mark, ticked", u("\u200B") + line + poster, true,
+         u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符，这一行会作为文字发出，请删除这些字符"),
+         u("消息内容第 1 行的“[文件]”前面有空格或看不见的字符")},
+        // Explorer's 「复制文件地址」 puts the path in quotes, a terminal in single ones.
+        {"a path in quotes", line + u("\"") + poster + u("\""), false,
+         u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
+        {"a path in single quotes", line + u("'") + poster + u("'"), false,
+         u("消息内容第 1 行的文件路径两边有引号，请删除这两个引号"), u("消息内容第 1 行的文件路径两边有引号")},
+        // The brackets as a Chinese input method types them.
+        {"corner brackets", u("【文件】 ") + poster, false,
+         u("消息内容第 1 行的“【文件】”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”"),
+         u("消息内容第 1 行的“【文件】”用了全角方括号")},
+        {"full-width brackets after a space, ticked", u(" ［文件］ ") + poster, true,
+         u("消息内容第 1 行的“［文件］”用了全角方括号，这一行会作为文字发出，请改为半角的“[文件]”"),
+         u("消息内容第 1 行的“［文件］”用了全角方括号")},
+        // A heading as Chinese notices write them, and a line that only speaks of a file: texts.
+        {"a heading in corner brackets", u("【文件】关于寒假的通知\n  [文件] 见附件"), false, std::nullopt,
+         u("将向 2 位联系人各发送 2 条消息，预计用时 0:08")},
+        // 2.1 s a contact and 0.8 s a message: 2 × 2.9 s, rounded up.
+        {"a full-width space after the mark", u("[文件]\u3000") + poster, false, std::nullopt,
+         u("将向 2 位联系人各发送 1 条消息，预计用时 0:06")},
         {"the first of two bad lines", line + missing + u("\n") + line + notices, false,
          u("消息内容第 1 行的文件“%1”不存在").arg(missing), u("消息内容第 1 行的文件“%1”不存在").arg(missing)},
         // 2.1 s a contact and 0.8 s a message, a file one of them: 2 × 3.7 s, rounded up.

@@ -79,8 +79,14 @@ QPoint endOfText(QTextEdit* editor) {
     return editor->cursorRect(end).center();
 }
 
-bool drop(QTextEdit* editor, QMimeData& mime) {
-    const QPoint at = endOfText(editor);
+// A drop at the place where the editor shows the cursor before character `position`.
+QPoint beforeCharacter(QTextEdit* editor, int position) {
+    QTextCursor at = editor->textCursor();
+    at.setPosition(position);
+    return editor->cursorRect(at).center();
+}
+
+bool dropAt(QTextEdit* editor, QMimeData& mime, QPoint at) {
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor->viewport(), &enter);
     if (!enter.isAccepted()) return false;
@@ -88,6 +94,8 @@ bool drop(QTextEdit* editor, QMimeData& mime) {
     QApplication::sendEvent(editor->viewport(), &dropped);
     return dropped.isAccepted();
 }
+
+bool drop(QTextEdit* editor, QMimeData& mime) { return dropAt(editor, mime, endOfText(editor)); }
 
 TEST_F(Window, FilesDroppedFromTheFileManagerAreWrittenAsFileLines) {
     test::FileFolder folder;
@@ -99,6 +107,47 @@ TEST_F(Window, FilesDroppedFromTheFileManagerAreWrittenAsFileLines) {
     files.setText(QUrl::fromLocalFile(poster).toString());  // file managers offer the address as text too
     EXPECT_TRUE(drop(form.textEdit_message_need_to_send, files));
     EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(), u("通知\n[文件] %1\n[文件] %2").arg(poster, prices));
+}
+
+// Cut in two, the line would name another file or none, and its end would go out as a text.
+TEST_F(Window, AFileDroppedInsideAFileLineGoesOnTheLineAfterIt) {
+    test::FileFolder folder;
+    const QString poster = folder.file(u("海报.png")), prices = folder.file(u("价目表.pdf"));
+    form.show();
+    const QString text = u("通知\n[文件] %1\n再见").arg(poster);
+    form.textEdit_message_need_to_send->setPlainText(text);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(prices)});
+    const int insidePath = text.indexOf(u(".png"));
+    EXPECT_TRUE(dropAt(form.textEdit_message_need_to_send, files,
+                       beforeCharacter(form.textEdit_message_need_to_send, insidePath)));
+    EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(),
+              u("通知\n[文件] %1\n[文件] %2\n再见").arg(poster, prices));
+}
+
+// A file whose name holds a line break would become two lines: the first may name another file, which
+// would go out in its place, and the rest a text. It is left out, and the box says so; the other files
+// of the drop go in.
+TEST_F(Window, AFileWhoseNameHoldsALineBreakIsLeftOut) {
+    const char16_t* breaks[] = {u"\n", u"\u2028"};
+    form.show();
+    for (const char16_t* lineBreak : breaks) {
+        test::FileFolder folder;
+        folder.file(u("海报.png"));
+        const QString odd = folder.file(u("海报.png") + QString::fromUtf16(lineBreak) + u("旧.png"));
+        const QString prices = folder.file(u("价目表.pdf"));
+        form.textEdit_message_need_to_send->setPlainText(u("通知"));
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(odd), QUrl::fromLocalFile(prices)});
+        const test::ModalBoxCatcher boxes;
+        EXPECT_TRUE(drop(form.textEdit_message_need_to_send, files));
+        EXPECT_EQ(form.textEdit_message_need_to_send->toPlainText(), u("通知\n[文件] %1").arg(prices));
+        waitUntil([&] { return boxes.count() > 0; });
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.seen().title, u("警告"));
+        EXPECT_EQ(boxes.seen().text,
+                  u("文件“海报.png 旧.png”的名字里有换行，无法写成一行，没有添加，请给它改名后再添加"));
+    }
 }
 
 // A drop that is not only local files (a web link, a text) is the editor's own, as it always was.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <random>
@@ -148,7 +149,13 @@ protected:
         std::string text;
         for (int tries = 0; tries < 50 && text.rfind(copied, 0) != 0; ++tries) {
             std::this_thread::sleep_for(100ms);
-            text = clipboardText();
+            // Until the copy comes, the clipboard may hold what the batch put there, a file offered
+            // with no text at all.
+            try {
+                text = clipboardText();
+            } catch (const std::runtime_error&) {
+                text.clear();
+            }
         }
         return text;
     }

@@ -48,9 +48,7 @@ protected:
 
     // The notice, the poster and the form: three messages, a blank line between each two.
     void sendNoticeAndFiles() {
-        std::vector<FormWidget> boxes = kAllFourBoxes;
-        boxes.push_back(FormWidget::SeveralLinesBox);
-        form().send("张小明\n李雷\n王芳", kNotice + "\n\n[文件] " + poster_ + "\n\n[文件] " + signUp_, boxes);
+        form().send("张小明\n李雷\n王芳", kNotice + "\n\n[文件] " + poster_ + "\n\n[文件] " + signUp_, kAllFiveBoxes);
     }
 
     // The name goes before the notice only: a file is sent as it is.

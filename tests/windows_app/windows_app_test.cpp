@@ -25,6 +25,7 @@
 #include "expected_replies.h"
 #include "pe_imports.h"
 #include "race.h"
+#include "sample_files.h"
 #include "tool_form.h"
 #include "transcript_parser.h"
 #include "transcript_reader.h"
@@ -285,16 +286,15 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
 
+const std::string kNotice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
+
 // A notice of four lines, with the fifth box ticked, reaches each of three chats of the Win32 stand-in
 // as one message with its line breaks, the name once before it: the clipboard's CR LF are the edit
 // control's line breaks.
 TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    const std::string notice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
-    std::vector<FormWidget> boxes = kAllFourBoxes;
-    boxes.push_back(FormWidget::SeveralLinesBox);
-    form().send("张小明\n李雷\n王芳", notice, boxes);
+    form().send("张小明\n李雷\n王芳", kNotice, kAllFiveBoxes);
 
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"),
                 ::testing::HasSubstr(R"(["张小明", "李雷", "王芳"])"));
@@ -303,14 +303,96 @@ TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
         ::testing::HasSubstr(R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。"])"));
 
     const std::vector<std::string> expected = concatenated({
-        repliesForContact(std::nullopt, "张小明", {"小明 " + notice}),
-        repliesForContact("张小明", "李雷", {"李雷 " + notice}),
-        repliesForContact("李雷", "王芳", {"王芳 " + notice}),
+        repliesForContact(std::nullopt, "张小明", {"小明 " + kNotice}),
+        repliesForContact("张小明", "李雷", {"李雷 " + kNotice}),
+        repliesForContact("李雷", "王芳", {"王芳 " + kNotice}),
     });
     expectEveryReplyOnTime(expected, "-notice.png");
 
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// The same notice, then a PNG and a PDF that a user keeps on the system drive, in C:\家长会 资料: the
+// request names them by that path, and the Win32 stand-in records the path of the CF_HDROP it was
+// pasted, which is that path as the tool wrote it, and the size it finds there.
+class FileMessageUnderWineTest : public WindowsAppTest {
+protected:
+    void SetUp() override {
+        WindowsAppTest::SetUp();
+        fs::create_directories(folder_);
+        writeSamplePng((folder_ / fs::u8path("海报.png")).u8string());
+        writeSamplePdf((folder_ / fs::u8path("报名表.pdf")).u8string());
+    }
+    void TearDown() override {
+        WindowsAppTest::TearDown();
+        fs::remove_all(folder_);
+    }
+
+    void sendNoticeAndFiles() {
+        ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+        ASSERT_NO_FATAL_FAILURE(startTool());
+        form().send("张小明\n李雷\n王芳", kNotice + "\n\n[文件] " + kPoster + "\n\n[文件] " + kSignUp, kAllFiveBoxes);
+    }
+
+    // The name goes before the notice only: a file is sent as it is.
+    static std::vector<Outgoing> messagesFor(const std::string& name) {
+        return {name + " " + kNotice, Outgoing::file("[文件] 海报.png", kPoster, kSamplePngSize),
+                Outgoing::file("[文件] 报名表.pdf", kSignUp, kSamplePdfSize)};
+    }
+
+    static constexpr const char* kPoster = "C:\\家长会 资料\\海报.png";
+    static constexpr const char* kSignUp = "C:\\家长会 资料\\报名表.pdf";
+    // C:\ of the prefix, as a Linux path: the folder above the system's own.
+    const fs::path folder_ = fs::path(session().systemFolder()).parent_path().parent_path() / fs::u8path("家长会 资料");
+};
+
+TEST_F(FileMessageUnderWineTest, TheNoticeThenBothFilesReachEachOfThreeChatsAsOneMessageEachInOrder) {
+    ASSERT_NO_FATAL_FAILURE(sendNoticeAndFiles());
+    EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"),
+                ::testing::HasSubstr(R"(["张小明", "李雷", "王芳"])"));
+    EXPECT_THAT(
+        tool_->readLine(kReplyLimit).value_or("(no line)"),
+        ::testing::HasSubstr(R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。", )"
+                             R"("[文件] C:\\家长会 资料\\海报.png", "[文件] C:\\家长会 资料\\报名表.pdf"])"));
+
+    const std::vector<std::string> expected = concatenated({
+        repliesForContact(std::nullopt, "张小明", messagesFor("小明")),
+        repliesForContact("张小明", "李雷", messagesFor("李雷")),
+        repliesForContact("李雷", "王芳", messagesFor("王芳")),
+    });
+    expectEveryReplyOnTime(expected, "-after-batch.png");
+
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// The form is deleted as 李雷's chat opens: the batch stops right before its paste, and the box names it.
+TEST_F(FileMessageUnderWineTest, AFileRemovedDuringTheBatchStopsItBeforeThatFilesPaste) {
+    ASSERT_NO_FATAL_FAILURE(sendNoticeAndFiles());
+    waitForReplies(
+        transcript_,
+        [](const std::vector<Reply>& replies) {
+            return std::any_of(replies.begin(), replies.end(),
+                               [](const Reply& r) { return r.kind == "open" && r.chat == "李雷"; });
+        },
+        kReplyLimit);
+    fs::remove(folder_ / fs::u8path("报名表.pdf"));
+
+    const std::string box = copiedBoxText("发送中断");
+    EXPECT_THAT(box,
+                ::testing::HasSubstr("发送前再次检查时，要发送的文件“C:\\家长会 资料\\报名表.pdf”不存在。"
+                                     "发送在粘贴这个文件之前停止了，这个文件没有发出，此后也没有再输入任何内容。"));
+    EXPECT_THAT(box, ::testing::HasSubstr("“李雷”已发出 2/3 条消息，其后的联系人都没有发送。"));
+    saveScreenshot(artefactPath(name_ + "-stopped.png"));
+    std::this_thread::sleep_for(1000ms);
+    std::vector<Outgoing> beforeTheForm = messagesFor("李雷");
+    beforeTheForm.pop_back();
+    EXPECT_THAT(
+        describe(readTranscript(transcript_)),
+        ::testing::ElementsAreArray(concatenated({repliesForContact(std::nullopt, "张小明", messagesFor("小明")),
+                                                  repliesForContact("张小明", "李雷", beforeTheForm)})));
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
 
 TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {

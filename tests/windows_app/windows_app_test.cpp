@@ -239,8 +239,9 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     for (const std::string& dll : shipped) EXPECT_TRUE(used.count(dll)) << dll << " is shipped but loaded by nothing";
 }
 
-// The guide is one page that opens with a double-click and needs nothing beside it: the four pictures
-// of the set-up, the filled form, a batch and a stop are inside it, and the old plain-text notes are gone.
+// The guide is one page that opens with a double-click and needs nothing beside it: the five pictures
+// of the set-up, the filled form, a batch, a stop and a notice and a file on their way are inside it,
+// and the old plain-text notes are gone.
 TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
     const fs::path folder = session().programFolder();
     EXPECT_FALSE(fs::exists(folder / fs::u8path("使用说明.txt")));
@@ -250,7 +251,8 @@ TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
     for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
         sources.push_back(page.substr(at + 5, 22));
     EXPECT_THAT(sources, ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,",
-                                                "data:image/png;base64,", "data:image/png;base64,"));
+                                                "data:image/png;base64,", "data:image/png;base64,",
+                                                "data:image/png;base64,"));
     EXPECT_EQ(page.find("href=\""), std::string::npos) << "a link out of the page";
 }
 

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,7 +14,7 @@
 
 #include "expected_replies.h"
 #include "held_input_probe.h"
-#include "sample_files.h"
+#include "sample_messages.h"
 #include "tool_form.h"
 #include "tool_test_fixture.h"
 #include "transcript_reader.h"
@@ -30,8 +29,6 @@ namespace fs = std::filesystem;
 
 // Only the stand-in's own reaction time on a busy machine.
 constexpr int kSlackMs = 40;
-
-const std::string kNotice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
 
 class FileMessageTest : public ToolTest {
 protected:
@@ -93,13 +90,7 @@ TEST_F(FileMessageTest, TheNoticeThenBothFilesReachEachOfThreeChatsAsOneMessageE
 TEST_F(FileMessageTest, AFileRemovedDuringTheBatchStopsItBeforeThatFilesPaste) {
     ASSERT_NO_FATAL_FAILURE(startTool());
     sendNoticeAndFiles();
-    waitForReplies(
-        transcriptPath(),
-        [](const std::vector<Reply>& replies) {
-            return std::any_of(replies.begin(), replies.end(),
-                               [](const Reply& r) { return r.kind == "open" && r.chat == "李雷"; });
-        },
-        kReplyLimit);
+    waitForKind(transcriptPath(), "open", kReplyLimit, "李雷");
     fs::remove(fs::u8path(signUp_));
 
     // What the box says is the window tests' to check; here it must come, and is kept to look at.

@@ -25,7 +25,7 @@
 #include "expected_replies.h"
 #include "pe_imports.h"
 #include "race.h"
-#include "sample_files.h"
+#include "sample_messages.h"
 #include "tool_form.h"
 #include "transcript_parser.h"
 #include "transcript_reader.h"
@@ -250,9 +250,9 @@ TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
     std::vector<std::string> sources;
     for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
         sources.push_back(page.substr(at + 5, 22));
-    EXPECT_THAT(sources, ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,",
-                                                "data:image/png;base64,", "data:image/png;base64,",
-                                                "data:image/png;base64,"));
+    EXPECT_THAT(sources,
+                ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,", "data:image/png;base64,",
+                                       "data:image/png;base64,", "data:image/png;base64,"));
     EXPECT_EQ(page.find("href=\""), std::string::npos) << "a link out of the page";
 }
 
@@ -287,8 +287,6 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
-
-const std::string kNotice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
 
 // A notice of four lines, with the fifth box ticked, reaches each of three chats of the Win32 stand-in
 // as one message with its line breaks, the name once before it: the clipboard's CR LF are the edit
@@ -372,13 +370,7 @@ TEST_F(FileMessageUnderWineTest, TheNoticeThenBothFilesReachEachOfThreeChatsAsOn
 // The form is deleted as 李雷's chat opens: the batch stops right before its paste, and the box names it.
 TEST_F(FileMessageUnderWineTest, AFileRemovedDuringTheBatchStopsItBeforeThatFilesPaste) {
     ASSERT_NO_FATAL_FAILURE(sendNoticeAndFiles());
-    waitForReplies(
-        transcript_,
-        [](const std::vector<Reply>& replies) {
-            return std::any_of(replies.begin(), replies.end(),
-                               [](const Reply& r) { return r.kind == "open" && r.chat == "李雷"; });
-        },
-        kReplyLimit);
+    waitForKind(transcript_, "open", kReplyLimit, "李雷");
     fs::remove(folder_ / fs::u8path("报名表.pdf"));
 
     const std::string box = copiedBoxText("发送中断");

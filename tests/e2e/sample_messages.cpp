@@ -1,4 +1,4 @@
-#include "sample_files.h"
+#include "sample_messages.h"
 
 #include <filesystem>
 #include <fstream>

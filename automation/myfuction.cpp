@@ -144,6 +144,8 @@ void contact_turn(AutomationContext& context, const Turn& turn, const std::funct
     executor.run(from, turn.steps.end());
 }
 
-bool paste_left_unsent(AutomationContext& context) { return context.executor().pasteMayBePending(); }
+std::optional<pakto::Pasted> paste_left_unsent(AutomationContext& context) {
+    return context.executor().pasteMayBePending();
+}
 
 }  // namespace myfuction

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ pakto::Steps wechat_send_file(const std::string& utf8Path);
 Turn contact_turn(const std::string& contact, const std::vector<pakto::Pasted>& messages);
 }  // namespace steps
 
-// Whether the last batch left a paste in the client that its send or Enter key never acted on.
-bool paste_left_unsent(pakto::AutomationContext& context);
+// What the last batch left pasted in the client that its send or Enter key never acted on; nothing when
+// it left nothing.
+std::optional<pakto::Pasted> paste_left_unsent(pakto::AutomationContext& context);
 
 }  // namespace myfuction

@@ -93,8 +93,8 @@ public:
     void watchClipboard(const Pasted& pasted) { watched_ = pasted; }
     // The key that acts on the paste went out; what the clipboard holds from now on is no longer typed.
     void endClipboardWatch() { watched_.reset(); }
-    // Between a clipboard write and the key that acts on its paste.
-    bool watchingClipboard() const { return watched_.has_value(); }
+    // Between a clipboard write and the key that acts on its paste: what was written; nothing otherwise.
+    const std::optional<Pasted>& clipboardWatched() const { return watched_; }
 
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
     void endContactTurn();

@@ -15,6 +15,7 @@
 #include "clock.h"
 #include "input_watch.h"
 #include "monitor_info.h"
+#include "pasted.h"
 #include "ready_check.h"
 #include "synthetic_input.h"
 #include "step.h"
@@ -76,10 +77,10 @@ public:
     void run(Steps::const_iterator first, Steps::const_iterator last);
     // The end of a contact's turn: the next contact locks the focus afresh, and no watch carries over.
     void endContactTurn();
-    // Whether a paste may sit in the client unsent: a chord went out after the clipboard write and the
-    // key that acts on it did not. After a stop the user must clear it there, or the next batch would
-    // send it joined to its own text.
-    bool pasteMayBePending() const { return pasteMayBePending_; }
+    // What may sit in the client unsent, a text or a file: a chord went out after its clipboard write and
+    // the key that acts on it did not; nothing when no paste may. After a stop the user must clear it
+    // there, or the next batch would send it joined to its own text.
+    const std::optional<Pasted>& pasteMayBePending() const { return pasteMayBePending_; }
 
 private:
     void runStep(const Step& step);
@@ -123,7 +124,7 @@ private:
     StepObserver* observer_ = nullptr;
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
-    bool pasteMayBePending_ = false;
+    std::optional<Pasted> pasteMayBePending_;
     bool listeningForEscape_ = false;
     bool startedByClick_ = false;  // told by listenForEscape, for the next checkBatchStart
     std::optional<PasteInFlight> paste_;

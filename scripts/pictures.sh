@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the user's guide from the real programs: the stand-in client and Pakto side by
 # side on an Xvfb of its own, the form filled from the keyboard as a user fills it (pasted texts, Tab
-# from field to field, Space on the boxes and on 「发送信息」), a batch under way and the box of a stop.
+# from field to field, Space on the boxes and on 「发送信息」), a batch under way, the box of a stop, and
+# a notice and a file on their way.
 # Every picture is made the same way each time: one screen size, one font (only WenQuanYi Micro Hei is
 # visible to the programs), 96 dpi, the same texts, and each picture taken at a point the stand-in's
 # transcript marks, not after a guessed time. What the pictures show is told below, picture by picture.
@@ -88,16 +89,20 @@ paste_text() {
 "$standin" --transcript "$work/transcript.jsonl" >"$work/standin.log" 2>&1 &
 started+=($!)
 timeout 20 xdotool search --sync --onlyvisible --class pakto-standin >/dev/null || fail "the stand-in did not open"
-"$tool" >"$work/tool.log" 2>&1 &
-tool_pid=$!
-started+=("$tool_pid")
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$tool_pid" | head -n 1)
-[ -n "$window" ] || fail "Pakto's window did not open"
-# Snapped to the right half, as the user is asked to; the stand-in has placed itself on the left half.
-xdotool windowmove --sync "$window" $((width / 2)) 0
-xdotool windowsize --sync "$window" $((width / 2)) "$height"
-xdotool mousemove $((width / 2 - 40)) $((height - 40))
-sleep 1  # both windows have painted at their places
+# Pakto, snapped to the right half as the user is asked to; the stand-in has placed itself on the left
+# half. Its window comes up with the focus in the contact editor.
+start_tool() {
+  "$tool" >>"$work/tool.log" 2>&1 &
+  tool_pid=$!
+  started+=("$tool_pid")
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$tool_pid" | head -n 1)
+  [ -n "$window" ] || fail "Pakto's window did not open"
+  xdotool windowmove --sync "$window" $((width / 2)) 0
+  xdotool windowsize --sync "$window" $((width / 2)) "$height"
+  xdotool mousemove $((width / 2 - 40)) $((height - 40))
+  sleep 1  # both windows have painted at their places
+}
+start_tool
 
 # 1. Both windows in place, each half named, and the point (16, 16) that brings the client forward
 # ringed and explained.
@@ -137,7 +142,32 @@ box=$(timeout 30 xdotool search --sync --onlyvisible --name '^发送中断$' | h
 sleep 0.5
 shoot stop.png -crop $((width / 2))x${height}+$((width / 2))+0 +repage
 
-pictures=(setup.png form.png sending.png stop.png)
+# 5. A notice and a file on their way, sent by a Pakto started afresh, so that its focus is in the
+# contact editor again: the fifth box ticked, the notice of four lines, a blank line and the file's line.
+# The picture is taken once the stand-in has the file in its input, the notice sent above it. The file
+# lies at the same path every time, so that the form shows the same line; another run of this script may
+# be sending it at this moment, so it is replaced whole and never removed.
+xdotool windowfocus --sync "$box" key Return
+kill "$tool_pid"
+wait "$tool_pid" 2>/dev/null || true
+files_folder='/tmp/家长会 资料'
+poster=$files_folder/海报.png
+mkdir -p "$files_folder"
+convert -size 320x480 xc:'#f6d365' -define png:exclude-chunks=date,time -strip "png:$work/海报.png"
+mv -f "$work/海报.png" "$poster"
+start_tool
+xdotool windowfocus --sync "$window"
+paste_text $'王芳\n赵强'
+xdotool key Tab
+paste_text $'各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。\n\n[文件] '"$poster"
+# Past 「添加文件…」 to the three boxes of the settings, past the name box to the fifth, then 「发送信息」.
+xdotool key Tab Tab space Tab space Tab space Tab Tab space Tab space
+wait_for_transcript_count '"kind":"paste","chat":"王芳","field":"message","text":"[文件] 海报.png"' 1
+sleep 0.2  # the status bar has shown the step after it
+shoot files.png
+xdotool key Escape
+
+pictures=(setup.png form.png sending.png stop.png files.png)
 differ=()
 for name in "${pictures[@]}"; do
   committed=$here/docs/images/$name

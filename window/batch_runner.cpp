@@ -137,7 +137,8 @@ void BatchRunner::work(const Batch& batch) {
         // runBatch turns every exception into its stop; one that still leaves it (memory run out while
         // it made that stop) ends the batch here, with nothing left held and the internal error's box.
         automation_.held().releaseAll();
-        stop.emplace(internalError("an exception left the batch"), StopPoint{mailbox.servedCount(), {}, 0, false, {}});
+        stop.emplace(internalError("an exception left the batch"),
+                     StopPoint{mailbox.servedCount(), {}, 0, std::nullopt, {}});
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

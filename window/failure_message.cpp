@@ -62,6 +62,16 @@ QString awaitedReadPart(const Pasted& pasted) {
         .arg(words.named, words.thisOne);
 }
 
+// A file goes into the chat's input only, a text into its input or the search box.
+QString unsentPastePart(const Pasted& pasted) {
+    const QString where = pasted.isFile() ? QStringLiteral("已粘贴到微信输入框中的%1").arg(pasteWords(pasted).named)
+                                          : QStringLiteral("已粘贴到微信搜索框或输入框中的文字");
+    return QStringLiteral(
+               "\n\n%1没有发出。它会留在那个输入框里，也就是留作该聊天的草稿，直到您删掉它。"
+               "下一次发送会先全选输入框再粘贴，把它替换掉，不会和新的文字连在一起发出。")
+        .arg(where);
+}
+
 // The file was there when Send was pressed; the batch looked once more right before its paste.
 QString fileUnavailableCause(const FileUnavailable& file) {
     return QStringLiteral(
@@ -324,10 +334,7 @@ QString failureMessage(const BatchStopped& stop, const Batch& batch) {
     if (stop.awaitedRead()) text += awaitedReadPart(*stop.awaitedRead());
     // The clipboard's own sentence already says so.
     if (where.pasteLeftUnsent && !std::holds_alternative<ClipboardChanged>(stop.failure()))
-        text += QStringLiteral(
-            "\n\n已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，"
-            "也就是留作该聊天的草稿，直到您删掉它。下一次发送会先全选输入框再粘贴，"
-            "把它替换掉，不会和新的文字连在一起发出。");
+        text += unsentPastePart(*where.pasteLeftUnsent);
     return text;
 }
 

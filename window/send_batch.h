@@ -11,6 +11,7 @@
 #include "automation_error.h"
 #include "batch_text.h"
 #include "desktop.h"
+#include "pasted.h"
 #include "stop_request.h"
 
 namespace pakto {
@@ -40,13 +41,13 @@ struct BatchProgress {
 
 // Where a batch that did not run through stopped: how many contacts were served before it, whose
 // turn it was, if the contacts had started, how many of that contact's messages had gone out
-// (Ctrl+Enter pressed), whether a text pasted into the client was left there unsent, and which
+// (Ctrl+Enter pressed), what was left pasted into the client unsent, a text or a file, and which
 // program received the keys.
 struct StopPoint {
     int served = 0;
     std::optional<QString> interrupted;
     int sentOfInterrupted = 0;
-    bool pasteLeftUnsent = false;
+    std::optional<Pasted> pasteLeftUnsent;
     QString client;  // the program that received the keys; empty when none had been named yet
 };
 

@@ -93,7 +93,7 @@ protected:
     std::vector<std::string> standinOptions() const override { return {"--dialog-after-open", "乙二"}; }
 
     // The fourth box puts each name before every message.
-    static std::vector<std::string> outgoing(const std::string& name) {
+    static std::vector<Outgoing> outgoing(const std::string& name) {
         return {name + " 一", name + " 二", name + " 三"};
     }
 

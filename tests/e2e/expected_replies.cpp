@@ -10,7 +10,7 @@
 namespace pakto::test {
 
 std::vector<std::string> repliesForContact(const std::optional<std::string>& chatBefore, const std::string& contact,
-                                           const std::vector<std::string>& outgoing) {
+                                           const std::vector<Outgoing>& outgoing) {
     const std::string before = " @" + chatBefore.value_or("-");
     const std::string in = " @" + contact;
     std::vector<std::string> lines{
@@ -19,9 +19,10 @@ std::vector<std::string> repliesForContact(const std::optional<std::string>& cha
         "paste" + before + " search \"" + contact + "\"",
         "open" + in + " \"" + contact + "\"",
     };
-    for (const std::string& text : outgoing) {
-        lines.push_back("paste" + in + " message \"" + text + "\"");
-        lines.push_back("send" + in + " \"" + text + "\"");
+    for (const Outgoing& message : outgoing) {
+        const std::string shown = "\"" + message.shown + "\"" + message.shownFile;
+        lines.push_back("paste" + in + " message " + shown);
+        lines.push_back("send" + in + " " + shown);
     }
     return lines;
 }

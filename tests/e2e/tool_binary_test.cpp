@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "e2e_fixture.h"
 #include "expected_replies.h"
+#include "sample_messages.h"
 #include "tool_form.h"
 #include "tool_test_fixture.h"
 #include "transcript_reader.h"
@@ -56,26 +57,23 @@ TEST_F(ToolBinaryTest, BatchFilledInAndSentFromTheKeyboardReachesEachChatInOrder
 // its line breaks, the name once before it.
 TEST_F(ToolBinaryTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
     ASSERT_NO_FATAL_FAILURE(startTool());
-    const std::string notice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
-    std::vector<FormWidget> boxes = kAllFourBoxes;
-    boxes.push_back(FormWidget::SeveralLinesBox);
-    ToolForm(window_).send("张小明\n李雷\n王芳", notice, boxes);
+    ToolForm(window_).send("张小明\n李雷\n王芳", kNotice, kAllFiveBoxes);
 
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"), R"(["张小明", "李雷", "王芳"])");
     EXPECT_EQ(tool_->readLine(kReplyLimit).value_or("(no line)"),
               R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。"])");
 
     const std::vector<std::string> expected = concatenated({
-        repliesForContact(std::nullopt, "张小明", {"小明 " + notice}),
-        repliesForContact("张小明", "李雷", {"李雷 " + notice}),
-        repliesForContact("李雷", "王芳", {"王芳 " + notice}),
+        repliesForContact(std::nullopt, "张小明", {"小明 " + kNotice}),
+        repliesForContact("张小明", "李雷", {"李雷 " + kNotice}),
+        repliesForContact("李雷", "王芳", {"王芳 " + kNotice}),
     });
     waitForReplyCount(transcriptPath(), expected.size(), kReplyLimit);
     std::this_thread::sleep_for(600ms);  // whatever came after the last send would show by now
     const std::vector<Reply> replies = readTranscript(transcriptPath());
     EXPECT_THAT(describe(replies), ::testing::ElementsAreArray(expected));
     expectChoreographyGaps(replies, kSlackMs);
-    EXPECT_EQ(clipboardText(), "王芳 " + notice);
+    EXPECT_EQ(clipboardText(), "王芳 " + kNotice);
 
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);

@@ -8,6 +8,8 @@
 
 #include "automation_error.h"
 #include "failure_message.h"
+#include "pasted.h"
+#include "send_batch.h"
 #include "stop_fixture.h"
 
 namespace pakto::test {
@@ -253,6 +255,36 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"InternalError", AutomationError(InternalError{}, "vector::_M_range_check"),
                  FailureKind::InternalError, false, "本工具内部出错，发送已停止。"}),
     [](const ::testing::TestParamInfo<KindCase>& instance) { return std::string(instance.param.name); });
+
+struct UnsentPasteCase {
+    const char* name;
+    Pasted pasted;
+    const char* says;  // the box's last paragraph
+};
+
+// A stop between a paste and the key that acts on it: the box's last paragraph names what is left in the
+// client, a text in its search box or input, a file, by its path, in its input.
+TEST(FailureMessage, ThePasteLeftUnsentIsCalledATextOrTheFileItIs) {
+    const UnsentPasteCase cases[] = {
+        {"a text", Pasted("你好"),
+         "已粘贴到微信搜索框或输入框中的文字没有发出。它会留在那个输入框里，也就是留作该聊天的草稿，直到您删掉它。"
+         "下一次发送会先全选输入框再粘贴，把它替换掉，不会和新的文字连在一起发出。"},
+        {"a file", Pasted::file("/srv/通知/海报.png"),
+         "已粘贴到微信输入框中的文件“/srv/通知/海报.png”没有发出。它会留在那个输入框里，也就是留作该聊天的草稿，"
+         "直到您删掉它。下一次发送会先全选输入框再粘贴，把它替换掉，不会和新的文字连在一起发出。"},
+    };
+    const Batch batch{{u("张小明"), u("李雷")}, {u("你好"), u("[文件] /srv/通知/海报.png")}, false};
+    for (const auto& c : cases) {
+        const BatchStopped stop(AutomationError::userStop(StopSource::Escape),
+                                StopPoint{1, u("李雷"), 0, c.pasted, u("微信（WeChat.exe）")});
+        EXPECT_EQ(failureMessage(stop, batch), u("您按下了 Esc 键，发送已按您的要求停止。\n\n"
+                                                 "本次已发送完毕的联系人（1 个）：\n“张小明”\n\n"
+                                                 "“李雷”已发出 0/2 条消息，其后的联系人都没有发送。\n\n"
+                                                 "本次发送的按键都发往了：微信（WeChat.exe）。\n\n") +
+                                                   u(c.says))
+            << c.name;
+    }
+}
 
 TEST(FailureCause, InputWindowsRefusedNamesItsCode) {
     EXPECT_EQ(failureCause(AutomationError::inputRefused(5, "SendInput")),

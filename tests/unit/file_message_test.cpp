@@ -137,7 +137,7 @@ TEST_F(FileMessage, NoOtherProgramsClipboardStandsInForTheFile) {
     test::Timeline pasted = sendMessage(2.1, "file " + posterUtf8);
     pasted.resize(9);
     EXPECT_EQ(render(desktop.events()), concat({forwardAndSearch(0, "A"), pasted}));
-    EXPECT_TRUE(stop->where().pasteLeftUnsent);
+    EXPECT_EQ(stop->where().pasteLeftUnsent, std::optional<Pasted>(Pasted::file(posterUtf8)));
     EXPECT_TRUE(desktop.held().empty());
 }
 

@@ -22,7 +22,7 @@ class GuidePage(unittest.TestCase):
         page = PAGE.read_text(encoding="utf-8")
         self.assertIn('<meta charset="utf-8">', page)
         self.assertIn("<title>Pakto 使用说明</title>", page)
-        for name in ["setup.png", "form.png", "sending.png", "stop.png"]:
+        for name in ["setup.png", "form.png", "sending.png", "stop.png", "files.png"]:
             encoded = base64.b64encode((IMAGES / name).read_bytes()).decode("ascii")
             self.assertIn(f'src="data:image/png;base64,{encoded}"', page, name)
         self.assertEqual(re.findall(r'\bsrc="(?!data:image/png;base64,)', page), [])

@@ -258,7 +258,7 @@ TEST(PasteRead, AStopDuringAWaitForAReadComesThereAndTheTextCountsAsUnsent) {
         EXPECT_EQ(stop->where().served, c.served) << c.name;
         EXPECT_EQ(stop->where().interrupted, u(c.interrupted)) << c.name;
         EXPECT_EQ(stop->where().sentOfInterrupted, c.sentOfInterrupted) << c.name;
-        EXPECT_TRUE(stop->where().pasteLeftUnsent) << c.name;
+        EXPECT_EQ(stop->where().pasteLeftUnsent, std::optional<Pasted>(c.awaited)) << c.name;
         EXPECT_EQ(desktop.elapsed(), c.escapeAt + 5ms) << c.name;
         EXPECT_EQ(desktop.events().back().what, "up Ctrl") << c.name << ": nothing after the paste's chord";
         EXPECT_TRUE(desktop.held().empty()) << c.name;

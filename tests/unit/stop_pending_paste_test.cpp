@@ -1,4 +1,4 @@
-// Whether a stop left a pasted text unsent in the client's field.
+// What a stop left pasted unsent in the client's field, if anything.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "automation_error.h"
 #include "choreography.h"
+#include "pasted.h"
 #include "recording_desktop.h"
 #include "stop_fixture.h"
 
@@ -16,22 +17,22 @@ struct PendingPasteCase {
     const char* name;
     const char* stopAt;  // the user presses 「停止发送」 as this event goes out for the `nth` time
     int nth;
-    bool pasteLeftUnsent;
+    std::optional<Pasted> pasteLeftUnsent;
 };
 
 // A stop between a paste and the key that acts on it leaves the text in the client's field, where the
-// next batch would send it joined to its own; the stop says so, and only then.
+// next batch would send it joined to its own; the stop says so, and which text it was, and only then.
 TEST(Stop, AStopSaysWhetherAPastedTextWasLeftUnsentInTheClient) {
     const PendingPasteCase cases[] = {
-        {"before the name's paste", "clipboard A", 1, false},
-        {"between the name's paste and Enter", "up V", 1, true},
-        {"before the message's paste", "clipboard m1", 1, false},
-        {"between the message's paste and Ctrl+Enter", "up V", 2, true},
-        {"after the first message went out", "clipboard m2", 1, false},
+        {"before the name's paste", "clipboard A", 1, std::nullopt},
+        {"between the name's paste and Enter", "up V", 1, "A"},
+        {"before the message's paste", "clipboard m1", 1, std::nullopt},
+        {"between the message's paste and Ctrl+Enter", "up V", 2, "m1"},
+        {"after the first message went out", "clipboard m2", 1, std::nullopt},
         // The pause after an acting key is part of its step: no stop cuts the operation off in between.
-        {"as the name's Enter goes down", "down Enter", 1, false},
-        {"as the message's Ctrl+Enter goes down", "down Enter", 2, false},
-        {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, false},
+        {"as the name's Enter goes down", "down Enter", 1, std::nullopt},
+        {"as the message's Ctrl+Enter goes down", "down Enter", 2, std::nullopt},
+        {"between the Ctrl and the V of the message's paste", "down Ctrl", 3, std::nullopt},
     };
     for (const auto& c : cases) {
         test::RecordingContext recording;

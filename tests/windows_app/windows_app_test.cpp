@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <random>
@@ -24,6 +25,7 @@
 #include "expected_replies.h"
 #include "pe_imports.h"
 #include "race.h"
+#include "sample_messages.h"
 #include "tool_form.h"
 #include "transcript_parser.h"
 #include "transcript_reader.h"
@@ -148,7 +150,13 @@ protected:
         std::string text;
         for (int tries = 0; tries < 50 && text.rfind(copied, 0) != 0; ++tries) {
             std::this_thread::sleep_for(100ms);
-            text = clipboardText();
+            // Until the copy comes, the clipboard may hold what the batch put there, a file offered
+            // with no text at all.
+            try {
+                text = clipboardText();
+            } catch (const std::runtime_error&) {
+                text.clear();
+            }
         }
         return text;
     }
@@ -232,8 +240,9 @@ TEST_F(WindowsAppTest, ZipShipsEverythingItsProgramsLoadAndNothingElse) {
     for (const std::string& dll : shipped) EXPECT_TRUE(used.count(dll)) << dll << " is shipped but loaded by nothing";
 }
 
-// The guide is one page that opens with a double-click and needs nothing beside it: the four pictures
-// of the set-up, the filled form, a batch and a stop are inside it, and the old plain-text notes are gone.
+// The guide is one page that opens with a double-click and needs nothing beside it: the five pictures
+// of the set-up, the filled form, a batch, a stop and a notice and a file on their way are inside it,
+// and the old plain-text notes are gone.
 TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
     const fs::path folder = session().programFolder();
     EXPECT_FALSE(fs::exists(folder / fs::u8path("使用说明.txt")));
@@ -242,8 +251,9 @@ TEST_F(WindowsAppTest, TheGuideIsOnePageWithItsPicturesInside) {
     std::vector<std::string> sources;
     for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
         sources.push_back(page.substr(at + 5, 22));
-    EXPECT_THAT(sources, ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,",
-                                                "data:image/png;base64,", "data:image/png;base64,"));
+    EXPECT_THAT(sources,
+                ::testing::ElementsAre("data:image/png;base64,", "data:image/png;base64,", "data:image/png;base64,",
+                                       "data:image/png;base64,", "data:image/png;base64,"));
     EXPECT_EQ(page.find("href=\""), std::string::npos) << "a link out of the page";
 }
 
@@ -285,10 +295,7 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
 TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());
-    const std::string notice = "各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。";
-    std::vector<FormWidget> boxes = kAllFourBoxes;
-    boxes.push_back(FormWidget::SeveralLinesBox);
-    form().send("张小明\n李雷\n王芳", notice, boxes);
+    form().send("张小明\n李雷\n王芳", kNotice, kAllFiveBoxes);
 
     EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"),
                 ::testing::HasSubstr(R"(["张小明", "李雷", "王芳"])"));
@@ -297,14 +304,90 @@ TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
         ::testing::HasSubstr(R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。"])"));
 
     const std::vector<std::string> expected = concatenated({
-        repliesForContact(std::nullopt, "张小明", {"小明 " + notice}),
-        repliesForContact("张小明", "李雷", {"李雷 " + notice}),
-        repliesForContact("李雷", "王芳", {"王芳 " + notice}),
+        repliesForContact(std::nullopt, "张小明", {"小明 " + kNotice}),
+        repliesForContact("张小明", "李雷", {"李雷 " + kNotice}),
+        repliesForContact("李雷", "王芳", {"王芳 " + kNotice}),
     });
     expectEveryReplyOnTime(expected, "-notice.png");
 
     closeWindow(window_);
     EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// The same notice, then a PNG and a PDF that a user keeps on the system drive, in C:\家长会 资料: the
+// request names them by that path, and the Win32 stand-in records the path of the CF_HDROP it was
+// pasted, which is that path as the tool wrote it, and the size it finds there.
+class FileMessageUnderWineTest : public WindowsAppTest {
+protected:
+    void SetUp() override {
+        WindowsAppTest::SetUp();
+        fs::create_directories(folder_);
+        writeSamplePng((folder_ / fs::u8path("海报.png")).u8string());
+        writeSamplePdf((folder_ / fs::u8path("报名表.pdf")).u8string());
+    }
+    void TearDown() override {
+        WindowsAppTest::TearDown();
+        fs::remove_all(folder_);
+    }
+
+    void sendNoticeAndFiles() {
+        ASSERT_NO_FATAL_FAILURE(startWin32Standin({}));
+        ASSERT_NO_FATAL_FAILURE(startTool());
+        form().send("张小明\n李雷\n王芳", kNotice + "\n\n[文件] " + kPoster + "\n\n[文件] " + kSignUp, kAllFiveBoxes);
+    }
+
+    // The name goes before the notice only: a file is sent as it is.
+    static std::vector<Outgoing> messagesFor(const std::string& name) {
+        return {name + " " + kNotice, Outgoing::file("[文件] 海报.png", kPoster, kSamplePngSize),
+                Outgoing::file("[文件] 报名表.pdf", kSignUp, kSamplePdfSize)};
+    }
+
+    static constexpr const char* kPoster = "C:\\家长会 资料\\海报.png";
+    static constexpr const char* kSignUp = "C:\\家长会 资料\\报名表.pdf";
+    // C:\ of the prefix, as a Linux path: the folder above the system's own.
+    const fs::path folder_ = fs::path(session().systemFolder()).parent_path().parent_path() / fs::u8path("家长会 资料");
+};
+
+TEST_F(FileMessageUnderWineTest, TheNoticeThenBothFilesReachEachOfThreeChatsAsOneMessageEachInOrder) {
+    ASSERT_NO_FATAL_FAILURE(sendNoticeAndFiles());
+    EXPECT_THAT(tool_->readLine(kReplyLimit).value_or("(no line)"),
+                ::testing::HasSubstr(R"(["张小明", "李雷", "王芳"])"));
+    EXPECT_THAT(
+        tool_->readLine(kReplyLimit).value_or("(no line)"),
+        ::testing::HasSubstr(R"(["各位家长好：\n本周六上午 9:00 开家长会，\n地点：三楼会议室。\n有事请找王老师。", )"
+                             R"("[文件] C:\\家长会 资料\\海报.png", "[文件] C:\\家长会 资料\\报名表.pdf"])"));
+
+    const std::vector<std::string> expected = concatenated({
+        repliesForContact(std::nullopt, "张小明", messagesFor("小明")),
+        repliesForContact("张小明", "李雷", messagesFor("李雷")),
+        repliesForContact("李雷", "王芳", messagesFor("王芳")),
+    });
+    expectEveryReplyOnTime(expected, "-after-batch.png");
+
+    closeWindow(window_);
+    EXPECT_EQ(tool_->wait(kReplyLimit), 0);
+}
+
+// The form is deleted as 李雷's chat opens: the batch stops right before its paste, and the box names it.
+TEST_F(FileMessageUnderWineTest, AFileRemovedDuringTheBatchStopsItBeforeThatFilesPaste) {
+    ASSERT_NO_FATAL_FAILURE(sendNoticeAndFiles());
+    waitForKind(transcript_, "open", kReplyLimit, "李雷");
+    fs::remove(folder_ / fs::u8path("报名表.pdf"));
+
+    const std::string box = copiedBoxText("发送中断");
+    EXPECT_THAT(box,
+                ::testing::HasSubstr("发送前再次检查时，要发送的文件“C:\\家长会 资料\\报名表.pdf”不存在。"
+                                     "发送在粘贴这个文件之前停止了，这个文件没有发出，此后也没有再输入任何内容。"));
+    EXPECT_THAT(box, ::testing::HasSubstr("“李雷”已发出 2/3 条消息，其后的联系人都没有发送。"));
+    saveScreenshot(artefactPath(name_ + "-stopped.png"));
+    std::this_thread::sleep_for(1000ms);
+    std::vector<Outgoing> beforeTheForm = messagesFor("李雷");
+    beforeTheForm.pop_back();
+    EXPECT_THAT(
+        describe(readTranscript(transcript_)),
+        ::testing::ElementsAreArray(concatenated({repliesForContact(std::nullopt, "张小明", messagesFor("小明")),
+                                                  repliesForContact("张小明", "李雷", beforeTheForm)})));
+    EXPECT_EQ(heldOnTheWindowsDesktop(), "held: none\n");
 }
 
 TEST_F(WindowsAppTest, IncompleteRequestIsRefusedWithAWarningAndNothingIsTyped) {

@@ -25,6 +25,10 @@ enum class FormWidget {
 };
 inline const std::vector<FormWidget> kAllFourBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
                                                    FormWidget::SendHotkeyBox, FormWidget::NameBox};
+// All four and the fifth: a message may have several lines, a blank line between two messages.
+inline const std::vector<FormWidget> kAllFiveBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
+                                                   FormWidget::SendHotkeyBox, FormWidget::NameBox,
+                                                   FormWidget::SeveralLinesBox};
 // The three settings confirmed, no name before the messages.
 inline const std::vector<FormWidget> kSettingsBoxes{FormWidget::ToolSnappedRightBox, FormWidget::ClientSnappedLeftBox,
                                                     FormWidget::SendHotkeyBox};

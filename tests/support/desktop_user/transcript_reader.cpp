@@ -29,12 +29,13 @@ std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count,
         path, [count](const std::vector<Reply>& r) { return r.size() >= count; }, limit);
 }
 
-std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit) {
+std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit,
+                               const std::optional<std::string>& chat) {
     return waitForReplies(
         path,
-        [&kind](const std::vector<Reply>& replies) {
+        [&kind, &chat](const std::vector<Reply>& replies) {
             for (const Reply& r : replies)
-                if (r.kind == kind) return true;
+                if (r.kind == kind && (!chat || r.chat == chat)) return true;
             return false;
         },
         limit);

@@ -31,8 +31,9 @@ std::vector<Reply> readTranscript(const std::string& path);
 std::vector<Reply> waitForReplies(const std::string& path, const std::function<bool(const std::vector<Reply>&)>& done,
                                   std::chrono::milliseconds limit);
 std::vector<Reply> waitForReplyCount(const std::string& path, std::size_t count, std::chrono::milliseconds limit);
-// Until the first reply of this kind has come.
-std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit);
+// Until the first reply of this kind has come, in the chat `chat` when one is named.
+std::vector<Reply> waitForKind(const std::string& path, const std::string& kind, std::chrono::milliseconds limit,
+                               const std::optional<std::string>& chat = std::nullopt);
 
 // `kind @chat field "text" <path size>`, with `-` for no chat and the parts a reply lacks left out, e.g.
 // `paste @张小明 message "小明 你好"`, `send @张小明 "[文件] 海报.png" </tmp/海报.png 20480>`, and null

@@ -289,9 +289,9 @@ TEST_F(WindowsAppTest, BatchFromTheUnzippedProgramReachesEachChatInOrderWithTheC
     EXPECT_EQ(tool_->wait(kReplyLimit), 0) << "closing the window ends pakto.exe normally";
 }
 
-// A notice of four lines, with the fifth box ticked, reaches each of three chats of the Win32 stand-in
-// as one message with its line breaks, the name once before it: the clipboard's CR LF are the edit
-// control's line breaks.
+// A notice of four lines, with the fifth box ticked, reaches each of three chats of the zip's stand-in
+// as one message with its line breaks, the name once before it: the clipboard's CR LF are its input's
+// line breaks.
 TEST_F(WindowsAppTest, AFourLineNoticeReachesEachOfThreeChatsAsOneMessage) {
     ASSERT_NO_FATAL_FAILURE(startStandin());
     ASSERT_NO_FATAL_FAILURE(startTool());

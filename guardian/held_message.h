@@ -2,7 +2,7 @@
 // What the tool tells its guardian: after every press and release, the whole list of what it holds,
 // as one message of fixed size. A message is the whole state, so a guardian that missed some, or a
 // tool that had to drop some while the guardian did not read, is right again with the next one.
-// Shared by the tool's side (window/guardian_link_*.cpp) and the guardian (guardian/).
+// Shared by the tool's side (process/guardian_link_*.cpp) and the guardian (guardian/).
 
 #include <algorithm>
 #include <array>

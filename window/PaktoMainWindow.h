@@ -1,6 +1,7 @@
 #pragma once
 // The tool's one window: the form, the Send handler, the batch's progress and its stop, and the
-// success log of the whole process.
+// success log of the whole process. The file is named PaktoMainWindow, not for MainForm, as the
+// window's chief file beside its form Pakto.ui: the one a reader of the window opens first.
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Whether a console's Ctrl+C or Ctrl+Break is for Pakto: only while the console that started it still
-// waits for it (window/console_output.h). The numbers are process ids: 100 the shell that started
+// waits for it (process/console_output.h). The numbers are process ids: 100 the shell that started
 // Pakto, 200 Pakto, 300 a program started on the console after.
 #include <gtest/gtest.h>
 

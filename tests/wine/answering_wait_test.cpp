@@ -1,8 +1,8 @@
 // The window's thread's wait for another thread of the tool's, which may meanwhile send to the window's
 // thread: a window's title read with GetWindowTextW, and the clipboard's text read while a window of
-// the window's thread renders it late. A plain wait leaves that thread inside its call for good (the
-// deadlock the stop for the desktop's end had); the wait that answers sent messages lets it through,
-// as the stop's wait now does (window/answering_wait.h).
+// the window's thread renders it late. A plain wait leaves that thread inside its call for good, a
+// deadlock; the wait that answers sent messages lets it through, as the stop's wait does
+// (process/answering_wait.h).
 #include <gtest/gtest.h>
 #include <windows.h>
 

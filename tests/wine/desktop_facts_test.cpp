@@ -25,7 +25,8 @@ TEST(WindowsMonitors, EveryMonitorIsNamedThePrimaryFirstAtTheOrigin) {
     EXPECT_EQ(monitors.front(), (pakto::Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
 }
 
-// The four metrics are read here as the move used to read them; the desktop reads the same area at once.
+// The four metrics are read here one by one, as the system names them; the desktop reads the same area
+// at once.
 TEST(WindowsMonitors, TheVirtualScreenIsTheAreaTheSystemMetricsName) {
     EXPECT_EQ(pakto::windowsVirtualScreen(),
               (pakto::Rect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),

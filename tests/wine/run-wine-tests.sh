@@ -35,8 +35,9 @@ export DISPLAY
 "$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF -DPAKTO_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
-# The prefix is made after the build: made while the compilers take both cores, it came up without a
-# working desktop and every test that opens a window then stalled for about 20 s.
+# The prefix is made after the build: Wine's desktop comes up in it while the machine is idle, since
+# one made while the compilers take every core may come up without a working desktop, and every test
+# that opens a window then stalls.
 SECONDS=0
 settings=$("$support/wine-prefix.sh" create "$prefix")
 while IFS= read -r setting; do export "${setting?}"; done <<<"$settings"

@@ -4,8 +4,8 @@
 // (WM_RENDERFORMAT, answered by the owner window's thread with renderFormat), so the tool learns when a
 // paste read it. The clipboard is opened with the tool's own owner window, never with none: after
 // OpenClipboard(NULL) EmptyClipboard leaves the clipboard without an owner and SetClipboardData may
-// fail.
-// The automation's UTF-8 becomes the UTF-16 Windows speaks on one path, utf16.h's.
+// fail. The automation's UTF-8 becomes the UTF-16 Windows speaks on one path, utf16.h's.
+//
 // Whatever is offered is marked to stay out of the clipboard history (Win+V) and the cloud clipboard:
 // the user's messages must not pile up there or leave the machine. The marks go with their data at
 // once: the history reads them as the clipboard changes, and that is no paste.

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
-#include "desktop.h"
+#include "input_watch.h"
+#include "monitor_info.h"
+#include "synthetic_input.h"
 
 namespace pakto {
 

@@ -3,22 +3,22 @@
 // Esc, end the batch's nap at the user's input, and hold back a press of the tool's own that would
 // follow the user's Esc.
 //
-// The user's Esc, seen by the keyboard's hook. The asynchronous key
-// state's "pressed since the last call" bit cannot serve: any other program that asks for it takes it
-// away, so a quick tap is lost whenever one does. The hook sees every key event of the desktop as it
-// comes, before any window gets it. Keys that a program injected (the tool's own among them) carry
-// LLKHF_INJECTED and never count, nor do the repeated presses of an Esc held down: only its first
-// press is the user's, so an Esc held since before a batch started does not stop it. A press of the tool's own that
-// comes after a tap the batch has not looked at yet is held back by the hook: nothing the tool presses reaches a window
-// after the user's Esc.
+// The user's Esc, seen by the keyboard's hook. The asynchronous key state's "pressed since the last
+// call" bit cannot serve: any other program that asks for it takes it away, so a quick tap is lost
+// whenever one does. The hook sees every key event of the desktop as it comes, before any window gets
+// it. Keys that a program injected (the tool's own among them) carry LLKHF_INJECTED and never count,
+// nor do the repeated presses of an Esc held down: only its first press is the user's, so an Esc held
+// since before a batch started does not stop it. A press of the tool's own that comes after a tap the
+// batch has not looked at yet is held back by the hook: nothing the tool presses reaches a window after
+// the user's Esc.
 //
 // The same thread hooks the pointer too, so that every key or button pressed and every move ends the
 // batch's nap (WokenNap): a wait then looks only after something happened. The tool's own events
 // (OwnInput) wake nothing: the guard's checks were made right before each. A release changes nothing
-// that a look reads, so it wakes nothing. The pointer's hook is
-// taken off while the tool glides, until its next key or button (a glide reads the pointer at every
-// move anyway, and its waits look only for the stops): every move through a low-level hook is a round
-// trip to this thread, which under Wine cost more than all the looks it spares.
+// that a look reads, so it wakes nothing. The pointer's hook is taken off while the tool glides, until
+// its next key or button (a glide reads the pointer at every move anyway, and its waits look only for
+// the stops): every move through a low-level hook is a round trip to this thread, which under Wine
+// costs more than the looks it spares.
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "desktop.h"
+#include "point.h"
 
 namespace pakto {
 

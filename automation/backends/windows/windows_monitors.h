@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop.h"
+#include "monitor_info.h"
 
 namespace pakto {
 

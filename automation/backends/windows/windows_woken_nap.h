@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "desktop.h"
+#include "clock.h"
 
 namespace pakto {
 

@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "desktop.h"
+#include "point.h"
+#include "synthetic_input.h"
 #include "x11_connection.h"
 
 namespace pakto {

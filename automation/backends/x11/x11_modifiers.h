@@ -3,7 +3,7 @@
 // modifier map: a key counts when the map binds it to a modifier and its keysym says which one. Caps
 // Lock and Num Lock are locks, not held keys, and never count.
 
-#include "desktop.h"
+#include "input_watch.h"
 #include "x11_connection.h"
 
 namespace pakto {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop.h"
+#include "monitor_info.h"
 #include "x11_connection.h"
 
 namespace pakto {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop.h"
+#include "point.h"
 #include "x11_connection.h"
 
 namespace pakto {

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "desktop.h"
+#include "window_info.h"
 #include "x11_connection.h"
 
 namespace pakto {

@@ -44,9 +44,6 @@ public:
     // Stops the running batch and waits for its thread, for a window about to close. Its end is then
     // never reported.
     void stopAndWait(StopSource source);
-    // Stops the running batch, waits for its thread and reports its end before it returns, for a
-    // desktop that is ending and may not wait for the event loop.
-    void stopAndReport(StopSource source);
     // The next progress is handed over as soon as there is one, or at once when one is waiting; until
     // then it waits in the mailbox, with only its latest kept. Each batch's first progress is wanted.
     void wantProgress();

@@ -10,7 +10,7 @@
 #include "automation_context.h"
 #include "automation_error.h"
 #include "batch_text.h"
-#include "desktop.h"
+#include "clock.h"
 #include "pasted.h"
 #include "stop_request.h"
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "desktop.h"
+#include "window_info.h"
 
 namespace pakto {
 

@@ -106,13 +106,6 @@ void BatchRunner::stopAndWait(StopSource source) {
     running_ = false;
 }
 
-void BatchRunner::stopAndReport(StopSource source) {
-    if (!running()) return;
-    stop_.request(source);
-    waitForWorker();
-    report(true);
-}
-
 // Asked on this object's thread, so a progress that waits is handed over here, with no call queued to
 // the thread itself: under Wine each queued call costs the window's thread a wake-up and a timer.
 void BatchRunner::wantProgress() {

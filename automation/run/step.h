@@ -16,7 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "desktop.h"
+#include "clock.h"
+#include "point.h"
+#include "synthetic_input.h"
 #include "pasted.h"
 
 namespace pakto {

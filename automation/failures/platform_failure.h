@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "desktop.h"
+#include "point.h"
 
 namespace pakto {
 

@@ -4,13 +4,9 @@
 
 #include <vector>
 
-namespace pakto {
+#include "point.h"
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
-};
+namespace pakto {
 
 // A monitor's area on the desktop, in the same pixels as Point: the primary monitor's top-left corner
 // is (0, 0), and the others lie around it, at negative coordinates too.

@@ -162,7 +162,7 @@ std::optional<AutomationError> StepExecutor::sleepListening(TimePoint deadline, 
             continue;
         } else {
             // A nap that ends on time runs to the deadline itself; one woken in the last stretch leaves
-            // the rest to the precise sleep, as before.
+            // the rest to the precise sleep.
             const TimePoint until = naps.endOnTime ? deadline : deadline - deaf;
             const NapEnd end = watch_.napUntilInput(until);
             earliestLook = clock_.now() + look;

@@ -32,7 +32,7 @@ constexpr ModifierSet modifierHeldBy(Key key) {
 // A key or the primary button as the platform's own events name it (a key code, a virtual key with its
 // scan code, a physical button), in the backend's own packing and never 0. It is asked for before the
 // press, so that a process dying in the middle of a chord can send the release with no look-up left to
-// do (automation/last_release.h).
+// do (automation/run/last_release.h).
 using InputCode = std::uint32_t;
 
 class SyntheticInput {

@@ -4,7 +4,7 @@
 // A crash (a fault's signal, an access violation, abort, std::terminate, an exception nothing
 // catches) and an exit under a running batch (Qt ends the process with exit(1) when its own X
 // connection breaks) release what HeldCodes lists through the last release, prepared in advance
-// (automation/last_release.h), from whatever thread is dying. What no handler sees (SIGKILL,
+// (automation/run/last_release.h), from whatever thread is dying. What no handler sees (SIGKILL,
 // TerminateProcess) is the guardian's (guardian_link.h). The per-platform handlers are in
 // crash_release_posix.cpp and crash_release_windows.cpp.
 

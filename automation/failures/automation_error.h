@@ -15,7 +15,8 @@
 #include <utility>
 #include <variant>
 
-#include "desktop.h"
+#include "input_watch.h"
+#include "window_info.h"
 #include "file_check.h"
 #include "overloaded.h"
 #include "pasted.h"

@@ -6,8 +6,7 @@
 // on the paste, the clipboard must still hold the tool's text). The step executor alone calls them,
 // before every key press (inside a chord too: before its V as well as its Ctrl), before a click and
 // between the moves of a glide; a chord cut short lets go of what it holds. Each check throws
-// AutomationError with the
-// kind the user is told and the data that explains it; the window words it.
+// AutomationError with the kind the user is told and the data that explains it; the window words it.
 
 #include <optional>
 #include <string>

@@ -51,8 +51,10 @@ BOOL WINAPI onConsoleEvent(DWORD type) {
 // WM_QUERYENDSESSION is sent to every top-level window and answered at once; the batch stops inside
 // it. When that cut work short, the answer is FALSE while the window gives its block reason, as
 // Microsoft's guidance has an application with work under way do: Windows closes one that answered
-// TRUE without showing its reason. A critical end cannot be refused, and WM_ENDSESSION with TRUE says
-// the session ends: the process ends then, its report on standard error.
+// TRUE without showing its reason. Otherwise the answer is TRUE, given here: Qt's own answer closes
+// every window first, and the session's end may yet be called off, the window and what the user typed
+// in it then gone. A critical end cannot be refused, and WM_ENDSESSION with TRUE says the session
+// ends: the process ends then, its report on standard error.
 class SessionEndFilter : public QAbstractNativeEventFilter {
 public:
     explicit SessionEndFilter(DesktopEnding& ending) : ending_(ending) {}
@@ -64,8 +66,7 @@ public:
         const bool critical = (static_cast<DWORD>(msg.lParam) & ENDSESSION_CRITICAL) != 0;
         refused = false;
         emit ending_.ending({critical, 0, QStringLiteral("WM_QUERYENDSESSION")});
-        if (!refused) return false;
-        *result = FALSE;
+        *result = refused ? FALSE : TRUE;
         return true;
     }
 

@@ -83,6 +83,16 @@ bool connectBy(int socket, const sockaddr_un& address, Clock::time_point deadlin
     return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
+// A socket that takes a connection, or whose backlog is full, has a listener; one left by a process that
+// ended refuses.
+bool listenedOn(const QByteArray& path) {
+    const Socket probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const sockaddr_un address = addressOf(path);
+    if (probe.fd() < 0) return false;
+    return connect(probe.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN ||
+           errno == EINPROGRESS;
+}
+
 struct Received {
     QByteArray bytes;
     bool closed = false;  // the peer went away rather than running out of time
@@ -109,7 +119,8 @@ Received receive(int socket, int size, Clock::time_point deadline) {
 
 // The lock is held from the claim to the process's end; the socket is bound and listened on under it,
 // so whoever holds the lock owns the name, and a socket found there by the holder was left by a Pakto
-// that ended.
+// that ended, unless it still listens: then the lock file was taken away under its owner (a cleaner of
+// /tmp, a hand), and the one that listens is the owner.
 struct OnePerDesktop::Channel {
     ~Channel() {
         reader.reset();
@@ -160,6 +171,7 @@ OnePerDesktop::Claim OnePerDesktop::claim() {
         return Claim::Unavailable;
     }
     if (flock(channel->lock, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Claim::Taken : Claim::Unavailable;
+    if (listenedOn(name->socket)) return Claim::Taken;
     channel->path = name->socket;
     // Without a socket the lock still keeps a second window away: later starts find no answer and say so.
     if (channel->listen()) {

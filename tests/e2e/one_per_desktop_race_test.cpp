@@ -190,6 +190,19 @@ TEST(SigtermTest, TheSocketGoesWithTheOwnerButNotOneThatReplacedIt) {
     unlink((path + ".moved").c_str());
 }
 
+// A cleaner of /tmp, or the user, can take the lock file away under a running owner; a start that then
+// locks a new file at the name still finds the owner listening on the socket and hands over to it.
+TEST(LockFileGoneTest, AStartAfterTheLockFileWasRemovedStillHandsOverToTheOwner) {
+    const std::string display = uniqueDisplay("lockgone");
+    std::string lock = channelSocket(display);
+    lock.replace(lock.rfind(".socket"), std::string::npos, ".lock");
+    auto first = owner(display);
+    ASSERT_EQ(unlink(lock.c_str()), 0);
+    EXPECT_EQ(probe(display)->readLine(kHangLimit), "handed-over");
+    EXPECT_EQ(first->readLine(kHangLimit), "asked");
+    endOwner(*first);
+}
+
 struct FolderCase {
     const char* name;
     Environment first;

@@ -568,6 +568,18 @@ TEST_F(WindowsAppTest, TheSessionsQuestionDuringABatchIsAnsweredNoAndItsEndEndsT
     EXPECT_THAT(report, ::testing::HasSubstr("Pakto：收到 WM_ENDSESSION，没有正在进行的发送，已退出。"));
 }
 
+// With no batch the session's question is answered yes and the window stays: another program may yet
+// call the end off, and the lists the user typed are still there then. A second start finds the same
+// window and hands over to it.
+TEST_F(WindowsAppTest, TheSessionsQuestionWithNoBatchIsAnsweredYesAndTheWindowStays) {
+    ASSERT_NO_FATAL_FAILURE(startTool());
+    EXPECT_EQ(runForOutput({"wine", PAKTO_WINDOW_PROBE_EXE, "query-end", "Pakto主界面"}, {}, kHangLimit),
+              "answer TRUE\n");
+    EXPECT_EQ(ChildProcess({"wine", program("pakto.exe")}).wait(kStartLimit), 0);
+    const auto shown = runForOutput({"xdotool", "search", "--onlyvisible", "--name", "^Pakto主界面$"}, {}, kHangLimit);
+    EXPECT_EQ(shown.value_or(""), std::to_string(window_) + "\n") << "the first window, still open";
+}
+
 // pakto.exe started from a console with no standard error of its own attaches to that console, and so
 // gets its Ctrl+C and Ctrl+Break, which Windows sends to every process on it. They end pakto.exe while
 // the shell that started it still waits for it, and not once a later command's program is on the

@@ -32,7 +32,8 @@ xvfb_pid=$XVFB_PID
 read -r -t 30 DISPLAY <&"${XVFB[0]}" || { echo "the X server did not start" >&2; exit 1; }
 export DISPLAY
 
-"$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF -DPAKTO_WERROR=ON >/dev/null
+"$source_dir/scripts/windows/configure-mingw.sh" "$build_dir" -DPAKTO_BUILD_GUI=OFF -DPAKTO_WERROR=ON \
+  -DPAKTO_WINE="$source_dir/tests/wine/start-under-wine.sh" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 # The prefix is made after the build: Wine's desktop comes up in it while the machine is idle, since

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
-#include <cwctype>
 #include <utility>
 
 #include "windows_failure.h"
@@ -86,17 +84,10 @@ std::optional<std::string> shellIdListArray(const std::wstring& path) {
     return bytes;
 }
 
-// On a drive from its root (C:\...), or on a share (\\server\share\...).
-bool isAbsolute(const std::wstring& path) {
-    const bool onDrive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
-    return onDrive || path.rfind(L"\\\\", 0) == 0;
-}
-
 }  // namespace
 
 ClipboardOffer fileOffer(std::wstring path) {
     std::replace(path.begin(), path.end(), L'/', L'\\');
-    if (!isAbsolute(path)) throw std::invalid_argument("a file on the clipboard needs an absolute path");
     ClipboardOffer offer = {{CF_HDROP, dropFiles(path)},
                             {registeredFormat(CFSTR_PREFERREDDROPEFFECT), copyEffect()},
                             {registeredFormat(CFSTR_FILENAMEW), pathAlone(path)}};

@@ -14,8 +14,7 @@ namespace pakto {
 
 // `path` absolute; its slashes become the backslashes Explorer writes. Where the shell cannot make the
 // file's item ID list (a path longer than it takes), the Shell IDList Array is left out and the other
-// three carry the file. Throws std::invalid_argument for a relative path, which names no file a client
-// could find.
+// three carry the file.
 ClipboardOffer fileOffer(std::wstring path);
 
 }  // namespace pakto

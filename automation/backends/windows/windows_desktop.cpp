@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <stdexcept>
 #include <utility>
 
+#include "file_check.h"
 #include "line_breaks.h"
 #include "windows_clipboard.h"
 #include "windows_clipboard_file.h"
@@ -106,7 +108,11 @@ void WindowsDesktop::setClipboardText(const std::string& utf8) {
     offer(textOffer(withWindowsLineBreaks(utf8ToUtf16(utf8))));
 }
 
-void WindowsDesktop::setClipboardFile(const std::string& utf8Path) { offer(fileOffer(utf8ToUtf16(utf8Path))); }
+// A relative path names no file that a client could find.
+void WindowsDesktop::setClipboardFile(const std::string& utf8Path) {
+    if (!isFullPath(utf8Path)) throw std::invalid_argument("a file on the clipboard needs an absolute path");
+    offer(fileOffer(utf8ToUtf16(utf8Path)));
+}
 
 void WindowsDesktop::offer(ClipboardOffer offer) {
     const HWND owner = clipboardOwner();

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "file_check.h"
 #include "x11_clipboard.h"
 #include "x11_clipboard_reader.h"
 #include "x11_connection.h"
@@ -116,7 +118,11 @@ void X11Desktop::releaseKey(Key key) {
     if (rawInput_ && key == Key::Escape) rawInput_->sentEscapeRelease();
 }
 void X11Desktop::setClipboardText(const std::string& utf8) { clipboard().setText(utf8); }
-void X11Desktop::setClipboardFile(const std::string& utf8Path) { clipboard().setFile(utf8Path); }
+// A relative path names no file that a client could find.
+void X11Desktop::setClipboardFile(const std::string& utf8Path) {
+    if (!isFullPath(utf8Path)) throw std::invalid_argument("a file on the clipboard needs an absolute path");
+    clipboard().setFile(utf8Path);
+}
 
 // The serving thread's record says whether a clear came; the server's answer covers one still on its
 // way, and once lost the selection comes back only with the next text.

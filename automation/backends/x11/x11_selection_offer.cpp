@@ -2,7 +2,6 @@
 
 #include <cwchar>
 #include <locale>
-#include <stdexcept>
 #include <utility>
 
 namespace pakto {
@@ -58,8 +57,6 @@ SelectionOffer fileOffer(const std::string& absolutePath) {
 }
 
 std::string fileUri(const std::string& absolutePath) {
-    if (absolutePath.empty() || absolutePath.front() != '/')
-        throw std::invalid_argument("a file on the clipboard needs an absolute path");
     static const char digits[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : absolutePath) {

@@ -30,8 +30,7 @@ SelectionOffer textOffer(const std::string& utf8);
 SelectionOffer fileOffer(const std::string& absolutePath);
 
 // The file:// URI of an absolute path, with an empty host: every byte but the slash and RFC 3986's
-// unreserved characters percent-encoded, so a space or a Chinese name survives every reader. Throws
-// std::invalid_argument for a relative path, which names no file a client could find.
+// unreserved characters percent-encoded, so a space or a Chinese name survives every reader.
 std::string fileUri(const std::string& absolutePath);
 
 }  // namespace pakto

@@ -63,7 +63,7 @@ std::optional<std::string> X11ClipboardReader::text() {
     XFlush(display);
     const std::optional<XEvent> answer = awaitEvent([](const XEvent& e) { return e.type == SelectionNotify; });
     if (!answer || answer->xselection.property == None) return std::nullopt;
-    std::optional<PropertyValue> value = readProperty(display, window_, property_, true);
+    std::optional<PropertyValue> value = readProperty(connection_, window_, property_, true);
     if (!value) return std::nullopt;
     if (value->type == incr_) return receivePieces();
     if (value->format != 8) return std::nullopt;
@@ -74,12 +74,11 @@ std::optional<std::string> X11ClipboardReader::text() {
 // asks for the next. A notice of a new value may come for a piece already taken, so a read that finds
 // no property waits on.
 std::optional<std::string> X11ClipboardReader::receivePieces() {
-    Display* display = connection_.display();
     IncrReceipt receipt(kLargestText);
     for (;;) {
         if (!awaitEvent([&](const XEvent& e) { return isPropertyChange(e, window_, property_, PropertyNewValue); }))
             break;
-        const std::optional<PropertyValue> piece = readProperty(display, window_, property_, true);
+        const std::optional<PropertyValue> piece = readProperty(connection_, window_, property_, true);
         if (!piece) continue;
         const IncrReceipt::Step step = receipt.add(*piece);
         if (step == IncrReceipt::Step::Done) return receipt.take();

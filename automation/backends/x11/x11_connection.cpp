@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,20 +136,41 @@ X11Connection::~X11Connection() {
     // Xlib cannot close a display whose connection broke: it waits for replies that never come. Such
     // a display is left as it is; that costs a few kilobytes, once, in a process that has just lost
     // its desktop. Its flag stays too, as Xlib keeps the address for the exit handler.
-    if (*lost_) return;
+    if (lost()) return;
     XCloseDisplay(display_);
     forgetDisplay(display_);
     delete lost_;
 }
 
-Window X11Connection::createHiddenWindow() const {
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    return XCreateWindow(display_, root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+Atom X11Connection::atom(const char* name) {
+    throwIfLost();
+    xcb_connection_t* c = xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &refusal));
+    check(refusal, X11Action::Connect);
+    return reply ? static_cast<Atom>(reply->atom) : None;
+}
+
+Window X11Connection::createHiddenWindow() {
+    throwIfLost();
+    xcb_connection_t* c = xcb();
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    check(xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, window, static_cast<xcb_window_t>(root()), -10, -10, 1,
+                                    1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                                    &eventMask),
+          X11Action::Connect);
+    return static_cast<Window>(window);
+}
+
+bool X11Connection::lost() const {
+    if (!*lost_ && xcb_connection_has_error(xcb())) *lost_ = true;
+    return *lost_;
 }
 
 void X11Connection::throwIfLost() const {
-    if (*lost_) throwPlatformFailure(PlatformReason::ConnectionLost, "the connection to the X server is lost");
+    if (lost()) throwPlatformFailure(PlatformReason::ConnectionLost, "the connection to the X server is lost");
 }
 
 std::vector<X11Error> X11Connection::takeErrors() {
@@ -193,18 +215,46 @@ void X11Connection::throwIfFailed(X11Action action) {
 
 xcb_connection_t* X11Connection::xcb() const { return XGetXCBConnection(display_); }
 
-void X11Connection::throwIfBroken() {
+namespace {
+
+X11Error errorOf(const xcb_generic_error_t& refusal) {
+    return {refusal.error_code, refusal.major_code, refusal.resource_id};
+}
+
+}  // namespace
+
+void X11Connection::check(xcb_generic_error_t* error, X11Action action) {
+    const XcbReply<xcb_generic_error_t> refusal(error);
     throwIfLost();
-    if (!xcb_connection_has_error(xcb())) return;
-    *lost_ = true;
+    if (refusal) failOnFirst(display_, {errorOf(*refusal)}, action);
+}
+
+void X11Connection::check(xcb_void_cookie_t sent, X11Action action) {
+    throwIfLost();
+    check(xcb_request_check(xcb(), sent), action);
+}
+
+std::optional<X11Error> X11Connection::refusalOf(xcb_void_cookie_t sent) {
+    throwIfLost();
+    const XcbReply<xcb_generic_error_t> refusal(xcb_request_check(xcb(), sent));
+    throwIfLost();
+    if (!refusal) return std::nullopt;
+    return errorOf(*refusal);
+}
+
+void X11Connection::dropRefusal(xcb_generic_error_t* refusal) {
+    std::free(refusal);
     throwIfLost();
 }
 
-void X11Connection::throwIfRefused(xcb_generic_error_t* error, X11Action action) {
-    const XcbReply<xcb_generic_error_t> refusal(error);
-    throwIfBroken();
-    if (refusal) failOnFirst(display_, {{refusal->error_code, refusal->major_code, refusal->resource_id}}, action);
+void X11Connection::readEventsThroughXcb() { XSetEventQueueOwner(display_, XCBOwnsEventQueue); }
+
+XcbEvent X11Connection::nextEvent() {
+    if (lost()) return nullptr;
+    return XcbEvent(xcb_poll_for_event(xcb()));
 }
+
+int X11Connection::fileDescriptor() const { return xcb_get_file_descriptor(xcb()); }
 
 X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action) {
     char text[256] = {};

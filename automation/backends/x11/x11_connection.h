@@ -10,12 +10,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform_failure.h"
 
 namespace pakto {
+
+// A reply read through XCB, freed as XCB asks.
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class Reply>
+using XcbReply = std::unique_ptr<Reply, XcbFree>;
+using XcbEvent = XcbReply<xcb_generic_event_t>;
 
 // An error the server reported for a request of this thread's connection.
 struct X11Error {
@@ -37,9 +46,9 @@ public:
 
     Display* display() const { return display_; }
     Window root() const { return DefaultRootWindow(display_); }
-    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+    Atom atom(const char* name);
     // A window never mapped, that only owns or asks for selections and hears its own property changes.
-    Window createHiddenWindow() const;
+    Window createHiddenWindow();
 
     // Waits until the server has handled every request sent so far, then throws AutomationError if
     // any of them failed or the connection is gone. `action` is what the requests were for.
@@ -50,17 +59,40 @@ public:
     std::vector<X11Error> syncAndCollectErrors();
     // Errors received so far without a round trip (by whatever call read them).
     std::vector<X11Error> takeErrors();
+    // Throws when the connection is gone, whether Xlib or XCB saw it break first; an XCB break marks
+    // the connection lost.
     void throwIfLost() const;
-    bool lost() const { return *lost_; }
+    bool lost() const;
 
     // The same connection through XCB, which can send several requests before it waits for the first
     // reply: readings that need no answer of one another cost one round trip together.
     xcb_connection_t* xcb() const;
-    // After replies read through XCB: a refusal (taken and freed) is thrown as sync() would for
-    // `action`, and a broken connection marks this one lost and throws.
-    void throwIfRefused(xcb_generic_error_t* error, X11Action action);
-    // The same for readings where a refusal only means "cannot tell": it is dropped.
-    void throwIfBroken();
+
+    // The one check of what the server said. A request is sent `_checked`, or read with its reply, and
+    // its answer is waited for here: a broken connection is thrown as throwIfLost() throws it, and a
+    // refusal as the refusal of a request made for `action`. Checking several requests in the order
+    // they were sent costs one round trip: the first answer brings the others.
+    void check(xcb_void_cookie_t sent, X11Action action);
+    // The same for the error of a reply, which it takes and frees.
+    void check(xcb_generic_error_t* refusal, X11Action action);
+    // For a request whose refusal only means "that window is gone": the refusal is handed back, not
+    // thrown. A broken connection still throws.
+    std::optional<X11Error> refusalOf(xcb_void_cookie_t sent);
+    // Replies whose refusal only means "cannot tell" are read with this: the refusal is freed, and a
+    // broken connection still throws.
+    void dropRefusal(xcb_generic_error_t* refusal);
+
+    // Hands this connection's events to XCB: from here on they, and the refusals of requests sent
+    // unchecked, are read with nextEvent() and never by Xlib.
+    void readEventsThroughXcb();
+    // The next event (or refusal, response_type 0) that has come in, reading the socket without
+    // waiting; nothing when none has. Poll the socket only after this has said nothing: a reply read
+    // since may have brought events with it.
+    XcbEvent nextEvent();
+    int fileDescriptor() const;
+
+    void throwIfRefused(xcb_generic_error_t* error, X11Action action) { check(error, action); }
+    void throwIfBroken() { throwIfLost(); }
 
 private:
     explicit X11Connection(Display* display);
@@ -69,13 +101,6 @@ private:
     // On the heap so that Xlib's exit handler keeps a valid address when the connection is moved.
     bool* lost_ = nullptr;
 };
-
-// A reply read through XCB, freed as XCB asks.
-struct XcbFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class Reply>
-using XcbReply = std::unique_ptr<Reply, XcbFree>;
 
 // The X11 backend's one way of reporting that the platform failed: AutomationError (Platform) with
 // the reason, and `detail` for developers.

@@ -1,6 +1,7 @@
 #include "x11_incr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace pakto {
@@ -31,29 +32,29 @@ IncrTransfer::IncrTransfer(Window requestor, Atom property, Atom type, std::shar
     : requestor_(requestor), property_(property), type_(type), chunks_(std::move(data), chunkSize),
       lastProgress_(std::chrono::steady_clock::now()) {}
 
-void IncrTransfer::begin(Display* display, Atom incrAtom) {
+void IncrTransfer::begin(X11Connection& connection, Atom incrAtom) {
     // The size is a lower bound by the protocol; here it is exact.
-    writeLongs(display, requestor_, property_, incrAtom, {static_cast<long>(chunks_.totalSize())});
+    writeItems(connection, requestor_, property_, incrAtom, {static_cast<std::uint32_t>(chunks_.totalSize())});
 }
 
 bool IncrTransfer::asksForNextPiece(const XEvent& event) const {
     return isPropertyChange(event, requestor_, property_, PropertyDelete);
 }
 
-bool IncrTransfer::onPropertyDeleted(Display* display) {
+bool IncrTransfer::onPropertyDeleted(X11Connection& connection) {
     std::optional<std::string_view> piece = chunks_.next();
     if (!piece) return true;
     lastProgress_ = std::chrono::steady_clock::now();
-    writeBytes(display, requestor_, property_, type_, *piece);
+    writeBytes(connection, requestor_, property_, type_, *piece);
     return piece->empty();
 }
 
-IncrTransfers::IncrTransfers(Display* display, Atom incrAtom, std::size_t chunkSize)
-    : display_(display), incr_(incrAtom), chunkSize_(std::max<std::size_t>(chunkSize, 1)) {}
+IncrTransfers::IncrTransfers(X11Connection& connection, Atom incrAtom, std::size_t chunkSize)
+    : connection_(connection), incr_(incrAtom), chunkSize_(std::max<std::size_t>(chunkSize, 1)) {}
 
 void IncrTransfers::send(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes) {
     if (bytes->size() <= chunkSize_) {
-        writeBytes(display_, requestor, property, type, *bytes);
+        writeBytes(connection_, requestor, property, type, *bytes);
         return;
     }
     // A new request on the same property replaces one the requestor gave up on.
@@ -61,9 +62,9 @@ void IncrTransfers::send(Window requestor, Atom property, Atom type, std::shared
                                    [&](const IncrTransfer& t) { return t.isFor(requestor, property); }),
                     underWay_.end());
     // Only this client's event mask on the requestor's window changes; the requestor's own stays.
-    XSelectInput(display_, requestor, PropertyChangeMask | StructureNotifyMask);
+    XSelectInput(connection_.display(), requestor, PropertyChangeMask | StructureNotifyMask);
     underWay_.emplace_back(requestor, property, type, std::move(bytes), chunkSize_);
-    underWay_.back().begin(display_, incr_);
+    underWay_.back().begin(connection_, incr_);
 }
 
 void IncrTransfers::handle(const XEvent& event) {
@@ -73,7 +74,7 @@ void IncrTransfers::handle(const XEvent& event) {
     }
     auto it = std::find_if(underWay_.begin(), underWay_.end(),
                            [&](const IncrTransfer& t) { return t.asksForNextPiece(event); });
-    if (it != underWay_.end() && it->onPropertyDeleted(display_)) finish(it);
+    if (it != underWay_.end() && it->onPropertyDeleted(connection_)) finish(it);
 }
 
 void IncrTransfers::finish(std::vector<IncrTransfer>::iterator it) {
@@ -81,7 +82,7 @@ void IncrTransfers::finish(std::vector<IncrTransfer>::iterator it) {
     underWay_.erase(it);
     bool stillServed = std::any_of(underWay_.begin(), underWay_.end(),
                                    [requestor](const IncrTransfer& t) { return t.requestor() == requestor; });
-    if (!stillServed) XSelectInput(display_, requestor, NoEventMask);
+    if (!stillServed) XSelectInput(connection_.display(), requestor, NoEventMask);
 }
 
 void IncrTransfers::forget(Window requestor) {

@@ -45,11 +45,11 @@ public:
 
     // Announces the transfer. The requestor's property changes must already be selected, or the
     // delete that asks for the first piece could pass unseen.
-    void begin(Display* display, Atom incrAtom);
+    void begin(X11Connection& connection, Atom incrAtom);
     // Whether the event is the requestor deleting the property: taking a piece, asking for the next.
     bool asksForNextPiece(const XEvent& event) const;
     // Writes the next piece. True once the empty last piece is out.
-    bool onPropertyDeleted(Display* display);
+    bool onPropertyDeleted(X11Connection& connection);
 
     bool isFor(Window requestor, Atom property) const { return requestor == requestor_ && property == property_; }
     Window requestor() const { return requestor_; }
@@ -70,7 +70,7 @@ private:
 class IncrTransfers {
 public:
     // `chunkSize`: the largest piece, and the largest text written whole.
-    IncrTransfers(Display* display, Atom incrAtom, std::size_t chunkSize);
+    IncrTransfers(X11Connection& connection, Atom incrAtom, std::size_t chunkSize);
 
     void send(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes);
     // A requestor's deletes ask for the next piece; a requestor that went away ends its transfers.
@@ -83,7 +83,7 @@ private:
     void forget(Window requestor);
     void finish(std::vector<IncrTransfer>::iterator it);
 
-    Display* display_;
+    X11Connection& connection_;
     Atom incr_;
     std::size_t chunkSize_;
     std::vector<IncrTransfer> underWay_;

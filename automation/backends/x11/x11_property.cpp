@@ -1,54 +1,54 @@
 #include "x11_property.h"
 
+#include <cstring>
+
 namespace pakto {
 
-std::vector<long> PropertyValue::longs() const {
+namespace {
+
+// Far more than any text or list the tool reads; the length is counted in 4-byte units.
+constexpr std::uint32_t kWholeProperty = 0x7fffffff / 4;
+
+}  // namespace
+
+std::vector<std::uint32_t> PropertyValue::items32() const {
     if (format != 32) return {};
-    const long* first = reinterpret_cast<const long*>(bytes.data());
-    return std::vector<long>(first, first + items);
+    std::vector<std::uint32_t> list(items);
+    std::memcpy(list.data(), bytes.data(), list.size() * sizeof(std::uint32_t));
+    return list;
 }
 
-std::optional<PropertyValue> readProperty(Display* display, Window window, Atom property, bool take) {
+std::optional<PropertyValue> readProperty(X11Connection& connection, Window window, Atom property, bool take) {
+    connection.throwIfLost();
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, take ? 1 : 0, static_cast<xcb_window_t>(window), static_cast<xcb_atom_t>(property),
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+        &refusal));
+    connection.dropRefusal(refusal);
+    if (!reply || reply->type == XCB_NONE) return std::nullopt;
     PropertyValue value;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, property, 0, 0x7fffffff, take ? True : False,
-                                          AnyPropertyType, &value.type, &value.format, &value.items, &remaining, &data);
-    if (status != Success || value.type == None) {
-        if (data) XFree(data);
-        return std::nullopt;
-    }
-    // Xlib hands format 32 as longs, whatever their size on this machine.
-    const std::size_t itemSize = value.format == 32 ? sizeof(long) : static_cast<std::size_t>(value.format / 8);
-    if (data) value.bytes.assign(reinterpret_cast<const char*>(data), value.items * itemSize);
-    if (data) XFree(data);
+    value.type = reply->type;
+    value.format = reply->format;
+    value.items = reply->value_len;
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    value.bytes.assign(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
     return value;
 }
 
-std::optional<unsigned long> readFirstLong(Display* display, Window window, Atom property, Atom type) {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &actualFormat,
-                                          &count, &remaining, &data);
-    std::optional<unsigned long> value;
-    // Xlib hands format 32 as longs, whatever their size on this machine.
-    if (status == Success && actualType == type && actualFormat == 32 && count == 1) {
-        value = *reinterpret_cast<unsigned long*>(data);
-    }
-    if (data) XFree(data);
-    return value;
+void writeBytes(X11Connection& connection, Window window, Atom property, Atom type, std::string_view bytes) {
+    xcb_change_property(connection.xcb(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        static_cast<xcb_atom_t>(property), static_cast<xcb_atom_t>(type), 8,
+                        static_cast<std::uint32_t>(bytes.size()), bytes.data());
 }
 
-void writeBytes(Display* display, Window window, Atom property, Atom type, std::string_view bytes) {
-    XChangeProperty(display, window, property, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
-void writeLongs(Display* display, Window window, Atom property, Atom type, const std::vector<long>& items) {
-    XChangeProperty(display, window, property, type, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
+void writeItems(X11Connection& connection, Window window, Atom property, Atom type,
+                const std::vector<std::uint32_t>& items) {
+    xcb_change_property(connection.xcb(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        static_cast<xcb_atom_t>(property), static_cast<xcb_atom_t>(type), 32,
+                        static_cast<std::uint32_t>(items.size()), items.data());
 }
 
 bool isPropertyChange(const XEvent& event, Window window, Atom property, int state) {

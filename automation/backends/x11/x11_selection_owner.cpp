@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "x11_property.h"
@@ -12,7 +13,7 @@ namespace pakto {
 SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkSize, Settled settled, Cleared cleared,
                                Read read)
     : connection_(connection), settled_(std::move(settled)), cleared_(std::move(cleared)), read_(std::move(read)),
-      transfers_(connection.display(), connection.atom("INCR"), incrChunkSize) {
+      transfers_(connection, connection.atom("INCR"), incrChunkSize) {
     Display* display = connection.display();
     // It exists to own the selection and to receive the time stamp.
     window_ = connection.createHiddenWindow();
@@ -116,11 +117,10 @@ void SelectionOwner::answer(const XSelectionRequestEvent& request) {
 }
 
 bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {
-    Display* display = connection_.display();
     if (target == targets_) {
         putTargets(requestor, property);
     } else if (target == timestamp_) {
-        writeLongs(display, requestor, property, XA_INTEGER, {static_cast<long>(ownedSince_)});
+        writeItems(connection_, requestor, property, XA_INTEGER, {static_cast<std::uint32_t>(ownedSince_)});
     } else if (const ServedTarget* offered = served(target)) {
         transfers_.send(requestor, property, offered->type, offered->bytes);
         read_();
@@ -137,23 +137,24 @@ const SelectionOwner::ServedTarget* SelectionOwner::served(Atom target) const {
 }
 
 void SelectionOwner::putTargets(Window requestor, Atom property) {
-    std::vector<long> list = {static_cast<long>(targets_), static_cast<long>(timestamp_), static_cast<long>(multiple_)};
-    for (const ServedTarget& offered : served_) list.push_back(static_cast<long>(offered.target));
-    writeLongs(connection_.display(), requestor, property, XA_ATOM, list);
+    std::vector<std::uint32_t> list = {static_cast<std::uint32_t>(targets_), static_cast<std::uint32_t>(timestamp_),
+                                       static_cast<std::uint32_t>(multiple_)};
+    for (const ServedTarget& offered : served_) list.push_back(static_cast<std::uint32_t>(offered.target));
+    writeItems(connection_, requestor, property, XA_ATOM, list);
 }
 
 // The requestor lists (target, property) pairs; each pair that cannot be converted gets None as its
 // property, and the list is written back so the requestor can tell.
 bool SelectionOwner::convertMultiple(Window requestor, Atom property) {
-    const std::optional<PropertyValue> list = readProperty(connection_.display(), requestor, property, false);
+    const std::optional<PropertyValue> list = readProperty(connection_, requestor, property, false);
     if (!list || list->type != atomPair_ || list->format != 32) return false;
-    std::vector<long> pairs = list->longs();
+    std::vector<std::uint32_t> pairs = list->items32();
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         Atom target = static_cast<Atom>(pairs[i]);
         Atom into = static_cast<Atom>(pairs[i + 1]);
         if (target == multiple_ || into == None || !convert(requestor, target, into)) pairs[i + 1] = None;
     }
-    writeLongs(connection_.display(), requestor, property, atomPair_, pairs);
+    writeItems(connection_, requestor, property, atomPair_, pairs);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "x11_property.h"
@@ -37,7 +38,7 @@ X11TopLevels::X11TopLevels(X11Connection& connection)
       typeDock_(connection.atom("_NET_WM_WINDOW_TYPE_DOCK")) {}
 
 bool X11TopLevels::hasWmState(Window window) {
-    return readProperty(connection_.display(), window, wmState_, false).has_value();
+    return readProperty(connection_, window, wmState_, false).has_value();
 }
 
 // The walk up stops at the first window that carries WM_STATE; without any, at the root's child.
@@ -97,18 +98,17 @@ std::string X11TopLevels::programOf(Window window) {
 
 // _NET_WM_NAME is UTF-8; the older WM_NAME is in the locale's encoding, taken as it comes.
 std::string X11TopLevels::titleOf(Window window) {
-    Display* display = connection_.display();
-    if (std::optional<PropertyValue> name = readProperty(display, window, netWmName_, false))
+    if (std::optional<PropertyValue> name = readProperty(connection_, window, netWmName_, false))
         if (name->type == utf8String_ && name->format == 8) return name->bytes;
-    if (std::optional<PropertyValue> name = readProperty(display, window, XA_WM_NAME, false))
+    if (std::optional<PropertyValue> name = readProperty(connection_, window, XA_WM_NAME, false))
         if (name->format == 8) return name->bytes;
     return {};
 }
 
 bool X11TopLevels::isShell(Window window) {
-    const std::optional<PropertyValue> types = readProperty(connection_.display(), window, netWmWindowType_, false);
+    const std::optional<PropertyValue> types = readProperty(connection_, window, netWmWindowType_, false);
     if (!types) return false;
-    for (long type : types->longs())
+    for (std::uint32_t type : types->items32())
         if (static_cast<Atom>(type) == typeDesktop_ || static_cast<Atom>(type) == typeDock_) return true;
     return false;
 }

@@ -1,7 +1,7 @@
 #include "x11_connection.h"
 
 #include <X11/Xlib-xcb.h>
-#include <X11/extensions/XTest.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -116,8 +116,8 @@ X11Connection X11Connection::open() {
     }
     X11Connection connection(display);
 
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.xcb(), &xcb_test_id);
+    if (!xtest || !xtest->present) {
         throwPlatformFailure(PlatformReason::NoXtest, "the server has no XTEST extension");
     }
     return connection;

@@ -86,7 +86,7 @@ auto X11Desktop::answered(Reading&& reading) {
 
 void X11Desktop::checkInputAndClipboard() {
     connect();
-    connection_->sync(X11Action::Connect);
+    connection_->check(xcb_no_operation_checked(connection_->xcb()), X11Action::Connect);
     input_->throwIfEventRefused();
 }
 
@@ -215,12 +215,13 @@ KeyCheckReadings X11Desktop::readKeyChecks(KeyCheckAsk ask) {
     return now;
 }
 
+// Every request of a look is read with its reply, and a window that vanishes while it is looked at
+// only means "cannot tell"; a lost connection still throws.
 template <typename Look>
 auto X11Desktop::lookAtWindows(Look&& look) {
     return answered([&] {
         connection_->throwIfLost();
         auto result = look();
-        connection_->syncAndCollectErrors();
         connection_->throwIfLost();
         return result;
     });

@@ -1,8 +1,8 @@
 #include "x11_top_levels.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,13 +20,43 @@ struct Children {
     std::vector<Window> bottomToTop;
 };
 
-std::optional<Children> queryTree(Display* display, Window window) {
-    Window root, parent = None, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return std::nullopt;
-    Children result{parent, std::vector<Window>(children, children + count)};
-    if (children) XFree(children);
-    return result;
+std::optional<Children> queryTree(X11Connection& connection, Window window) {
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, static_cast<xcb_window_t>(window)), &error));
+    connection.dropRefusal(error);
+    if (!tree) return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return Children{tree->parent, std::vector<Window>(children, children + xcb_query_tree_children_length(tree.get()))};
+}
+
+// Where a window sits and whether a click there could land on it; nothing once it is gone.
+struct Placement {
+    bool viewable = false;
+    bool takesClicks = false;
+    int x = 0, y = 0, width = 0, height = 0;  // with the border
+};
+
+std::optional<Placement> placementOf(X11Connection& connection, Window window) {
+    xcb_connection_t* c = connection.xcb();
+    const auto w = static_cast<xcb_window_t>(window);
+    const xcb_get_window_attributes_cookie_t askedAttributes = xcb_get_window_attributes(c, w);
+    const xcb_get_geometry_cookie_t askedGeometry = xcb_get_geometry(c, w);
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, askedAttributes, &error));
+    connection.dropRefusal(error);
+    error = nullptr;
+    const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, askedGeometry, &error));
+    connection.dropRefusal(error);
+    if (!attributes || !geometry) return std::nullopt;
+    return Placement{attributes->map_state == XCB_MAP_STATE_VIEWABLE,
+                     attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                     geometry->x,
+                     geometry->y,
+                     geometry->width + 2 * geometry->border_width,
+                     geometry->height + 2 * geometry->border_width};
 }
 
 }  // namespace
@@ -46,7 +76,7 @@ std::optional<Window> X11TopLevels::topLevelOf(Window window) {
     const Window root = connection_.root();
     for (Window w = window; w != None && w != root;) {
         if (hasWmState(w)) return w;
-        const std::optional<Children> tree = queryTree(connection_.display(), w);
+        const std::optional<Children> tree = queryTree(connection_, w);
         if (!tree) return std::nullopt;
         if (tree->parent == root) return w;
         w = tree->parent;
@@ -57,14 +87,12 @@ std::optional<Window> X11TopLevels::topLevelOf(Window window) {
 // The last child in XQueryTree's order is the top of the stack: the first viewable one that holds
 // the point is what a click there would land on.
 std::optional<Window> X11TopLevels::topLevelAt(Point p) {
-    Display* display = connection_.display();
-    const std::optional<Children> tree = queryTree(display, connection_.root());
+    const std::optional<Children> tree = queryTree(connection_, connection_.root());
     if (!tree) return std::nullopt;
     for (auto it = tree->bottomToTop.rbegin(); it != tree->bottomToTop.rend(); ++it) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(display, *it, &a) || a.map_state != IsViewable || a.c_class != InputOutput) continue;
-        const int width = a.width + 2 * a.border_width, height = a.height + 2 * a.border_width;
-        if (p.x < a.x || p.y < a.y || p.x >= a.x + width || p.y >= a.y + height) continue;
+        const std::optional<Placement> a = placementOf(connection_, *it);
+        if (!a || !a->viewable || !a->takesClicks) continue;
+        if (p.x < a->x || p.y < a->y || p.x >= a->x + a->width || p.y >= a->y + a->height) continue;
         if (hasWmState(*it)) return *it;
         return clientBelow(*it, kFrameDepth).value_or(*it);
     }
@@ -73,7 +101,7 @@ std::optional<Window> X11TopLevels::topLevelAt(Point p) {
 
 std::optional<Window> X11TopLevels::clientBelow(Window frame, int depth) {
     if (depth == 0) return std::nullopt;
-    const std::optional<Children> tree = queryTree(connection_.display(), frame);
+    const std::optional<Children> tree = queryTree(connection_, frame);
     if (!tree) return std::nullopt;
     for (Window child : tree->bottomToTop)
         if (hasWmState(child)) return child;
@@ -82,18 +110,17 @@ std::optional<Window> X11TopLevels::clientBelow(Window frame, int depth) {
     return std::nullopt;
 }
 
+// WM_CLASS holds the instance's name and then the class's, each ending in a zero byte; the class
+// names the program better, as an instance can be renamed by the user.
 std::string X11TopLevels::programOf(Window window) {
-    XClassHint hint{nullptr, nullptr};
-    std::string program;
-    if (XGetClassHint(connection_.display(), window, &hint)) {
-        if (hint.res_class && *hint.res_class)
-            program = hint.res_class;
-        else if (hint.res_name)
-            program = hint.res_name;
-    }
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return program;
+    const std::optional<PropertyValue> hint = readProperty(connection_, window, XA_WM_CLASS, false);
+    if (!hint || hint->type != XA_STRING || hint->format != 8) return {};
+    const std::string& bytes = hint->bytes;
+    const std::size_t nameEnd = std::min(bytes.find('\0'), bytes.size());
+    const std::string name = bytes.substr(0, nameEnd);
+    const std::string rest = nameEnd < bytes.size() ? bytes.substr(nameEnd + 1) : std::string();
+    const std::string className = rest.substr(0, std::min(rest.find('\0'), rest.size()));
+    return className.empty() ? name : className;
 }
 
 // _NET_WM_NAME is UTF-8; the older WM_NAME is in the locale's encoding, taken as it comes.

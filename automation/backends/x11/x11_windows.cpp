@@ -1,7 +1,7 @@
 #include "x11_windows.h"
 
 #include <X11/Xatom.h>
-#include <X11/extensions/XRes.h>
+#include <xcb/res.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +17,22 @@ constexpr ApplicationId kClientRange = ApplicationId{2} << 32;
 
 }  // namespace
 
+namespace {
+
+// Who made a window is asked of X-Resource 1.2 or later.
+bool hasClientIds(X11Connection& connection) {
+    xcb_connection_t* c = connection.xcb();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
+    if (!extension || !extension->present) return false;
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_res_query_version_reply_t> version(
+        xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), &error));
+    connection.dropRefusal(error);
+    return version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+}
+
+}  // namespace
+
 ApplicationId applicationOfProcess(pid_t pid) { return kProcessRange | static_cast<ApplicationId>(pid); }
 
 ApplicationId applicationOfClientBase(XID resourceBase) {
@@ -26,10 +42,7 @@ ApplicationId applicationOfClientBase(XID resourceBase) {
 X11Windows::X11Windows(X11Connection& connection)
     : connection_(connection), netActiveWindow_(connection.atom("_NET_ACTIVE_WINDOW")),
       netWmPid_(connection.atom("_NET_WM_PID")) {
-    int eventBase, errorBase, major = 0, minor = 0;
-    Display* display = connection.display();
-    hasClientIds_ = XResQueryExtension(display, &eventBase, &errorBase) && XResQueryVersion(display, &major, &minor) &&
-                    (major > 1 || (major == 1 && minor >= 2));
+    hasClientIds_ = hasClientIds(connection);
 }
 
 ApplicationId X11Windows::activeApplication() {
@@ -55,10 +68,6 @@ ApplicationId X11Windows::activeApplicationFrom(ActiveAsked asked) {
             id = applicationOfUnnamed(*window);
         }
     }
-    // A window may vanish while it is looked at; the errors that brings only mean "cannot tell". Each
-    // request of the look waits for its reply, so every error has come in by now, without a round trip.
-    connection_.takeErrors();
-    connection_.throwIfLost();
     return id;
 }
 
@@ -75,14 +84,14 @@ std::optional<std::uint32_t> firstItem(const xcb_get_property_reply_t* reply, At
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
 }
 
+}  // namespace
+
 // A window may vanish while it is looked at; the refusal that brings only means "cannot tell".
 template <class Reply>
-XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* error) {
-    std::free(error);
+XcbReply<Reply> X11Windows::answerOrNothing(Reply* reply, xcb_generic_error_t* error) {
+    connection_.dropRefusal(error);
     return XcbReply<Reply>(reply);
 }
-
-}  // namespace
 
 // A window manager names the window it made active on the root; without one (a bare X server, as in
 // tests) the active window is the one that holds the keyboard focus. With a pointer-root focus no
@@ -105,7 +114,6 @@ std::optional<Window> X11Windows::activeWindowFrom(const ActiveAsked& asked) {
     xcb_generic_error_t* error = nullptr;
     const auto managed = answerOrNothing(xcb_get_property_reply(c, asked.managed, &error), error);
     const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, asked.focus, &error), error);
-    connection_.throwIfBroken();
     if (std::optional<std::uint32_t> window = firstItem(managed.get(), XA_WINDOW)) {
         if (*window == None) return std::nullopt;
         return static_cast<Window>(*window);
@@ -139,7 +147,6 @@ std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window, std::
         xcb_generic_error_t* error = nullptr;
         const auto pid = answerOrNothing(xcb_get_property_reply(c, asked.pid, &error), error);
         const auto tree = answerOrNothing(xcb_query_tree_reply(c, asked.tree, &error), error);
-        connection_.throwIfBroken();
         if (std::optional<std::uint32_t> value = firstItem(pid.get(), XA_CARDINAL); value && *value != 0)
             return static_cast<pid_t>(*value);
         w = tree && tree->parent != None ? std::optional<Window>(tree->parent) : std::nullopt;
@@ -153,32 +160,29 @@ X11Windows::StepAsked X11Windows::askStep(Window window) {
             xcb_query_tree(c, static_cast<xcb_window_t>(window))};
 }
 
-namespace {
-
 // Asks the X-Resource extension about the client that owns `window`, handing each answer to `take`
 // until it says it has what it needs.
-void forEachClientId(Display* display, Window window, unsigned int mask,
-                     const std::function<bool(XResClientIdValue&)>& take) {
-    XResClientIdSpec query{window, mask};
-    long count = 0;
-    XResClientIdValue* ids = nullptr;
-    if (XResQueryClientIds(display, 1, &query, &count, &ids) == Success) {
-        for (long i = 0; i < count; ++i)
-            if (take(ids[i])) break;
-    }
-    if (ids) XResClientIdsDestroy(count, ids);
+void X11Windows::forEachClientId(Window window, std::uint32_t mask,
+                                 const std::function<bool(const xcb_res_client_id_value_t&)>& take) {
+    xcb_connection_t* c = connection_.xcb();
+    const xcb_res_client_id_spec_t query{static_cast<std::uint32_t>(window), mask};
+    xcb_generic_error_t* error = nullptr;
+    const auto ids = answerOrNothing(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), &error), error);
+    if (!ids) return;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem > 0; xcb_res_client_id_value_next(&it))
+        if (take(*it.data)) break;
 }
-
-}  // namespace
 
 // The X server learns the pid of a local client from its socket; the window itself (not its
 // ancestors) is asked, because the client that created the focused window is the one typing goes to.
 std::optional<pid_t> X11Windows::serverKnownPid(Window window) {
     if (!hasClientIds_) return std::nullopt;
     std::optional<pid_t> pid;
-    forEachClientId(connection_.display(), window, XRES_CLIENT_ID_PID_MASK, [&](XResClientIdValue& id) {
-        const pid_t found = XResGetClientPid(&id);
-        if (found > 0) pid = found;
+    forEachClientId(window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID, [&](const xcb_res_client_id_value_t& id) {
+        if (id.spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID && xcb_res_client_id_value_value_length(&id) == 1) {
+            const auto found = static_cast<pid_t>(*xcb_res_client_id_value_value(&id));
+            if (found > 0) pid = found;
+        }
         return pid.has_value();
     });
     return pid;
@@ -187,7 +191,7 @@ std::optional<pid_t> X11Windows::serverKnownPid(Window window) {
 std::optional<XID> X11Windows::clientBase(Window window) {
     if (!hasClientIds_) return std::nullopt;
     std::optional<XID> base;
-    forEachClientId(connection_.display(), window, XRES_CLIENT_ID_XID_MASK, [&](XResClientIdValue& id) {
+    forEachClientId(window, XCB_RES_CLIENT_ID_MASK_CLIENT_XID, [&](const xcb_res_client_id_value_t& id) {
         base = id.spec.client;
         return true;
     });

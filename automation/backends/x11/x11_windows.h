@@ -11,7 +11,10 @@
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
+#include <xcb/res.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "window_info.h"
@@ -57,6 +60,10 @@ private:
     std::optional<pid_t> netWmPidOnWindowOrAncestor(Window window, std::optional<StepAsked> first);
     std::optional<pid_t> serverKnownPid(Window window);
     std::optional<XID> clientBase(Window window);
+    void forEachClientId(Window window, std::uint32_t mask,
+                         const std::function<bool(const xcb_res_client_id_value_t&)>& take);
+    template <class Reply>
+    XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* error);
 
     X11Connection& connection_;
     Atom netActiveWindow_;

@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxtst-dev libxres-dev libxi-dev libxrandr-dev libxinerama-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-icccm4-dev libxtst-dev libxi-dev libxrandr-dev libxinerama-dev
   # The guardian links its own copy of XCB and of these, which XCB needs (guardian/CMakeLists.txt).
   libxau-dev libxdmcp-dev
   fonts-wqy-microhei

@@ -1,8 +1,8 @@
 #include "x11_top_levels.h"
 
 #include <X11/Xatom.h>
+#include <xcb/xcb_icccm.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -110,17 +110,18 @@ std::optional<Window> X11TopLevels::clientBelow(Window frame, int depth) {
     return std::nullopt;
 }
 
-// WM_CLASS holds the instance's name and then the class's, each ending in a zero byte; the class
-// names the program better, as an instance can be renamed by the user.
+// The class names the program better than the instance's name, which a user can change.
 std::string X11TopLevels::programOf(Window window) {
-    const std::optional<PropertyValue> hint = readProperty(connection_, window, XA_WM_CLASS, false);
-    if (!hint || hint->type != XA_STRING || hint->format != 8) return {};
-    const std::string& bytes = hint->bytes;
-    const std::size_t nameEnd = std::min(bytes.find('\0'), bytes.size());
-    const std::string name = bytes.substr(0, nameEnd);
-    const std::string rest = nameEnd < bytes.size() ? bytes.substr(nameEnd + 1) : std::string();
-    const std::string className = rest.substr(0, std::min(rest.find('\0'), rest.size()));
-    return className.empty() ? name : className;
+    xcb_connection_t* c = connection_.xcb();
+    xcb_icccm_get_wm_class_reply_t hint{};
+    xcb_generic_error_t* error = nullptr;
+    const bool read =
+        xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, static_cast<xcb_window_t>(window)), &hint, &error);
+    connection_.dropRefusal(error);
+    if (!read) return {};
+    std::string program = hint.class_name && *hint.class_name ? hint.class_name : hint.instance_name;
+    xcb_icccm_get_wm_class_reply_wipe(&hint);
+    return program;
 }
 
 // _NET_WM_NAME is UTF-8; the older WM_NAME is in the locale's encoding, taken as it comes.

@@ -145,7 +145,7 @@ void contact_turn(AutomationContext& context, const Turn& turn, const std::funct
 }
 
 std::optional<pakto::Pasted> paste_left_unsent(AutomationContext& context) {
-    return context.executor().pasteMayBePending();
+    return context.executor().possiblyUnsentPaste();
 }
 
 }  // namespace myfuction

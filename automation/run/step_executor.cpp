@@ -58,7 +58,7 @@ void StepExecutor::checkBatchStart() {
     }
     guard_.beforeStart(std::exchange(startedByClick_, false));
     if (!std::exchange(listeningForEscape_, false)) watch_.escapePressedSinceLastAsked();
-    pasteMayBePending_.reset();
+    possiblyUnsentPaste_.reset();
     paste_.reset();
 }
 
@@ -192,7 +192,7 @@ void StepExecutor::runStep(const Step& step) {
                    [&](const BeginClipboardWatch& s) { guard_.watchClipboard(s.pasted); },
                    [&](const EndClipboardWatch&) {
                        guard_.endClipboardWatch();
-                       pasteMayBePending_.reset();
+                       possiblyUnsentPaste_.reset();
                    },
                    [&](const LockFocus&) { guard_.lockFocusToActiveApplication(); },
                    [&](const AllowSearchPopUp&) { guard_.allowSearchPopUp(); },
@@ -256,7 +256,7 @@ void StepExecutor::chord(const std::vector<Key>& keys, Duration interval, PasteI
             guard_.beforeKeys();
             const bool acting = i + 1 == keys.size();
             // From the acting key on: a press that failed may still have reached the client and pasted.
-            if (acting && guard_.clipboardWatched()) pasteMayBePending_ = guard_.clipboardWatched();
+            if (acting && guard_.clipboardWatched()) possiblyUnsentPaste_ = guard_.clipboardWatched();
             if (acting && paste) paste->keyDown = clock_.now();
             held_.press(keys[i]);
         }

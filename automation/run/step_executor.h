@@ -80,7 +80,7 @@ public:
     // What may sit in the client unsent, a text or a file: a chord went out after its clipboard write and
     // the key that acts on it did not; nothing when no paste may. After a stop the user must clear it
     // there, or the next batch would send it joined to its own text.
-    const std::optional<Pasted>& pasteMayBePending() const { return pasteMayBePending_; }
+    const std::optional<Pasted>& possiblyUnsentPaste() const { return possiblyUnsentPaste_; }
 
 private:
     void runStep(const Step& step);
@@ -124,7 +124,7 @@ private:
     StepObserver* observer_ = nullptr;
     const StopRequest* stop_ = nullptr;
     TimePoint attachedAt_{};
-    std::optional<Pasted> pasteMayBePending_;
+    std::optional<Pasted> possiblyUnsentPaste_;
     bool listeningForEscape_ = false;
     bool startedByClick_ = false;  // told by listenForEscape, for the next checkBatchStart
     std::optional<PasteInFlight> paste_;

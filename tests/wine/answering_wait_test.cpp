@@ -14,6 +14,7 @@
 
 #include "answering_wait.h"
 #include "hang_limit.h"
+#include "test_window_class.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 class ThisThreadsWindow {
 public:
     ThisThreadsWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = windowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"PaktoAnsweringWaitTest";
-        RegisterClassW(&windowClass);
+        registerTestWindowClass(L"PaktoAnsweringWaitTest", windowProcedure);
         window_ = CreateWindowExW(0, L"PaktoAnsweringWaitTest", kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "test_window_class.h"
+
 namespace {
 
 constexpr UINT kWriteNow = WM_APP + 1;
@@ -36,11 +38,7 @@ LRESULT CALLBACK ClipboardThief::windowProc(HWND window, UINT message, WPARAM wP
 }
 
 void ClipboardThief::run(HANDLE ready) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassW(&windowClass);  // fails harmlessly when an earlier thief registered it
+    registerTestWindowClass(kClassName, windowProc);
     window_ =
         CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

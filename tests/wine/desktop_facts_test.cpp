@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "test_window_class.h"
 #include "windows_desktop.h"
 #include "windows_display_watch.h"
 #include "windows_input.h"
@@ -97,13 +98,9 @@ TEST(WindowsPointer, ThePrimaryButtonIsTheRightOneWhenTheButtonsAreSwapped) {
 class ButtonTarget {
 public:
     ButtonTarget() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"pakto-button-target";
-        RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"buttons", WS_POPUP | WS_VISIBLE, 300, 300,
-                                  200, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+        registerTestWindowClass(L"pakto-button-target", procedure);
+        window_ = CreateWindowExW(WS_EX_TOPMOST, L"pakto-button-target", L"buttons", WS_POPUP | WS_VISIBLE, 300, 300,
+                                  200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(window_);
         pump();
     }

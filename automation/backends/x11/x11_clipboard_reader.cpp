@@ -51,6 +51,9 @@ Window X11ClipboardReader::ownerFrom(xcb_get_selection_owner_cookie_t asked) {
     const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection_.xcb(), asked, &error));
     connection_.check(error, X11Action::ReadClipboardOwner);
+    // The clipboard watch asks this often, so what the connection's replies brought along goes here,
+    // not only at the next read of the text.
+    dropQueuedEvents();
     return owner ? static_cast<Window>(owner->owner) : None;
 }
 
@@ -63,8 +66,9 @@ std::optional<std::string> X11ClipboardReader::text() {
     const auto window = static_cast<xcb_window_t>(window_);
     const auto property = static_cast<xcb_atom_t>(property_);
     const xcb_void_cookie_t cleared = xcb_delete_property_checked(c, window, property);
-    const xcb_void_cookie_t asked = xcb_convert_selection_checked(
-        c, window, static_cast<xcb_atom_t>(clipboard_), static_cast<xcb_atom_t>(utf8String_), property, XCB_CURRENT_TIME);
+    const xcb_void_cookie_t asked =
+        xcb_convert_selection_checked(c, window, static_cast<xcb_atom_t>(clipboard_),
+                                      static_cast<xcb_atom_t>(utf8String_), property, XCB_CURRENT_TIME);
     connection_.check(cleared, X11Action::ReadClipboardOwner);
     connection_.check(asked, X11Action::ReadClipboardOwner);
     const XcbEvent answer =

@@ -108,8 +108,8 @@ void SelectionOwner::handle(const xcb_generic_event_t& event) {
 
 void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
     // A request stamped before we took the selection was meant for the previous owner.
-    bool forUs = owning_ && request.selection == clipboard_ &&
-                 (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_);
+    bool forUs =
+        owning_ && request.selection == clipboard_ && (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_);
     // Clients older than ICCCM 2.0 send no property; the target's name serves then.
     Atom property = request.property != XCB_NONE ? request.property : request.target;
     Atom answered = None;

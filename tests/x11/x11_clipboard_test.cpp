@@ -3,7 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <optional>
 #include <stdexcept>
@@ -286,6 +290,108 @@ INSTANTIATE_TEST_SUITE_P(
                       ManagerCase{"ItsOwnTextCutInsideCharacters", "本工具的文字", "别的程序的文字", 4, false},
                       ManagerCase{"StallingAfterTheFirstPiece", numberedText(8192), std::nullopt, 1024, true}),
     [](const ::testing::TestParamInfo<ManagerCase>& instance) { return std::string(instance.param.name); });
+
+// A pasting client taken through a transfer in pieces one step at a time, so that another client can
+// act in the middle of it.
+class StepwiseRequestor {
+public:
+    explicit StepwiseRequestor(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) throw std::runtime_error("no connection to " + display);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(display_, window_, PropertyChangeMask);
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        property_ = XInternAtom(display_, "_STEPWISE_PASTE", False);
+    }
+    ~StepwiseRequestor() { XCloseDisplay(display_); }
+    StepwiseRequestor(const StepwiseRequestor&) = delete;
+    StepwiseRequestor& operator=(const StepwiseRequestor&) = delete;
+
+    // Asks for the text; the name of the type the owner answers with ("INCR" for pieces), the
+    // answer taken, which asks for the first piece.
+    std::string ask() {
+        XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
+        if (!awaitEvent([](const XEvent& e) { return e.type == SelectionNotify; })) return "(no answer)";
+        Atom type = None;
+        takeProperty(&type);
+        char* name = type != None ? XGetAtomName(display_, type) : nullptr;
+        const std::string typeName = name ? name : "(none)";
+        if (name) XFree(name);
+        return typeName;
+    }
+    // Asks, and its window is gone before the owner can handle the request: the server is held
+    // until then, so whatever the owner sends for it is refused.
+    void askAndVanish() {
+        XGrabServer(display_);
+        XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XDestroyWindow(display_, window_);
+        XUngrabServer(display_);
+        XSync(display_, False);
+    }
+    // The next piece, taken, which asks for the one after; empty for the last, nothing when none came.
+    std::optional<std::string> takePiece() {
+        if (!awaitEvent([&](const XEvent& e) {
+                return e.type == PropertyNotify && e.xproperty.atom == property_ &&
+                       e.xproperty.state == PropertyNewValue;
+            }))
+            return std::nullopt;
+        return takeProperty(nullptr);
+    }
+
+private:
+    template <typename Wanted>
+    bool awaitEvent(Wanted wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
+        XFlush(display_);
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (wanted(event)) return true;
+            }
+            pollfd watched{ConnectionNumber(display_), POLLIN, 0};
+            poll(&watched, 1, 100);
+        }
+        return false;
+    }
+
+    std::string takeProperty(Atom* type) {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, window_, property_, 0, 0x7fffffff, True, AnyPropertyType, &actualType, &format,
+                           &count, &remaining, &data);
+        if (type) *type = actualType;
+        const std::string bytes = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
+        if (data) XFree(data);
+        return bytes;
+    }
+
+    Display* display_;
+    Window window_ = None;
+    Atom clipboard_ = None, utf8_ = None, property_ = None;
+};
+
+// A requestor whose window is gone before its answer ends its own transfer only: everything sent to
+// it is refused, and one under way for another requestor goes on to its end meanwhile.
+TEST_F(X11ClipboardTest, ARequestorGoneBeforeItsAnswerLeavesAnotherTransferGoingOn) {
+    X11Desktop desktop(1024);
+    const std::string text = numberedText(8 * 1024);
+    desktop.setClipboardText(text);
+    StepwiseRequestor staying(display()), leaving(display());
+    ASSERT_EQ(staying.ask(), "INCR");
+    std::optional<std::string> piece = staying.takePiece();
+    ASSERT_TRUE(piece);
+    std::string received = *piece;
+    leaving.askAndVanish();
+    while ((piece = staying.takePiece()) && !piece->empty()) received += *piece;
+    ASSERT_TRUE(piece) << "the transfer stalled after " << received.size() << " bytes";
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text);
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), text);
+}
 
 }  // namespace
 }  // namespace pakto::test

@@ -21,11 +21,19 @@ constexpr auto kSettleLimit = std::chrono::seconds(10);
 // with none under way the thread sleeps until the server or the tool has something for it.
 constexpr int kIdlePollMs = 1000;
 
-std::size_t quarterOfMaxRequest(Display* display) {
-    // Both are counted in 4-byte units, so the count itself is a quarter of the size in bytes.
-    long units = XExtendedMaxRequestSize(display);
-    if (units <= 0) units = XMaxRequestSize(display);
-    return static_cast<std::size_t>(units);
+std::size_t quarterOfMaxRequest(X11Connection& connection) {
+    // Counted in 4-byte units, so the count itself is a quarter of the size in bytes; with the
+    // server's BIG-REQUESTS, the larger limit that brings.
+    return xcb_get_maximum_request_length(connection.xcb());
+}
+
+// Waits until the server has handled every request sent so far, so that the selection is free when
+// the serving ends; what it refused no longer matters then.
+void awaitServer(X11Connection& connection) {
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &refusal));
+    connection.dropRefusal(refusal);
 }
 
 [[noreturn]] void throwServiceStopped() {
@@ -38,7 +46,7 @@ X11Clipboard::X11Clipboard(std::size_t incrChunkSize) : connection_(X11Connectio
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         throwPlatformFailure(PlatformReason::ClipboardServiceNotStarted, "pipe2 failed for the clipboard's thread");
     }
-    incrChunkSize_ = incrChunkSize > 0 ? incrChunkSize : quarterOfMaxRequest(connection_.display());
+    incrChunkSize_ = incrChunkSize > 0 ? incrChunkSize : quarterOfMaxRequest(connection_);
     thread_ = std::thread(&X11Clipboard::serve, this);
 }
 
@@ -127,6 +135,7 @@ void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
 
 void X11Clipboard::serve() {
     try {
+        connection_.readEventsThroughXcb();
         SelectionOwner owner(
             connection_, incrChunkSize_, [this](bool owned) { settle(owned); }, [this] { lose(); },
             [this] { noteRead(); });
@@ -136,7 +145,7 @@ void X11Clipboard::serve() {
         }
         serveUntilStopped(owner);
         owner.release();
-        connection_.syncAndCollectErrors();
+        awaitServer(connection_);
     } catch (const std::exception&) {
         // Nothing may escape a thread; what matters is that waiting callers learn the service ended.
     }
@@ -146,26 +155,25 @@ void X11Clipboard::serve() {
     settledCondition_.notify_all();
 }
 
+bool X11Clipboard::stopping() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stopping_;
+}
+
+// Events, and the refusals of requests to requestors, all come in the connection's event stream.
 void X11Clipboard::serveUntilStopped(SelectionOwner& owner) {
-    Display* display = connection_.display();
-    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    pollfd watched[2] = {{connection_.fileDescriptor(), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
     for (;;) {
-        while (!connection_.lost() && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            owner.handle(event);
-        }
-        owner.transfers().dropTransfersHitBy(connection_.takeErrors());
+        while (XcbEvent event = connection_.nextEvent()) owner.handle(*event);
         owner.transfers().dropIdleTransfers();
-        if (connection_.lost()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) return;
-        }
+        if (connection_.lost() || stopping()) return;
         takeNewOffer(owner);
-        XFlush(display);
+        xcb_flush(connection_.xcb());
         // Flushing may have read events while it waited to write; they would not wake poll().
-        if (XQLength(display) > 0) continue;
+        if (XcbEvent event = connection_.nextEvent()) {
+            owner.handle(*event);
+            continue;
+        }
         poll(watched, 2, owner.transfers().anyUnderWay() ? kIdlePollMs : -1);
         char drained[64];
         while (read(wakePipe_[0], drained, sizeof drained) > 0) {}

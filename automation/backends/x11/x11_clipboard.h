@@ -2,8 +2,9 @@
 // The clipboard of the X11 backend. On X11 the clipboard is not a store: the application that copied
 // must itself answer every paste, for as long as it owns the CLIPBOARD selection. The tool's own
 // threads are busy (the batch thread sleeps in its waits, the GUI thread is blocked by the batch), so
-// a thread of its own with a connection of its own owns the selection and serves it. Nothing of Xlib
-// is shared between threads, so Xlib needs no thread locking (no XInitThreads).
+// a thread of its own with a connection of its own owns the selection and serves it, reading that
+// connection's events through XCB. No connection is shared between threads, so Xlib needs no thread
+// locking (no XInitThreads).
 
 #include <chrono>
 #include <condition_variable>
@@ -52,6 +53,7 @@ private:
     void offer(SelectionOffer offer);
     void serve();
     void serveUntilStopped(SelectionOwner& owner);
+    bool stopping() const;
     void takeNewOffer(SelectionOwner& owner);
     void settle(bool owned);
     void lose();

@@ -22,6 +22,7 @@ constexpr std::size_t kLargestText = std::size_t(256) << 20;
 X11ClipboardReader::X11ClipboardReader(X11Connection& connection)
     : connection_(connection), clipboard_(connection.atom("CLIPBOARD")), utf8String_(connection.atom("UTF8_STRING")),
       property_(connection.atom("_PAKTO_CLIPBOARD_READ")), incr_(connection.atom("INCR")) {
+    connection.readEventsThroughXcb();
     openWindow();
 }
 
@@ -30,8 +31,10 @@ X11ClipboardReader::~X11ClipboardReader() { closeWindow(); }
 // It exists to receive the owner's answer, and its property changes, which pace a transfer in pieces.
 void X11ClipboardReader::openWindow() { window_ = connection_.createHiddenWindow(); }
 
+// Unchecked: the window is the reader's own, so a refusal could only say it is gone already, and that
+// would come in the event stream the reader drops.
 void X11ClipboardReader::closeWindow() {
-    if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);
+    if (!connection_.lost()) xcb_destroy_window(connection_.xcb(), static_cast<xcb_window_t>(window_));
 }
 
 Window X11ClipboardReader::owner() {
@@ -47,22 +50,31 @@ Window X11ClipboardReader::ownerFrom(xcb_get_selection_owner_cookie_t asked) {
     xcb_generic_error_t* error = nullptr;
     const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection_.xcb(), asked, &error));
-    connection_.throwIfRefused(error, X11Action::ReadClipboardOwner);
-    connection_.throwIfFailed(X11Action::ReadClipboardOwner);
+    connection_.check(error, X11Action::ReadClipboardOwner);
+    // The clipboard watch asks this often, so what the connection's replies brought along goes here,
+    // not only at the next read of the text.
+    dropQueuedEvents();
     return owner ? static_cast<Window>(owner->owner) : None;
 }
 
 std::optional<std::string> X11ClipboardReader::text() {
     connection_.throwIfLost();
-    Display* display = connection_.display();
     // What an earlier read left behind (its own property changes, an answer that came too late) must
     // not pass for this one's.
     dropQueuedEvents();
-    XDeleteProperty(display, window_, property_);
-    XConvertSelection(display, clipboard_, utf8String_, property_, window_, CurrentTime);
-    XFlush(display);
-    const std::optional<XEvent> answer = awaitEvent([](const XEvent& e) { return e.type == SelectionNotify; });
-    if (!answer || answer->xselection.property == None) return std::nullopt;
+    xcb_connection_t* c = connection_.xcb();
+    const auto window = static_cast<xcb_window_t>(window_);
+    const auto property = static_cast<xcb_atom_t>(property_);
+    const xcb_void_cookie_t cleared = xcb_delete_property_checked(c, window, property);
+    const xcb_void_cookie_t asked =
+        xcb_convert_selection_checked(c, window, static_cast<xcb_atom_t>(clipboard_),
+                                      static_cast<xcb_atom_t>(utf8String_), property, XCB_CURRENT_TIME);
+    connection_.check(cleared, X11Action::ReadClipboardOwner);
+    connection_.check(asked, X11Action::ReadClipboardOwner);
+    const XcbEvent answer =
+        awaitEvent([](const xcb_generic_event_t& e) { return eventType(e) == XCB_SELECTION_NOTIFY; });
+    if (!answer || reinterpret_cast<const xcb_selection_notify_event_t&>(*answer).property == XCB_NONE)
+        return std::nullopt;
     std::optional<PropertyValue> value = readProperty(connection_, window_, property_, true);
     if (!value) return std::nullopt;
     if (value->type == incr_) return receivePieces();
@@ -76,7 +88,9 @@ std::optional<std::string> X11ClipboardReader::text() {
 std::optional<std::string> X11ClipboardReader::receivePieces() {
     IncrReceipt receipt(kLargestText);
     for (;;) {
-        if (!awaitEvent([&](const XEvent& e) { return isPropertyChange(e, window_, property_, PropertyNewValue); }))
+        if (!awaitEvent([&](const xcb_generic_event_t& e) {
+                return isPropertyChange(e, window_, property_, XCB_PROPERTY_NEW_VALUE);
+            }))
             break;
         const std::optional<PropertyValue> piece = readProperty(connection_, window_, property_, true);
         if (!piece) continue;
@@ -92,28 +106,33 @@ std::optional<std::string> X11ClipboardReader::receivePieces() {
     return std::nullopt;
 }
 
-std::optional<XEvent> X11ClipboardReader::awaitEvent(const std::function<bool(const XEvent&)>& wanted) {
-    Display* display = connection_.display();
+XcbEvent X11ClipboardReader::awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
     for (;;) {
-        XEvent event;
-        while (XCheckWindowEvent(display, window_, PropertyChangeMask, &event) ||
-               XCheckTypedWindowEvent(display, window_, SelectionNotify, &event)) {
-            if (wanted(event)) return event;
+        while (XcbEvent event = connection_.nextEvent()) {
+            if (isForWindow(*event) && wanted(*event)) return event;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || connection_.lost()) return std::nullopt;
-        pollfd watched{ConnectionNumber(display), POLLIN, 0};
+        if (left.count() <= 0 || connection_.lost()) return nullptr;
+        pollfd watched{connection_.fileDescriptor(), POLLIN, 0};
         poll(&watched, 1, static_cast<int>(left.count()));
-        XEventsQueued(display, QueuedAfterReading);
+    }
+}
+
+// The reader's window hears its own property changes and the owner's answers; nothing else on this
+// connection is waited for.
+bool X11ClipboardReader::isForWindow(const xcb_generic_event_t& event) const {
+    switch (eventType(event)) {
+        case XCB_PROPERTY_NOTIFY: return reinterpret_cast<const xcb_property_notify_event_t&>(event).window == window_;
+        case XCB_SELECTION_NOTIFY:
+            return reinterpret_cast<const xcb_selection_notify_event_t&>(event).requestor == window_;
+        default: return false;
     }
 }
 
 void X11ClipboardReader::dropQueuedEvents() {
-    XEvent event;
-    while (XCheckWindowEvent(connection_.display(), window_, PropertyChangeMask, &event) ||
-           XCheckTypedWindowEvent(connection_.display(), window_, SelectionNotify, &event)) {}
+    while (connection_.nextEvent()) {}
 }
 
 }  // namespace pakto

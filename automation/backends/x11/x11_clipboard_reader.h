@@ -3,9 +3,11 @@
 // text its owner hands out, whole or in pieces (INCR, as clipboard managers send long texts). Runs on
 // the batch thread's connection, with a window of its own to receive the text; the tool's serving
 // thread answers requests meanwhile, so asking while the tool itself owns the clipboard does not
-// deadlock.
+// deadlock. The reader is the one part that reads that connection's events, through XCB: its
+// window's, and any other is dropped as it comes, so none piles up.
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <optional>
@@ -35,7 +37,8 @@ private:
     std::optional<std::string> receivePieces();
     // Waits up to kAnswerLimit for an event of the reader's window that `wanted` accepts; the events
     // it passes over are dropped.
-    std::optional<XEvent> awaitEvent(const std::function<bool(const XEvent&)>& wanted);
+    XcbEvent awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted);
+    bool isForWindow(const xcb_generic_event_t& event) const;
     void dropQueuedEvents();
     void openWindow();
     void closeWindow();

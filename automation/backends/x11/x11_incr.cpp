@@ -37,8 +37,8 @@ void IncrTransfer::begin(X11Connection& connection, Atom incrAtom) {
     writeItems(connection, requestor_, property_, incrAtom, {static_cast<std::uint32_t>(chunks_.totalSize())});
 }
 
-bool IncrTransfer::asksForNextPiece(const XEvent& event) const {
-    return isPropertyChange(event, requestor_, property_, PropertyDelete);
+bool IncrTransfer::asksForNextPiece(const xcb_generic_event_t& event) const {
+    return isPropertyChange(event, requestor_, property_, XCB_PROPERTY_DELETE);
 }
 
 bool IncrTransfer::onPropertyDeleted(X11Connection& connection) {
@@ -61,15 +61,18 @@ void IncrTransfers::send(Window requestor, Atom property, Atom type, std::shared
     underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(),
                                    [&](const IncrTransfer& t) { return t.isFor(requestor, property); }),
                     underWay_.end());
-    // Only this client's event mask on the requestor's window changes; the requestor's own stays.
-    XSelectInput(connection_.display(), requestor, PropertyChangeMask | StructureNotifyMask);
+    watch(requestor, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     underWay_.emplace_back(requestor, property, type, std::move(bytes), chunkSize_);
     underWay_.back().begin(connection_, incr_);
 }
 
-void IncrTransfers::handle(const XEvent& event) {
-    if (event.type == DestroyNotify) {
-        forget(event.xdestroywindow.window);
+void IncrTransfers::handle(const xcb_generic_event_t& event) {
+    if (eventType(event) == 0) {
+        dropTransfersHitBy(reinterpret_cast<const xcb_generic_error_t&>(event));
+        return;
+    }
+    if (eventType(event) == XCB_DESTROY_NOTIFY) {
+        forget(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
         return;
     }
     auto it = std::find_if(underWay_.begin(), underWay_.end(),
@@ -82,7 +85,15 @@ void IncrTransfers::finish(std::vector<IncrTransfer>::iterator it) {
     underWay_.erase(it);
     bool stillServed = std::any_of(underWay_.begin(), underWay_.end(),
                                    [requestor](const IncrTransfer& t) { return t.requestor() == requestor; });
-    if (!stillServed) XSelectInput(connection_.display(), requestor, NoEventMask);
+    if (!stillServed) watch(requestor, XCB_EVENT_MASK_NO_EVENT);
+}
+
+// Only this client's event mask on the requestor's window changes; the requestor's own stays. Sent
+// unchecked, as the writes to that window are: a requestor gone meanwhile is refused in the event
+// stream, and that refusal ends its transfers.
+void IncrTransfers::watch(Window requestor, std::uint32_t eventMask) {
+    xcb_change_window_attributes(connection_.xcb(), static_cast<xcb_window_t>(requestor), XCB_CW_EVENT_MASK,
+                                 &eventMask);
 }
 
 void IncrTransfers::forget(Window requestor) {
@@ -91,9 +102,8 @@ void IncrTransfers::forget(Window requestor) {
                     underWay_.end());
 }
 
-void IncrTransfers::dropTransfersHitBy(const std::vector<X11Error>& errors) {
-    for (const X11Error& error : errors) forget(error.resource);
-}
+// A request to a requestor's window is refused when the window is gone; the refusal names the window.
+void IncrTransfers::dropTransfersHitBy(const xcb_generic_error_t& refusal) { forget(refusal.resource_id); }
 
 void IncrTransfers::dropIdleTransfers() {
     auto limit = std::chrono::steady_clock::now() - kIdleTransferLimit;

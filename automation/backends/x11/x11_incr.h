@@ -9,9 +9,11 @@
 // the clipboard, because the requestor asked while the text was still ours.
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +49,7 @@ public:
     // delete that asks for the first piece could pass unseen.
     void begin(X11Connection& connection, Atom incrAtom);
     // Whether the event is the requestor deleting the property: taking a piece, asking for the next.
-    bool asksForNextPiece(const XEvent& event) const;
+    bool asksForNextPiece(const xcb_generic_event_t& event) const;
     // Writes the next piece. True once the empty last piece is out.
     bool onPropertyDeleted(X11Connection& connection);
 
@@ -73,15 +75,17 @@ public:
     IncrTransfers(X11Connection& connection, Atom incrAtom, std::size_t chunkSize);
 
     void send(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> bytes);
-    // A requestor's deletes ask for the next piece; a requestor that went away ends its transfers.
-    void handle(const XEvent& event);
-    void dropTransfersHitBy(const std::vector<X11Error>& errors);
+    // A requestor's deletes ask for the next piece; a requestor that went away ends its transfers,
+    // whether the server told of its window's end or refused a request made to that window.
+    void handle(const xcb_generic_event_t& event);
     void dropIdleTransfers();
     bool anyUnderWay() const { return !underWay_.empty(); }
 
 private:
+    void dropTransfersHitBy(const xcb_generic_error_t& refusal);
     void forget(Window requestor);
     void finish(std::vector<IncrTransfer>::iterator it);
+    void watch(Window requestor, std::uint32_t eventMask);
 
     X11Connection& connection_;
     Atom incr_;

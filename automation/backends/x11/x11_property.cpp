@@ -51,9 +51,10 @@ void writeItems(X11Connection& connection, Window window, Atom property, Atom ty
                         static_cast<std::uint32_t>(items.size()), items.data());
 }
 
-bool isPropertyChange(const XEvent& event, Window window, Atom property, int state) {
-    return event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == property &&
-           event.xproperty.state == state;
+bool isPropertyChange(const xcb_generic_event_t& event, Window window, Atom property, std::uint8_t state) {
+    if (eventType(event) != XCB_PROPERTY_NOTIFY) return false;
+    const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    return change.window == window && change.atom == property && change.state == state;
 }
 
 }  // namespace pakto

@@ -1,7 +1,8 @@
 #pragma once
 // Window properties, the mailbox through which X clients hand each other selections: written by the
 // one that converts, read (and deleted, to say "taken") by the one that asked. Both the clipboard's
-// owner and its reader go through these, and the top levels' names and kinds are read with them.
+// owner and its reader go through these, and the top levels' names and kinds are read with them. The
+// events that tell of a property's change are read here too, as XCB hands them over.
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -38,7 +39,14 @@ void writeBytes(X11Connection& connection, Window window, Atom property, Atom ty
 void writeItems(X11Connection& connection, Window window, Atom property, Atom type,
                 const std::vector<std::uint32_t>& items);
 
-// Whether the event reports `state` (PropertyNewValue or PropertyDelete) of this window's property.
-bool isPropertyChange(const XEvent& event, Window window, Atom property, int state);
+// The kind of an event as XCB hands it over, whether the server made it or another client sent it;
+// 0 is a refusal.
+inline std::uint8_t eventType(const xcb_generic_event_t& event) {
+    return static_cast<std::uint8_t>(event.response_type & 0x7f);
+}
+
+// Whether the event reports `state` (XCB_PROPERTY_NEW_VALUE or XCB_PROPERTY_DELETE) of this window's
+// property.
+bool isPropertyChange(const xcb_generic_event_t& event, Window window, Atom property, std::uint8_t state);
 
 }  // namespace pakto

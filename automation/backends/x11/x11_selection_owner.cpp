@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "x11_property.h"
@@ -14,10 +15,9 @@ SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkS
                                Read read)
     : connection_(connection), settled_(std::move(settled)), cleared_(std::move(cleared)), read_(std::move(read)),
       transfers_(connection, connection.atom("INCR"), incrChunkSize) {
-    Display* display = connection.display();
     // It exists to own the selection and to receive the time stamp.
     window_ = connection.createHiddenWindow();
-    XStoreName(display, window_, "Pakto clipboard");
+    writeBytes(connection, window_, XA_WM_NAME, XA_STRING, "Pakto clipboard");
     clipboard_ = connection.atom("CLIPBOARD");
     targets_ = connection.atom("TARGETS");
     timestamp_ = connection.atom("TIMESTAMP");
@@ -26,8 +26,9 @@ SelectionOwner::SelectionOwner(X11Connection& connection, std::size_t incrChunkS
     timestampProbe_ = connection.atom("_PAKTO_TIMESTAMP");
 }
 
+// Sent as the serving ends, and gone with the connection's close; a refusal would say nothing more.
 SelectionOwner::~SelectionOwner() {
-    if (!connection_.lost()) XDestroyWindow(connection_.display(), window_);
+    if (!connection_.lost()) xcb_destroy_window(connection_.xcb(), static_cast<xcb_window_t>(window_));
 }
 
 void SelectionOwner::beginOwnership(std::shared_ptr<const SelectionOffer> offer) {
@@ -35,16 +36,17 @@ void SelectionOwner::beginOwnership(std::shared_ptr<const SelectionOffer> offer)
     awaitingTimestamp_ = true;
     // Appending nothing changes nothing but still makes the server send a PropertyNotify, which
     // carries the server's time.
-    XChangeProperty(connection_.display(), window_, timestampProbe_, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    xcb_change_property(connection_.xcb(), XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window_),
+                        static_cast<xcb_atom_t>(timestampProbe_), XCB_ATOM_INTEGER, 8, 0, nullptr);
 }
 
 void SelectionOwner::takeOwnership(Time now) {
     awaitingTimestamp_ = false;
-    Display* display = connection_.display();
-    XSetSelectionOwner(display, clipboard_, window_, now);
+    xcb_set_selection_owner(connection_.xcb(), static_cast<xcb_window_t>(window_), static_cast<xcb_atom_t>(clipboard_),
+                            static_cast<xcb_timestamp_t>(now));
     // The server ignores the request when another client took the selection with a later time, so
     // only asking back tells whether it worked.
-    if (XGetSelectionOwner(display, clipboard_) != window_) {
+    if (currentOwner() != window_) {
         owning_ = false;
         settled_(false);
         return;
@@ -59,11 +61,21 @@ void SelectionOwner::takeOwnership(Time now) {
     settled_(true);
 }
 
+// A refusal cannot tell who owns the selection; the selection is not the tool's then.
+Window SelectionOwner::currentOwner() {
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, static_cast<xcb_atom_t>(clipboard_)), &refusal));
+    connection_.dropRefusal(refusal);
+    return reply ? static_cast<Window>(reply->owner) : None;
+}
+
 void SelectionOwner::release() {
     if (!owning_ || connection_.lost()) return;
-    Display* display = connection_.display();
-    if (XGetSelectionOwner(display, clipboard_) == window_) {
-        XSetSelectionOwner(display, clipboard_, None, ownedSince_);
+    if (currentOwner() == window_) {
+        xcb_set_selection_owner(connection_.xcb(), XCB_NONE, static_cast<xcb_atom_t>(clipboard_),
+                                static_cast<xcb_timestamp_t>(ownedSince_));
     }
     forgetOffer();
 }
@@ -73,16 +85,18 @@ void SelectionOwner::forgetOffer() {
     served_.clear();
 }
 
-void SelectionOwner::handle(XEvent& event) {
-    switch (event.type) {
-        case PropertyNotify:
-            if (event.xproperty.window == window_ && event.xproperty.atom == timestampProbe_ && awaitingTimestamp_)
-                takeOwnership(event.xproperty.time);
+void SelectionOwner::handle(const xcb_generic_event_t& event) {
+    switch (eventType(event)) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (change.window == window_ && change.atom == timestampProbe_ && awaitingTimestamp_)
+                takeOwnership(change.time);
             break;
-        case SelectionRequest: answer(event.xselectionrequest); break;
-        case SelectionClear:
+        }
+        case XCB_SELECTION_REQUEST: answer(reinterpret_cast<const xcb_selection_request_event_t&>(event)); break;
+        case XCB_SELECTION_CLEAR:
             // Another application copied something. Transfers under way keep their own share of the offer.
-            if (event.xselectionclear.selection == clipboard_) {
+            if (reinterpret_cast<const xcb_selection_clear_event_t&>(event).selection == clipboard_) {
                 forgetOffer();
                 cleared_();
             }
@@ -92,28 +106,36 @@ void SelectionOwner::handle(XEvent& event) {
     transfers_.handle(event);
 }
 
-void SelectionOwner::answer(const XSelectionRequestEvent& request) {
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.display = request.display;
+void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
+    // A request stamped before we took the selection was meant for the previous owner.
+    bool forUs =
+        owning_ && request.selection == clipboard_ && (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_);
+    // Clients older than ICCCM 2.0 send no property; the target's name serves then.
+    Atom property = request.property != XCB_NONE ? request.property : request.target;
+    Atom answered = None;
+    if (forUs) {
+        bool done = request.target == multiple_
+                        ? request.property != XCB_NONE && convertMultiple(request.requestor, request.property)
+                        : convert(request.requestor, request.target, property);
+        if (done) answered = property;
+    }
+    notify(request, answered);
+}
+
+// Tells the requestor that its answer is in `property`, or that there is none (None). Sent
+// unchecked, like the writes before it: a requestor gone meanwhile is refused in the event stream.
+void SelectionOwner::notify(const xcb_selection_request_event_t& request, Atom property) {
+    xcb_selection_notify_event_t reply{};
+    reply.response_type = XCB_SELECTION_NOTIFY;
+    reply.time = request.time;
     reply.requestor = request.requestor;
     reply.selection = request.selection;
     reply.target = request.target;
-    reply.time = request.time;
-    reply.property = None;
-
-    // A request stamped before we took the selection was meant for the previous owner.
-    bool forUs =
-        owning_ && request.selection == clipboard_ && (request.time == CurrentTime || request.time >= ownedSince_);
-    // Clients older than ICCCM 2.0 send no property; the target's name serves then.
-    Atom property = request.property != None ? request.property : request.target;
-    if (forUs) {
-        bool done = request.target == multiple_
-                        ? request.property != None && convertMultiple(request.requestor, request.property)
-                        : convert(request.requestor, request.target, property);
-        if (done) reply.property = property;
-    }
-    XSendEvent(connection_.display(), request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    reply.property = static_cast<xcb_atom_t>(property);
+    // The protocol sends every event as 32 bytes, more than this one's own.
+    char wire[32] = {};
+    std::memcpy(wire, &reply, sizeof reply);
+    xcb_send_event(connection_.xcb(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, wire);
 }
 
 bool SelectionOwner::convert(Window requestor, Atom target, Atom property) {

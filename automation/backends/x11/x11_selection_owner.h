@@ -1,12 +1,15 @@
 #pragma once
 // Owns the CLIPBOARD selection for one offer (a text or a file, x11_selection_offer.h) and answers the
 // requests of pasting applications. Runs on the clipboard's serving thread with that thread's own
-// connection; nothing here is shared.
+// connection; nothing here is shared. Its events, and the refusals of what it sends to requestors,
+// come from that connection's event stream: a request to a requestor is never waited for, so a
+// requestor that vanished holds up no one.
 //
 // Answers TARGETS, TIMESTAMP, the offer's own targets, and MULTIPLE as a list of those. Every other
 // target is refused.
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -40,17 +43,20 @@ public:
     // stamp, never CurrentTime, so that requests and clears can be ordered against it); the
     // selection is taken when the answer arrives as an event.
     void beginOwnership(std::shared_ptr<const SelectionOffer> offer);
-    void handle(XEvent& event);
+    // An event or a refusal of the serving connection.
+    void handle(const xcb_generic_event_t& event);
     // The transfers in pieces under way, driven by the same events.
     IncrTransfers& transfers() { return transfers_; }
-    // Gives up the selection if this process still holds it.
+    // Gives up the selection if this process still holds it; returns once the server has handled that.
     void release();
     // The window that owns the selection while the tool does.
     Window window() const { return window_; }
 
 private:
     void takeOwnership(Time now);
-    void answer(const XSelectionRequestEvent& request);
+    Window currentOwner();
+    void answer(const xcb_selection_request_event_t& request);
+    void notify(const xcb_selection_request_event_t& request, Atom property);
     bool convert(Window requestor, Atom target, Atom property);
     bool convertMultiple(Window requestor, Atom property);
     void putTargets(Window requestor, Atom property);

@@ -11,12 +11,16 @@ namespace pakto {
 
 namespace {
 
+bool serverHas(X11Connection& connection, xcb_extension_t& extension) {
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection.xcb(), &extension);
+    connection.throwIfLost();
+    return reply && reply->present;
+}
+
 // GetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
 bool hasRandrMonitors(X11Connection& connection) {
+    if (!serverHas(connection, xcb_randr_id)) return false;
     xcb_connection_t* c = connection.xcb();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_randr_id);
-    connection.throwIfLost();
-    if (!extension || !extension->present) return false;
     xcb_generic_error_t* refusal = nullptr;
     const XcbReply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
         c, xcb_randr_query_version(c, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION), &refusal));
@@ -25,10 +29,8 @@ bool hasRandrMonitors(X11Connection& connection) {
 }
 
 bool xineramaActive(X11Connection& connection) {
+    if (!serverHas(connection, xcb_xinerama_id)) return false;
     xcb_connection_t* c = connection.xcb();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_xinerama_id);
-    connection.throwIfLost();
-    if (!extension || !extension->present) return false;
     xcb_generic_error_t* refusal = nullptr;
     const XcbReply<xcb_xinerama_is_active_reply_t> active(
         xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), &refusal));

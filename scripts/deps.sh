@@ -7,7 +7,11 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-icccm4-dev libxtst-dev libxi-dev libxrandr-dev libxinerama-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-icccm4-dev libxcb-xinput-dev
+  libxcb-randr0-dev libxcb-xinerama0-dev
+  # The benchmarks' and the tests' own X clients, built with the tool: XTEST to type as a user, XFixes
+  # for the client that takes the clipboard.
+  libxtst-dev libxfixes-dev
   # The guardian links its own copy of XCB and of these, which XCB needs (guardian/CMakeLists.txt).
   libxau-dev libxdmcp-dev
   fonts-wqy-microhei
@@ -17,10 +21,12 @@ run_packages=(
   nlohmann-json3-dev
 )
 
-# What the tests need on top: a virtual X server, tools to drive and look at windows, GoogleTest.
-# Xorg with the dummy driver makes a desktop of two monitors (Xvfb makes only one).
+# What the tests need on top: a virtual X server, tools to drive and look at windows, GoogleTest,
+# and RandR for the tests that add a monitor. Xorg with the dummy driver makes a desktop of two
+# monitors (Xvfb makes only one).
 test_packages=(
   googletest libgtest-dev libgmock-dev
+  libxrandr-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   xserver-xorg-core xserver-xorg-video-dummy
 )

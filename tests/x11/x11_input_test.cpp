@@ -185,6 +185,52 @@ TEST_F(X11InputTest, AQuickTapOfEscIsSeenOnceAndOtherKeysAreNot) {
     EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200)));
 }
 
+// The keysyms of Esc's key and F's key swapped for as long as it lives, as a user's own keymap may move
+// Esc (xmodmap, a desktop's "swap Esc and Caps Lock").
+class EscapeSwappedWithF {
+public:
+    explicit EscapeSwappedWithF(const std::string& display)
+        : display_(XOpenDisplay(display.c_str())), escape_(XKeysymToKeycode(display_, XK_Escape)),
+          f_(XKeysymToKeycode(display_, XK_f)) {
+        escapeRow_ = XGetKeyboardMapping(display_, escape_, 1, &escapeWidth_);
+        fRow_ = XGetKeyboardMapping(display_, f_, 1, &fWidth_);
+        XChangeKeyboardMapping(display_, escape_, fWidth_, fRow_, 1);
+        XChangeKeyboardMapping(display_, f_, escapeWidth_, escapeRow_, 1);
+        XSync(display_, False);
+    }
+    ~EscapeSwappedWithF() {
+        XChangeKeyboardMapping(display_, escape_, escapeWidth_, escapeRow_, 1);
+        XChangeKeyboardMapping(display_, f_, fWidth_, fRow_, 1);
+        XSync(display_, False);
+        XFree(escapeRow_);
+        XFree(fRow_);
+        XCloseDisplay(display_);
+    }
+    EscapeSwappedWithF(const EscapeSwappedWithF&) = delete;
+    EscapeSwappedWithF& operator=(const EscapeSwappedWithF&) = delete;
+
+private:
+    Display* display_;
+    KeyCode escape_, f_;
+    KeySym* escapeRow_ = nullptr;
+    KeySym* fRow_ = nullptr;
+    int escapeWidth_ = 0, fWidth_ = 0;
+};
+
+// Esc is the key that carries it when it is pressed: one the watch has already seen as Esc may carry
+// another keysym by then, and the other way round.
+TEST_F(X11InputTest, AnEscMovedToAnotherKeyWhileTheWatchRunsIsSeenOnThatKeyOnly) {
+    X11Desktop desktop;
+    desktop.escapePressedSinceLastAsked();
+    tapKeyFromAnotherClient(display(), XK_Escape);
+    EXPECT_TRUE(escapeSeenWithin(desktop, kProbeLimit)) << "on its own key";
+    EscapeSwappedWithF swapped(display());
+    tapKeyFromAnotherClient(display(), XK_Escape);
+    EXPECT_TRUE(escapeSeenWithin(desktop, kProbeLimit)) << "on F's key";
+    tapKeyFromAnotherClient(display(), XK_f);
+    EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200))) << "on its former key, F now";
+}
+
 // The server's time now, as a property change on a window of its own stamps it: the clock of every
 // input event, the window's click on Send's among them.
 InputTime serverTimeNow(const std::string& display) {

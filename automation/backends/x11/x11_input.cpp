@@ -15,10 +15,16 @@ namespace {
 // XTEST presses physical buttons, and the server maps them as it maps the device's own: with a
 // left-handed mapping (xmodmap's "pointer = 3 2 1", a desktop's "left-handed" switch), physical
 // button 1 arrives as button 3, a right click. The primary button is the physical one that the
-// mapping turns into logical button 1.
-unsigned int physicalPrimaryButton(Display* display) {
-    unsigned char map[256];
-    const int count = XGetPointerMapping(display, map, sizeof map);
+// mapping turns into logical button 1. The mapping is read for a press, and its refusal is one.
+unsigned int physicalPrimaryButton(X11Connection& connection) {
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_pointer_mapping_reply_t> mapping(
+        xcb_get_pointer_mapping_reply(c, xcb_get_pointer_mapping(c), &refusal));
+    connection.check(refusal, X11Action::PressButton);
+    if (!mapping) return 1;
+    const std::uint8_t* map = xcb_get_pointer_mapping_map(mapping.get());
+    const int count = xcb_get_pointer_mapping_map_length(mapping.get());
     for (int physical = 0; physical < count; ++physical)
         if (map[physical] == 1) return static_cast<unsigned int>(physical + 1);
     return 1;
@@ -63,11 +69,10 @@ void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action 
     unanswered_.push_back({sent, action});
     if (!answerNow && unanswered_.size() < kMostUnanswered) {
         xcb_flush(c);
-        connection_.throwIfBroken();
+        connection_.throwIfLost();
         return;
     }
     answerSent();
-    connection_.throwIfFailed(action);
 }
 
 // The round trip goes out in the same write as an event not yet flushed: when its answer comes, the
@@ -78,7 +83,7 @@ void X11Input::answerSent() {
     xcb_generic_error_t* roundTripError = nullptr;
     const XcbReply<xcb_get_input_focus_reply_t> answer(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &roundTripError));
-    std::free(roundTripError);
+    connection_.dropRefusal(roundTripError);
     throwIfEventRefused();
 }
 
@@ -98,7 +103,7 @@ void X11Input::throwIfEventRefused() {
         first = error;
         firstAction = event.action;
     }
-    connection_.throwIfRefused(first, firstAction);
+    connection_.check(first, firstAction);
 }
 
 bool X11Input::releasesTheLast(bool down) {
@@ -112,14 +117,14 @@ bool X11Input::releasesTheLast(bool down) {
 
 unsigned int X11Input::primaryButton() {
     connection_.throwIfLost();
-    return physicalPrimaryButton(connection_.display());
+    return physicalPrimaryButton(connection_);
 }
 
 // Read at every press, as the user may change the mapping while the tool runs, and kept for the
 // release, which must match its press.
 unsigned int X11Input::setLeftButton(bool down) {
     connection_.throwIfLost();
-    if (down) primaryButton_ = physicalPrimaryButton(connection_.display());
+    if (down) primaryButton_ = physicalPrimaryButton(connection_);
     fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(primaryButton_), {},
          down ? X11Action::PressButton : X11Action::ReleaseButton, releasesTheLast(down));
     return primaryButton_;
@@ -149,8 +154,7 @@ Point X11Input::pointerFrom(xcb_query_pointer_cookie_t asked) {
     xcb_generic_error_t* error = nullptr;
     const XcbReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection_.xcb(), asked, &error));
     throwIfEventRefused();
-    connection_.throwIfRefused(error, X11Action::ReadPointer);
-    connection_.throwIfFailed(X11Action::ReadPointer);
+    connection_.check(error, X11Action::ReadPointer);
     if (!pointer) return {};
     return {pointer->root_x, pointer->root_y};
 }

@@ -40,8 +40,9 @@ bool armAt(int timerFd, std::chrono::steady_clock::time_point until) {
 
 }  // namespace
 
-// The echoes of the tool's own input are drained here and slept through. Events that Xlib has already
-// read off the socket would not make it readable again; the drain takes them first. A poll's own
+// The echoes of the tool's own input are drained here and slept through. Events that XCB has already
+// read off the socket (with a reply, or an earlier event) would not make it readable again; the drain
+// takes them first, before every poll. A poll's own
 // timeout may end up to a thousandth of it late (the kernel's slack for polls), a timerfd's not at all:
 // armed anew for every nap (which also clears an earlier nap's expiry), it ends the nap on time.
 void X11InputNap::napUntil(std::chrono::steady_clock::time_point until, X11RawInputWatch& watch) {

@@ -47,8 +47,9 @@ ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
     xcb_generic_error_t* mapError = nullptr;
     const XcbReply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(c, asked.keymap, &keymapError));
     const XcbReply<xcb_get_modifier_mapping_reply_t> map(xcb_get_modifier_mapping_reply(c, asked.map, &mapError));
-    connection.throwIfRefused(keymapError, X11Action::ReadKeyboard);
-    connection.throwIfRefused(mapError, X11Action::ReadKeyboard);
+    XcbReply<xcb_generic_error_t> mapRefusal(mapError);
+    connection.check(keymapError, X11Action::ReadKeyboard);
+    connection.check(mapRefusal.release(), X11Action::ReadKeyboard);
     if (!keymap || !map) return 0;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
     const int perModifier = map->keycodes_per_modifier;

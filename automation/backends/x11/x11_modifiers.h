@@ -3,6 +3,8 @@
 // modifier map: a key counts when the map binds it to a modifier and its keysym says which one. Caps
 // Lock and Num Lock are locks, not held keys, and never count.
 
+#include <cstdint>
+
 #include "input_watch.h"
 #include "x11_connection.h"
 
@@ -19,11 +21,7 @@ struct ModifiersAsked {
 ModifiersAsked askModifiers(X11Connection& connection);
 ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked);
 
-// Whether the key is down in a key state read with QueryKeymap (Xlib's chars or XCB's bytes): one bit
-// for each keycode.
-template <class Byte>
-bool isKeyDown(const Byte (&keymap)[32], KeyCode code) {
-    return (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8)) & 1;
-}
+// Whether the key is down in a key state read with QueryKeymap: one bit for each keycode.
+inline bool isKeyDown(const std::uint8_t (&keymap)[32], KeyCode code) { return (keymap[code / 8] >> (code % 8)) & 1; }
 
 }  // namespace pakto

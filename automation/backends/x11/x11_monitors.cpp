@@ -1,28 +1,61 @@
 #include "x11_monitors.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xinerama.h>
-#include <X11/extensions/Xrandr.h>
+#include <xcb/randr.h>
+#include <xcb/xinerama.h>
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "x11_connection.h"
 
 namespace pakto {
 
-X11Monitors::X11Monitors(X11Connection& connection) : connection_(connection), watch_(X11Connection::open()) {
-    Display* display = connection_.display();
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    // XRRGetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
-    randr_ = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
-             (major > 1 || (major == 1 && minor >= 5));
-    xinerama_ = XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display);
-    // Changes from here on are queued; the first look reads the layout anyway.
-    XSelectInput(watch_.display(), watch_.root(), StructureNotifyMask);
+namespace {
+
+bool serverHas(X11Connection& connection, xcb_extension_t& extension) {
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection.xcb(), &extension);
+    connection.throwIfLost();
+    return reply && reply->present;
+}
+
+// GetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
+bool hasRandrMonitors(X11Connection& connection) {
+    if (!serverHas(connection, xcb_randr_id)) return false;
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+        c, xcb_randr_query_version(c, XCB_RANDR_MAJOR_VERSION, XCB_RANDR_MINOR_VERSION), &refusal));
+    connection.check(refusal, X11Action::ReadMonitors);
+    return version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
+}
+
+bool xineramaActive(X11Connection& connection) {
+    if (!serverHas(connection, xcb_xinerama_id)) return false;
+    xcb_connection_t* c = connection.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_xinerama_is_active_reply_t> active(
+        xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), &refusal));
+    connection.check(refusal, X11Action::ReadMonitors);
+    return active && active->state != 0;
+}
+
+}  // namespace
+
+// The selections are checked, so changes from their answer on are queued; the first look reads the
+// layout anyway.
+X11Monitors::X11Monitors(X11Connection& connection)
+    : connection_(connection), randr_(hasRandrMonitors(connection)), xinerama_(xineramaActive(connection)),
+      watch_(X11Connection::open()) {
+    watch_.readEventsThroughXcb();
+    xcb_connection_t* c = watch_.xcb();
+    const auto root = static_cast<xcb_window_t>(watch_.root());
+    const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    watch_.check(xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &structure), X11Action::ReadMonitors);
     if (randr_)
-        XRRSelectInput(watch_.display(), watch_.root(),
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    watch_.sync(X11Action::ReadMonitors);
+        watch_.check(
+            xcb_randr_select_input_checked(c, root,
+                                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                               XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE),
+            X11Action::ReadMonitors);
 }
 
 // The queue is drained before the layout is read, so a change during the read is announced again.
@@ -32,23 +65,13 @@ std::vector<Rect> X11Monitors::current() {
     return *known_;
 }
 
-// What Xlib has already taken off the socket first (with the watch's first round trip), then one read
-// of the socket through XCB: the watch's events go to nobody else, and Xlib's own look would read twice.
+// One read of the socket, no round trip: the watch's events go to nobody else, and each of them may be
+// a change.
 bool X11Monitors::changeAnnounced() {
     watch_.throwIfLost();
-    Display* display = watch_.display();
     bool announced = false;
-    while (XEventsQueued(display, QueuedAlready) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        announced = true;
-    }
-    xcb_connection_t* c = watch_.xcb();
-    for (xcb_generic_event_t* event = xcb_poll_for_event(c); event; event = xcb_poll_for_queued_event(c)) {
-        std::free(event);
-        announced = true;
-    }
-    watch_.throwIfBroken();
+    while (watch_.nextEvent()) announced = true;
+    watch_.throwIfLost();
     return announced;
 }
 
@@ -60,34 +83,43 @@ std::vector<Rect> X11Monitors::read() {
         monitors.push_back(
             {0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))});
     }
-    connection_.throwIfFailed(X11Action::ReadMonitors);
     return monitors;
 }
 
 std::vector<Rect> X11Monitors::readRandr() {
-    int count = 0;
-    XRRMonitorInfo* info = XRRGetMonitors(connection_.display(), connection_.root(), True, &count);
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+        c, xcb_randr_get_monitors(c, static_cast<xcb_window_t>(connection_.root()), 1), &refusal));
+    connection_.check(refusal, X11Action::ReadMonitors);
     std::vector<Rect> monitors;
-    for (int i = 0; info && i < count; ++i) {
-        const Rect area{info[i].x, info[i].y, info[i].width, info[i].height};
+    if (!reply) return monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
+         xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t& info = *it.data;
+        const Rect area{info.x, info.y, info.width, info.height};
         if (area.width <= 0 || area.height <= 0) continue;
-        if (info[i].primary)
+        if (info.primary)
             monitors.insert(monitors.begin(), area);
         else
             monitors.push_back(area);
     }
-    if (info) XRRFreeMonitors(info);
     return monitors;
 }
 
 std::vector<Rect> X11Monitors::readXinerama() {
-    int count = 0;
-    XineramaScreenInfo* heads = XineramaQueryScreens(connection_.display(), &count);
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_xinerama_query_screens_reply_t> reply(
+        xcb_xinerama_query_screens_reply(c, xcb_xinerama_query_screens(c), &refusal));
+    connection_.check(refusal, X11Action::ReadMonitors);
     std::vector<Rect> monitors;
-    for (int i = 0; heads && i < count; ++i)
+    if (!reply) return monitors;
+    const xcb_xinerama_screen_info_t* heads = xcb_xinerama_query_screens_screen_info(reply.get());
+    const int count = xcb_xinerama_query_screens_screen_info_length(reply.get());
+    for (int i = 0; i < count; ++i)
         if (heads[i].width > 0 && heads[i].height > 0)
             monitors.push_back({heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height});
-    if (heads) XFree(heads);
     return monitors;
 }
 

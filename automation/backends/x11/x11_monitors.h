@@ -4,8 +4,8 @@
 // neither has one monitor, its screen. Reading the layout costs a round trip to the server, and the safety checks look
 // at it every few milliseconds while keys are held, so it is read again only when the server says it may have changed:
 // RandR reports a change of outputs and CRTCs, and a monitor that a client defines or deletes (xrandr --setmonitor)
-// comes as a ConfigureNotify of the root window. Those events are queued on a connection of the watch's own, and a look
-// drains that queue without a round trip.
+// comes as a ConfigureNotify of the root window. Those events are queued on a connection of the watch's own, read
+// through XCB, and a look drains that queue without a round trip.
 
 #include <optional>
 #include <vector>

@@ -1,11 +1,12 @@
 #include "x11_raw_input_watch.h"
 
-#include <X11/XKBlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <xcb/xinput.h>
 
+#include <cstdint>
 #include <utility>
 
+#include "x11_keymap.h"
 #include "x11_modifiers.h"
 
 namespace pakto {
@@ -14,41 +15,43 @@ namespace {
 
 // The XInput2 major opcode, or -1 when the server cannot send raw events to every client alike (from
 // 2.1 on they reach a client whatever grab another holds).
-int rawEventsOpcode(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return -1;
-    int major = 2, minor = 2;
-    if (XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1)) return -1;
-    return opcode;
+int rawEventsOpcode(X11Connection& connection) {
+    xcb_connection_t* c = connection.xcb();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
+    connection.throwIfLost();
+    if (!extension || !extension->present) return -1;
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), &refusal));
+    connection.check(refusal, X11Action::WatchEscape);
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1))
+        return -1;
+    return extension->major_opcode;
 }
 
-void selectRawInput(Display* display) {
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawMotion);
-    XIEventMask mask{XIAllDevices, sizeof bits, bits};
-    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-}
-
-// By the keysym of the key's first level, so that a remapped keyboard is read as it is now.
-bool isEscape(Display* display, int keycode) {
-    return keycode > 0 && keycode < 256 &&
-           XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0) == XK_Escape;
+void selectRawInput(X11Connection& connection) {
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL, 1},
+           XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+               XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    connection.check(xcb_input_xi_select_events_checked(connection.xcb(), static_cast<xcb_window_t>(connection.root()),
+                                                        1, &mask.head),
+                     X11Action::WatchEscape);
 }
 
 }  // namespace
 
-const int X11RawInputWatch::kKeyPress = XI_RawKeyPress;
-const int X11RawInputWatch::kButtonPress = XI_RawButtonPress;
-const int X11RawInputWatch::kMotion = XI_RawMotion;
+const int X11RawInputWatch::kKeyPress = XCB_INPUT_RAW_KEY_PRESS;
+const int X11RawInputWatch::kButtonPress = XCB_INPUT_RAW_BUTTON_PRESS;
+const int X11RawInputWatch::kMotion = XCB_INPUT_RAW_MOTION;
 
+// The selection is checked, so presses from its answer on are queued; nothing before counts.
 X11RawInputWatch::X11RawInputWatch() : connection_(X11Connection::open()) {
-    Display* display = connection_.display();
-    xinputOpcode_ = rawEventsOpcode(display);
-    if (xinputOpcode_ >= 0) selectRawInput(display);
-    // Presses from here on are queued; nothing before counts.
-    connection_.sync(X11Action::WatchEscape);
+    connection_.readEventsThroughXcb();
+    xinputOpcode_ = rawEventsOpcode(connection_);
+    if (xinputOpcode_ >= 0) selectRawInput(connection_);
 }
 
 bool X11RawInputWatch::escapePressedSinceLastAsked() {
@@ -75,7 +78,7 @@ void X11RawInputWatch::forgetEscapeBefore(InputTime start) {
 bool X11RawInputWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
     if (echoes_.awaiting()) {
-        connection_.sync(X11Action::WatchEscape);
+        awaitServer();
         drainRawEvents();
         if (echoes_.awaiting()) {
             echoes_.forget();
@@ -85,30 +88,33 @@ bool X11RawInputWatch::inputSinceLastAsked() {
     return std::exchange(inputSeen_, false);
 }
 
-// Reads only what the server has already sent: no round trip, and one read of the socket, so a look
-// costs next to nothing. Each event comes twice, from the device itself and again from the master
-// device it is attached to; only the device's own is matched, so that each event counts once.
+// A reply comes after every event the server sent before it, so once it is read they are all in.
+void X11RawInputWatch::awaitServer() {
+    connection_.throwIfLost();
+    xcb_connection_t* c = connection_.xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &refusal));
+    connection_.check(refusal, X11Action::WatchEscape);
+}
+
+// Reads only what the server has already sent, without a round trip: a look costs next to nothing.
+// Someone else's key press alone asks the server for its keysym, as the keymap is at that moment. Each
+// event comes twice, from the device itself and again from the master device it is attached to; only
+// the device's own is matched, so that each event counts once.
 bool X11RawInputWatch::drainRawEvents() {
-    Display* display = connection_.display();
     bool found = false;
-    for (int queued = XPending(display); queued > 0; queued = XEventsQueued(display, QueuedAlready)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_) continue;
-        if (!XGetEventData(display, cookie)) {
-            inputSeen_ = found = true;
-            continue;
-        }
-        const auto* raw = static_cast<XIRawEvent*>(cookie->data);
+    for (XcbEvent event = connection_.nextEvent(); event; event = connection_.nextEvent()) {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
+        if ((generic->response_type & 0x7f) != XCB_GE_GENERIC || generic->extension != xinputOpcode_) continue;
+        // The raw key press, button press and motion share this layout.
+        const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event.get());
+        const RawInput input{raw->event_type, static_cast<int>(raw->detail)};
         // The echo of the tool's own Esc is the tool's, as every echo is: no stop of the user's.
-        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho({raw->evtype, raw->detail});
-        const bool escape = others && raw->evtype == XI_RawKeyPress && isEscape(display, raw->detail);
-        // The server's time is a 32-bit count of milliseconds, which Xlib carries in a long.
-        if (escape) escapeDownAt_ = static_cast<InputTime>(raw->time);
+        const bool others = raw->deviceid == raw->sourceid && !echoes_.isEcho(input);
+        if (others && input.type == kKeyPress && firstKeysymOf(connection_, input.detail) == XK_Escape)
+            escapeDownAt_ = static_cast<InputTime>(raw->time);
         inputSeen_ = inputSeen_ || others;
         found = found || others;
-        XFreeEventData(display, cookie);
     }
     return found;
 }
@@ -116,12 +122,13 @@ bool X11RawInputWatch::drainRawEvents() {
 // An Esc the tool holds itself is down in the key state too, and nobody's stop.
 bool X11RawInputWatch::heldNow() {
     if (ownEscapeDown_) return false;
-    Display* display = connection_.display();
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
-    connection_.throwIfFailed(X11Action::ReadKeyboard);
-    const KeyCode code = XKeysymToKeycode(display, XK_Escape);
-    return code != 0 && isKeyDown(keys, code);
+    xcb_connection_t* c = connection_.xcb();
+    const xcb_query_keymap_cookie_t asked = xcb_query_keymap(c);
+    const KeyCode code = keycodeOf(connection_, XK_Escape);
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(c, asked, &refusal));
+    connection_.check(refusal, X11Action::ReadKeyboard);
+    return keys && code != 0 && isKeyDown(keys->keys, code);
 }
 
 }  // namespace pakto

@@ -2,12 +2,13 @@
 // Whether the user pressed Esc since the last look, anywhere on the desktop and however short the tap.
 // Reading the key state at each look would miss a tap that began and ended between two looks (a step
 // can last half a second), so the watch asks the server for XInput2's raw key events: every key press
-// of every device is queued on a connection of the watch's own, and a look drains that queue. A
-// server without XInput2 2.1 only gives the key state at the look. The same queue carries the raw
-// button presses and motions, so that it also tells whether the user did anything at all since a look;
-// the tool's own presses and motions come back in it too, and are told apart (x11_input_echoes.h): the
-// tool's own Esc is no stop, as none of its own input is the user's. The batch's nap (x11_input_nap.h)
-// polls the same connection, and ends when someone else's input arrives in it.
+// of every device is queued on a connection of the watch's own, whose events XCB reads, and a look
+// drains that queue. A server without XInput2 2.1 only gives the key state at the look. The same queue
+// carries the raw button presses and motions, so that it also tells whether the user did anything at
+// all since a look; the tool's own presses and motions come back in it too, and are told apart
+// (x11_input_echoes.h): the tool's own Esc is no stop, as none of its own input is the user's. The
+// batch's nap (x11_input_nap.h) polls the same connection, and ends when someone else's input arrives
+// in it. Which key is Esc is asked of the server's keymap as it is then (x11_keymap.h).
 
 #include <optional>
 
@@ -49,12 +50,14 @@ public:
     // Reads the raw events the server has sent; whether any of them was someone else's input.
     bool drainRawEvents();
     // The watch's connection, readable when raw events arrive.
-    int fd() const { return ConnectionNumber(connection_.display()); }
+    int fd() const { return connection_.fileDescriptor(); }
 
 private:
     static const int kKeyPress, kButtonPress, kMotion;
 
     bool heldNow();
+    // Returns once every event the server sent before has come in.
+    void awaitServer();
 
     X11Connection connection_;
     int xinputOpcode_ = -1;  // -1: no raw events from this server

@@ -231,6 +231,21 @@ TEST_F(X11InputTest, AnEscMovedToAnotherKeyWhileTheWatchRunsIsSeenOnThatKeyOnly)
     EXPECT_FALSE(escapeSeenWithin(desktop, std::chrono::milliseconds(200))) << "on its former key, F now";
 }
 
+// The tool presses a key where the keymap has it at the press: a layout switched while it runs may
+// have put another keysym on the key it pressed before.
+TEST_F(X11InputTest, AKeyMovedWhileTheToolRunsIsPressedWhereItIsNow) {
+    ProbeClient probe(display());
+    X11Desktop desktop;
+    ASSERT_EQ(clickOnTheProbe(desktop, probe), kClickOnTheProbe);
+    desktop.pressKey(Key::F);
+    desktop.releaseKey(Key::F);
+    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"key press f", "key release f"}));
+    EscapeSwappedWithF swapped(display());
+    desktop.pressKey(Key::F);
+    desktop.releaseKey(Key::F);
+    EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"key press f", "key release f"})) << "on Esc's former key";
+}
+
 // The server's time now, as a property change on a window of its own stamps it: the clock of every
 // input event, the window's click on Send's among them.
 InputTime serverTimeNow(const std::string& display) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "x11_keymap.h"
+
 namespace pakto {
 
 namespace {
@@ -47,9 +49,9 @@ KeySym keysymFor(Key key) {
 
 KeyCode X11Input::keycodeFor(Key key) {
     KeySym keysym = keysymFor(key);
-    // Looked up on every event: the user may switch keyboard layouts while the tool runs, and the
-    // code of the same key can then change.
-    KeyCode code = XKeysymToKeycode(connection_.display(), keysym);
+    // Asked of the server on every event: the user may switch keyboard layouts while the tool runs,
+    // and the code of the same key can then change.
+    KeyCode code = keycodeOf(connection_, keysym);
     if (code == 0) {
         const char* name = XKeysymToString(keysym);
         const std::string keyName = name ? name : "?";

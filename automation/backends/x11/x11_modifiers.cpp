@@ -1,7 +1,8 @@
 #include "x11_modifiers.h"
 
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
+
+#include "x11_keymap.h"
 
 namespace pakto {
 
@@ -29,8 +30,8 @@ ModifierSet modifierNamedBy(KeySym keysym) {
 
 }  // namespace
 
-// The key state and the modifier map are asked for together, one round trip for both. The map is read
-// afresh every time: the user may switch layouts, and with it the modifier map.
+// The key state, the modifier map and the keymap are asked for together, one round trip for all. The
+// maps are read afresh every time: the user may switch layouts, and with it both maps.
 ModifierSet modifiersInKeyState(X11Connection& connection) {
     connection.throwIfLost();
     return modifiersFrom(connection, askModifiers(connection));
@@ -38,7 +39,7 @@ ModifierSet modifiersInKeyState(X11Connection& connection) {
 
 ModifiersAsked askModifiers(X11Connection& connection) {
     xcb_connection_t* c = connection.xcb();
-    return {xcb_query_keymap(c), xcb_get_modifier_mapping(c)};
+    return {xcb_query_keymap(c), xcb_get_modifier_mapping(c), X11Keymap::ask(connection)};
 }
 
 ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
@@ -50,17 +51,17 @@ ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
     XcbReply<xcb_generic_error_t> mapRefusal(mapError);
     connection.check(keymapError, X11Action::ReadKeyboard);
     connection.check(mapRefusal.release(), X11Action::ReadKeyboard);
+    const X11Keymap keysyms(connection, asked.keysyms);
     if (!keymap || !map) return 0;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map.get());
     const int perModifier = map->keycodes_per_modifier;
-    Display* display = connection.display();
     ModifierSet down = 0;
     for (int row = 0; row < 8; ++row) {
         if (row == LockMapIndex) continue;
         for (int i = 0; i < perModifier; ++i) {
             const KeyCode code = codes[row * perModifier + i];
             if (code != 0 && isKeyDown(keymap->keys, code))
-                down |= modifierNamedBy(XkbKeycodeToKeysym(display, code, 0, 0));
+                down |= modifierNamedBy(keysyms.firstKeysymOf(code));
         }
     }
     return down;

@@ -1,6 +1,7 @@
 #pragma once
 // Which modifier keys are down, read from the server's key state (QueryKeymap) against the keyboard's
-// modifier map: a key counts when the map binds it to a modifier and its keysym says which one. Caps
+// modifier map: a key counts when the map binds it to a modifier and its keysym in the keymap says
+// which one. Caps
 // Lock and Num Lock are locks, not held keys, and never count.
 
 #include <cstdint>
@@ -17,6 +18,7 @@ ModifierSet modifiersInKeyState(X11Connection& connection);
 struct ModifiersAsked {
     xcb_query_keymap_cookie_t keymap;
     xcb_get_modifier_mapping_cookie_t map;
+    xcb_get_keyboard_mapping_cookie_t keysyms;
 };
 ModifiersAsked askModifiers(X11Connection& connection);
 ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked);

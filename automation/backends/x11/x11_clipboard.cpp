@@ -135,7 +135,6 @@ void X11Clipboard::takeNewOffer(SelectionOwner& owner) {
 
 void X11Clipboard::serve() {
     try {
-        connection_.readEventsThroughXcb();
         SelectionOwner owner(
             connection_, incrChunkSize_, [this](bool owned) { settle(owned); }, [this] { lose(); },
             [this] { noteRead(); });

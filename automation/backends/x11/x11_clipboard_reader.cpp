@@ -22,7 +22,6 @@ constexpr std::size_t kLargestText = std::size_t(256) << 20;
 X11ClipboardReader::X11ClipboardReader(X11Connection& connection)
     : connection_(connection), clipboard_(connection.atom("CLIPBOARD")), utf8String_(connection.atom("UTF8_STRING")),
       property_(connection.atom("_PAKTO_CLIPBOARD_READ")), incr_(connection.atom("INCR")) {
-    connection.readEventsThroughXcb();
     openWindow();
 }
 

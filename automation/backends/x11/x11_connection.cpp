@@ -3,7 +3,6 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +17,9 @@ namespace pakto {
 
 namespace {
 
-// Xlib has one error handler for the whole process. Other parts of the process (Qt's own Xlib
-// display) may have theirs; errors on displays that are not ours go on to the handler that was there
-// before, so installing ours changes nothing for them.
+// Xlib has one pair of handlers for the whole process. Other parts of the process (Qt's own Xlib
+// display) may have theirs; what happens on displays that are not ours goes on to the handler that was
+// there before, so installing ours changes nothing for them.
 std::mutex ourDisplaysMutex;
 std::set<Display*> ourDisplays;
 XErrorHandler previousErrorHandler = nullptr;
@@ -31,21 +30,19 @@ bool isOurs(Display* display) {
     return ourDisplays.count(display) > 0;
 }
 
-// Xlib calls the handler on the thread that reads the error from the socket, which for a connection
-// used by one thread only is the thread that made the failing request.
-thread_local std::vector<std::pair<Display*, X11Error>> pendingErrors;
-
-int rememberError(Display* display, XErrorEvent* event) {
-    bool ours;
+// Every request of ours goes through XCB and its refusal comes back to check() or to the event stream,
+// so none should reach Xlib. Xlib's default handler would end the process should one ever come (from a
+// request Xlib makes on its own); for our displays it is only written down.
+int noteStrayError(Display* display, XErrorEvent* event) {
     XErrorHandler chained;
     {
         std::lock_guard<std::mutex> lock(ourDisplaysMutex);
-        ours = ourDisplays.count(display) > 0;
+        if (ourDisplays.count(display) > 0) {
+            std::fprintf(stderr, "pakto: X error %u for request %u reached Xlib\n", event->error_code,
+                         event->request_code);
+            return 0;
+        }
         chained = previousErrorHandler;
-    }
-    if (ours) {
-        pendingErrors.push_back({display, {event->error_code, event->request_code, event->resourceid}});
-        return 0;
     }
     return chained ? chained(display, event) : 0;
 }
@@ -68,8 +65,8 @@ int reportLostConnection(Display* display) {
 void installErrorHandlers(Display* display) {
     std::lock_guard<std::mutex> lock(ourDisplaysMutex);
     ourDisplays.insert(display);
-    XErrorHandler before = XSetErrorHandler(rememberError);
-    if (before != rememberError) previousErrorHandler = before;
+    XErrorHandler before = XSetErrorHandler(noteStrayError);
+    if (before != noteStrayError) previousErrorHandler = before;
     XIOErrorHandler ioBefore = XSetIOErrorHandler(reportLostConnection);
     if (ioBefore != reportLostConnection) previousIOErrorHandler = ioBefore;
 }
@@ -126,6 +123,8 @@ X11Connection X11Connection::open() {
 X11Connection::X11Connection(Display* display) : display_(display), lost_(new bool(false)) {
     installErrorHandlers(display_);
     XSetIOErrorExitHandler(display_, markLost, lost_);
+    // Events, and the refusals of requests sent unchecked, are read with nextEvent(); Xlib reads none.
+    XSetEventQueueOwner(display_, XCBOwnsEventQueue);
 }
 
 X11Connection::X11Connection(X11Connection&& other) noexcept
@@ -146,8 +145,8 @@ Atom X11Connection::atom(const char* name) {
     throwIfLost();
     xcb_connection_t* c = xcb();
     xcb_generic_error_t* refusal = nullptr;
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &refusal));
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), &refusal));
     check(refusal, X11Action::Connect);
     return reply ? static_cast<Atom>(reply->atom) : None;
 }
@@ -157,10 +156,10 @@ Window X11Connection::createHiddenWindow() {
     xcb_connection_t* c = xcb();
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    check(xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, window, static_cast<xcb_window_t>(root()), -10, -10, 1,
-                                    1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                                    &eventMask),
-          X11Action::Connect);
+    check(
+        xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, window, static_cast<xcb_window_t>(root()), -10, -10, 1, 1, 0,
+                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask),
+        X11Action::Connect);
     return static_cast<Window>(window);
 }
 
@@ -173,26 +172,13 @@ void X11Connection::throwIfLost() const {
     if (lost()) throwPlatformFailure(PlatformReason::ConnectionLost, "the connection to the X server is lost");
 }
 
-std::vector<X11Error> X11Connection::takeErrors() {
-    std::vector<X11Error> mine;
-    auto isMine = [this](const std::pair<Display*, X11Error>& e) { return e.first == display_; };
-    for (const auto& e : pendingErrors) {
-        if (isMine(e)) mine.push_back(e.second);
-    }
-    pendingErrors.erase(std::remove_if(pendingErrors.begin(), pendingErrors.end(), isMine), pendingErrors.end());
-    return mine;
-}
-
-std::vector<X11Error> X11Connection::syncAndCollectErrors() {
-    if (!*lost_) XSync(display_, False);
-    return takeErrors();
-}
-
 namespace {
 
-void failOnFirst(Display* display, const std::vector<X11Error>& errors, X11Action action) {
-    if (errors.empty()) return;
-    X11Refusal refusal = refusalOf(display, errors.front(), action);
+[[noreturn]] void throwRefusal(Display* display, const xcb_generic_error_t& error, X11Action action) {
+    char text[256] = {};
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    X11Refusal refusal{action, text, static_cast<unsigned>(error.major_code),
+                       static_cast<unsigned long>(error.resource_id)};
     char detail[400];
     std::snprintf(detail, sizeof detail, "X refused request %u (%s, resource 0x%lx)", refusal.requestCode,
                   refusal.errorText.c_str(), refusal.resource);
@@ -201,32 +187,12 @@ void failOnFirst(Display* display, const std::vector<X11Error>& errors, X11Actio
 
 }  // namespace
 
-void X11Connection::sync(X11Action action) {
-    throwIfLost();
-    std::vector<X11Error> errors = syncAndCollectErrors();
-    throwIfLost();
-    failOnFirst(display_, errors, action);
-}
-
-void X11Connection::throwIfFailed(X11Action action) {
-    throwIfLost();
-    failOnFirst(display_, takeErrors(), action);
-}
-
 xcb_connection_t* X11Connection::xcb() const { return XGetXCBConnection(display_); }
-
-namespace {
-
-X11Error errorOf(const xcb_generic_error_t& refusal) {
-    return {refusal.error_code, refusal.major_code, refusal.resource_id};
-}
-
-}  // namespace
 
 void X11Connection::check(xcb_generic_error_t* error, X11Action action) {
     const XcbReply<xcb_generic_error_t> refusal(error);
     throwIfLost();
-    if (refusal) failOnFirst(display_, {errorOf(*refusal)}, action);
+    if (refusal) throwRefusal(display_, *refusal, action);
 }
 
 void X11Connection::check(xcb_void_cookie_t sent, X11Action action) {
@@ -234,20 +200,10 @@ void X11Connection::check(xcb_void_cookie_t sent, X11Action action) {
     check(xcb_request_check(xcb(), sent), action);
 }
 
-std::optional<X11Error> X11Connection::refusalOf(xcb_void_cookie_t sent) {
-    throwIfLost();
-    const XcbReply<xcb_generic_error_t> refusal(xcb_request_check(xcb(), sent));
-    throwIfLost();
-    if (!refusal) return std::nullopt;
-    return errorOf(*refusal);
-}
-
 void X11Connection::dropRefusal(xcb_generic_error_t* refusal) {
     std::free(refusal);
     throwIfLost();
 }
-
-void X11Connection::readEventsThroughXcb() { XSetEventQueueOwner(display_, XCBOwnsEventQueue); }
 
 XcbEvent X11Connection::nextEvent() {
     if (lost()) return nullptr;
@@ -255,11 +211,5 @@ XcbEvent X11Connection::nextEvent() {
 }
 
 int X11Connection::fileDescriptor() const { return xcb_get_file_descriptor(xcb()); }
-
-X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action) {
-    char text[256] = {};
-    XGetErrorText(display, error.errorCode, text, sizeof text);
-    return {action, text, static_cast<unsigned>(error.requestCode), static_cast<unsigned long>(error.resource)};
-}
 
 }  // namespace pakto

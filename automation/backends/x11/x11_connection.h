@@ -1,18 +1,17 @@
 #pragma once
-// One Xlib connection used by one thread only. Xlib's own reactions to a failure end the process (its
-// default error handler and its handler for a lost connection both call exit()), which would close
-// the tool with no word to the user in the middle of a batch. Here an X error is remembered for the
-// thread that caused it and thrown as an AutomationError after the next round trip, and a lost
-// connection marks the connection dead instead of exiting.
+// One X connection used by one thread only. Xlib opens it, and every request, reply, refusal and event
+// after that goes through XCB on the same socket, so what the server says reaches the tool one way:
+// check() waits for a request's answer and throws a refusal as an AutomationError for the action the
+// request was made for. Xlib's reaction to a lost connection ends the process (its handler calls
+// exit()), which would close the tool with no word to the user in the middle of a batch; here a lost
+// connection marks the connection dead instead, and every later call on it throws.
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform_failure.h"
 
@@ -25,13 +24,6 @@ struct XcbFree {
 template <class Reply>
 using XcbReply = std::unique_ptr<Reply, XcbFree>;
 using XcbEvent = XcbReply<xcb_generic_event_t>;
-
-// An error the server reported for a request of this thread's connection.
-struct X11Error {
-    unsigned char errorCode = 0;
-    unsigned char requestCode = 0;
-    XID resource = 0;
-};
 
 class X11Connection {
 public:
@@ -50,15 +42,6 @@ public:
     // A window never mapped, that only owns or asks for selections and hears its own property changes.
     Window createHiddenWindow();
 
-    // Waits until the server has handled every request sent so far, then throws AutomationError if
-    // any of them failed or the connection is gone. `action` is what the requests were for.
-    void sync(X11Action action);
-    // The same check without the round trip, for right after a request that waited for its reply.
-    void throwIfFailed(X11Action action);
-    // Round trip without throwing; hands back the errors instead.
-    std::vector<X11Error> syncAndCollectErrors();
-    // Errors received so far without a round trip (by whatever call read them).
-    std::vector<X11Error> takeErrors();
     // Throws when the connection is gone, whether Xlib or XCB saw it break first; an XCB break marks
     // the connection lost.
     void throwIfLost() const;
@@ -75,24 +58,15 @@ public:
     void check(xcb_void_cookie_t sent, X11Action action);
     // The same for the error of a reply, which it takes and frees.
     void check(xcb_generic_error_t* refusal, X11Action action);
-    // For a request whose refusal only means "that window is gone": the refusal is handed back, not
-    // thrown. A broken connection still throws.
-    std::optional<X11Error> refusalOf(xcb_void_cookie_t sent);
     // Replies whose refusal only means "cannot tell" are read with this: the refusal is freed, and a
     // broken connection still throws.
     void dropRefusal(xcb_generic_error_t* refusal);
 
-    // Hands this connection's events to XCB: from here on they, and the refusals of requests sent
-    // unchecked, are read with nextEvent() and never by Xlib.
-    void readEventsThroughXcb();
-    // The next event (or refusal, response_type 0) that has come in, reading the socket without
-    // waiting; nothing when none has. Poll the socket only after this has said nothing: a reply read
-    // since may have brought events with it.
+    // The next event, or refusal of a request sent unchecked (response_type 0), that has come in,
+    // reading the socket without waiting; nothing when none has. Poll the socket only after this has
+    // said nothing: a reply read since may have brought events with it.
     XcbEvent nextEvent();
     int fileDescriptor() const;
-
-    void throwIfRefused(xcb_generic_error_t* error, X11Action action) { check(error, action); }
-    void throwIfBroken() { throwIfLost(); }
 
 private:
     explicit X11Connection(Display* display);
@@ -106,8 +80,5 @@ private:
 // the reason, and `detail` for developers.
 [[noreturn]] void throwPlatformFailure(PlatformReason reason, const std::string& detail);
 [[noreturn]] void throwPlatformFailure(PlatformFailure failure, const std::string& detail);
-
-// The refusal of a request made for `action`, with Xlib's own name of the error.
-X11Refusal refusalOf(Display* display, const X11Error& error, X11Action action);
 
 }  // namespace pakto

@@ -60,8 +60,7 @@ ModifierSet modifiersFrom(X11Connection& connection, ModifiersAsked asked) {
         if (row == LockMapIndex) continue;
         for (int i = 0; i < perModifier; ++i) {
             const KeyCode code = codes[row * perModifier + i];
-            if (code != 0 && isKeyDown(keymap->keys, code))
-                down |= modifierNamedBy(keysyms.firstKeysymOf(code));
+            if (code != 0 && isKeyDown(keymap->keys, code)) down |= modifierNamedBy(keysyms.firstKeysymOf(code));
         }
     }
     return down;

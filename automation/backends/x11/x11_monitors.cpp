@@ -45,7 +45,6 @@ bool xineramaActive(X11Connection& connection) {
 X11Monitors::X11Monitors(X11Connection& connection)
     : connection_(connection), randr_(hasRandrMonitors(connection)), xinerama_(xineramaActive(connection)),
       watch_(X11Connection::open()) {
-    watch_.readEventsThroughXcb();
     xcb_connection_t* c = watch_.xcb();
     const auto root = static_cast<xcb_window_t>(watch_.root());
     const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;

@@ -49,7 +49,6 @@ const int X11RawInputWatch::kMotion = XCB_INPUT_RAW_MOTION;
 
 // The selection is checked, so presses from its answer on are queued; nothing before counts.
 X11RawInputWatch::X11RawInputWatch() : connection_(X11Connection::open()) {
-    connection_.readEventsThroughXcb();
     xinputOpcode_ = rawEventsOpcode(connection_);
     if (xinputOpcode_ >= 0) selectRawInput(connection_);
 }

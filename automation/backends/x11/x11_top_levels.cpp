@@ -67,9 +67,7 @@ X11TopLevels::X11TopLevels(X11Connection& connection)
       typeDesktop_(connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP")),
       typeDock_(connection.atom("_NET_WM_WINDOW_TYPE_DOCK")) {}
 
-bool X11TopLevels::hasWmState(Window window) {
-    return readProperty(connection_, window, wmState_, false).has_value();
-}
+bool X11TopLevels::hasWmState(Window window) { return readProperty(connection_, window, wmState_, false).has_value(); }
 
 // The walk up stops at the first window that carries WM_STATE; without any, at the root's child.
 std::optional<Window> X11TopLevels::topLevelOf(Window window) {

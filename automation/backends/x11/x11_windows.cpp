@@ -167,7 +167,8 @@ void X11Windows::forEachClientId(Window window, std::uint32_t mask,
     xcb_connection_t* c = connection_.xcb();
     const xcb_res_client_id_spec_t query{static_cast<std::uint32_t>(window), mask};
     xcb_generic_error_t* error = nullptr;
-    const auto ids = answerOrNothing(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), &error), error);
+    const auto ids =
+        answerOrNothing(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), &error), error);
     if (!ids) return;
     for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem > 0; xcb_res_client_id_value_next(&it))
         if (take(*it.data)) break;

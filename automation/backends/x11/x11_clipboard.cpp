@@ -27,15 +27,6 @@ std::size_t quarterOfMaxRequest(X11Connection& connection) {
     return xcb_get_maximum_request_length(connection.xcb());
 }
 
-// Waits until the server has handled every request sent so far, so that the selection is free when
-// the serving ends; what it refused no longer matters then.
-void awaitServer(X11Connection& connection) {
-    xcb_connection_t* c = connection.xcb();
-    xcb_generic_error_t* refusal = nullptr;
-    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &refusal));
-    connection.dropRefusal(refusal);
-}
-
 [[noreturn]] void throwServiceStopped() {
     throwPlatformFailure(PlatformReason::ClipboardServiceStopped, "the clipboard's connection to the X server is lost");
 }
@@ -144,7 +135,8 @@ void X11Clipboard::serve() {
         }
         serveUntilStopped(owner);
         owner.release();
-        awaitServer(connection_);
+        // The selection is free once the serving ends; what the server refused no longer matters then.
+        connection_.awaitServer();
     } catch (const std::exception&) {
         // Nothing may escape a thread; what matters is that waiting callers learn the service ended.
     }

@@ -205,6 +205,15 @@ void X11Connection::dropRefusal(xcb_generic_error_t* refusal) {
     throwIfLost();
 }
 
+// GetInputFocus has a reply and cannot be refused.
+void X11Connection::awaitServer() {
+    throwIfLost();
+    xcb_connection_t* c = xcb();
+    xcb_generic_error_t* refusal = nullptr;
+    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &refusal));
+    dropRefusal(refusal);
+}
+
 XcbEvent X11Connection::nextEvent() {
     if (lost()) return nullptr;
     return XcbEvent(xcb_poll_for_event(xcb()));

@@ -61,6 +61,9 @@ public:
     // Replies whose refusal only means "cannot tell" are read with this: the refusal is freed, and a
     // broken connection still throws.
     void dropRefusal(xcb_generic_error_t* refusal);
+    // Waits until the server has handled every request sent so far: a reply comes after everything
+    // the server sent before it, events and refusals alike. A broken connection throws.
+    void awaitServer();
 
     // The next event, or refusal of a request sent unchecked (response_type 0), that has come in,
     // reading the socket without waiting; nothing when none has. Poll the socket only after this has

@@ -81,11 +81,7 @@ void X11Input::fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action 
 // server has handled every event before it, and their refusals have come first.
 void X11Input::answerSent() {
     if (unanswered_.empty()) return;
-    xcb_connection_t* c = connection_.xcb();
-    xcb_generic_error_t* roundTripError = nullptr;
-    const XcbReply<xcb_get_input_focus_reply_t> answer(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &roundTripError));
-    connection_.dropRefusal(roundTripError);
+    connection_.awaitServer();
     throwIfEventRefused();
 }
 

@@ -77,7 +77,7 @@ void X11RawInputWatch::forgetEscapeBefore(InputTime start) {
 bool X11RawInputWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
     if (echoes_.awaiting()) {
-        awaitServer();
+        connection_.awaitServer();
         drainRawEvents();
         if (echoes_.awaiting()) {
             echoes_.forget();
@@ -85,15 +85,6 @@ bool X11RawInputWatch::inputSinceLastAsked() {
         }
     }
     return std::exchange(inputSeen_, false);
-}
-
-// A reply comes after every event the server sent before it, so once it is read they are all in.
-void X11RawInputWatch::awaitServer() {
-    connection_.throwIfLost();
-    xcb_connection_t* c = connection_.xcb();
-    xcb_generic_error_t* refusal = nullptr;
-    const XcbReply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &refusal));
-    connection_.check(refusal, X11Action::WatchEscape);
 }
 
 // Reads only what the server has already sent, without a round trip: a look costs next to nothing.

@@ -57,7 +57,6 @@ private:
 
     bool heldNow();
     // Returns once every event the server sent before has come in.
-    void awaitServer();
 
     X11Connection connection_;
     int xinputOpcode_ = -1;  // -1: no raw events from this server

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,16 +90,47 @@ TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
         {"activeApplication", [](X11Desktop& d) { d.activeApplication(); }},
         {"activeWindow", [](X11Desktop& d) { d.activeWindow(); }},
         {"modifiersDown", [](X11Desktop& d) { d.modifiersDown(); }},
+        {"windowAt", [](X11Desktop& d) { d.windowAt({5, 5}); }},
+        {"describeWindow", [](X11Desktop& d) { d.describeWindow(1); }},
+        {"pointerPosition", [](X11Desktop& d) { d.pointerPosition(); }},
+        {"monitors", [](X11Desktop& d) { d.monitors(); }},
+        {"clipboardText", [](X11Desktop& d) { d.clipboardText(); }},
+        {"readKeyChecks", [](X11Desktop& d) { d.readKeyChecks({true, true}); }},
+        {"escapePressedSinceLastAsked", [](X11Desktop& d) { d.escapePressedSinceLastAsked(); }},
+        {"inputSinceLastAsked", [](X11Desktop& d) { d.inputSinceLastAsked(); }},
+        {"codeOf", [](X11Desktop& d) { d.codeOf(Key::V); }},
+        {"pressKey", [](X11Desktop& d) { d.pressKey(Key::V); }},
+        {"pressLeftButton", [](X11Desktop& d) { d.pressLeftButton(); }},
     };
     for (const auto& [name, read] : readings) {
         auto server = std::make_unique<XvfbServer>();
         setenv("DISPLAY", server->display().c_str(), 1);
         X11Desktop desktop;
         desktop.checkInputAndClipboard();
+        desktop.escapePressedSinceLastAsked();
+        desktop.monitors();
         server.reset();
         EXPECT_THAT(platformFailureOf([&] { read(desktop); }), HasSubstr("连接已断开")) << name;
         EXPECT_THAT(platformFailureOf([&] { desktop.movePointer({5, 5}); }), HasSubstr("连接已断开")) << name;
     }
+}
+
+// A nap that input ends ends when the server goes too, so that the wait's next look says so at once,
+// not at the wait's end.
+TEST_F(X11ReadinessTest, ANapThatInputEndsEndsWhenTheServerGoes) {
+    auto server = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server->display().c_str(), 1);
+    X11Desktop desktop;
+    desktop.checkInputAndClipboard();
+    desktop.escapePressedSinceLastAsked();
+    ASSERT_TRUE(desktop.napAbilities().wakeAtInput);
+    server.reset();
+    auto nap = std::async(std::launch::async, [&] { desktop.napUntilInput(desktop.now() + std::chrono::hours(1)); });
+    const bool ended = nap.wait_for(kHangLimit) == std::future_status::ready;
+    if (!ended) desktop.wakeNap();
+    nap.wait();
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(platformFailureOf([&] { desktop.escapePressedSinceLastAsked(); }), HasSubstr("连接已断开"));
 }
 
 }  // namespace

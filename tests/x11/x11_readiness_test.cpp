@@ -16,6 +16,8 @@
 #include "failure_message.h"
 #include "x11_desktop.h"
 #include "x11_test_fixture.h"
+// After GoogleTest: Xlib defines None and Bool as macros.
+#include <X11/Xlib.h>
 
 namespace pakto::test {
 namespace {
@@ -131,6 +133,38 @@ TEST_F(X11ReadinessTest, ANapThatInputEndsEndsWhenTheServerGoes) {
     nap.wait();
     EXPECT_TRUE(ended);
     EXPECT_THAT(platformFailureOf([&] { desktop.escapePressedSinceLastAsked(); }), HasSubstr("连接已断开"));
+}
+
+// A client that owns the clipboard and has been asked for it, as the server goes while the tool waits
+// for the answer.
+class SilentClipboardOwner {
+public:
+    explicit SilentClipboardOwner(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), window, CurrentTime);
+        XSync(display_, False);
+    }
+    // Returns once someone asked for the clipboard; the request is never answered.
+    void awaitRequest() {
+        XEvent event;
+        do XNextEvent(display_, &event);
+        while (event.type != SelectionRequest);
+    }
+
+private:
+    Display* display_;  // left open: its server goes first
+};
+
+TEST_F(X11ReadinessTest, AServerGoneWhileTheClipboardIsReadIsALostConnectionNotAnEmptyClipboard) {
+    auto server = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server->display().c_str(), 1);
+    SilentClipboardOwner owner(server->display());
+    X11Desktop desktop;
+    desktop.checkInputAndClipboard();
+    auto read = std::async(std::launch::async, [&] { return platformFailureOf([&] { desktop.clipboardText(); }); });
+    owner.awaitRequest();
+    server.reset();
+    EXPECT_THAT(read.get(), HasSubstr("连接已断开"));
 }
 
 }  // namespace

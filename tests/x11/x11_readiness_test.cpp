@@ -167,5 +167,21 @@ TEST_F(X11ReadinessTest, AServerGoneWhileTheClipboardIsReadIsALostConnectionNotA
     EXPECT_THAT(read.get(), HasSubstr("连接已断开"));
 }
 
+// The clipboard's own connection killed, the desktop's main one still there: the text is served by
+// nobody, and a paste's read can no longer be seen. That is said, not taken for another program's
+// clipboard that serves the text out of sight.
+TEST_F(X11ReadinessTest, AClipboardServiceThatStoppedSaysSoWhenAskedWhetherTheClipboardIsStillOurs) {
+    X11Desktop desktop;
+    desktop.setClipboardText("x");
+    ASSERT_TRUE(desktop.clipboardStillOurs());
+    Display* other = XOpenDisplay(display().c_str());
+    XKillClient(other, XGetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False)));
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_THAT(platformFailureOf([&] { desktop.setClipboardText("y"); }), HasSubstr("剪贴板服务已停止"));
+    EXPECT_THAT(platformFailureOf([&] { desktop.clipboardStillOurs(); }), HasSubstr("剪贴板服务已停止"));
+    EXPECT_THAT(platformFailureOf([&] { desktop.readKeyChecks({false, true}); }), HasSubstr("剪贴板服务已停止"));
+}
+
 }  // namespace
 }  // namespace pakto::test

@@ -35,6 +35,13 @@ std::string platformFailureOf(const std::function<void()>& action) {
     return "(no failure)";
 }
 
+// A server of the test's own, for it to stop; DISPLAY names it.
+std::unique_ptr<XvfbServer> ownServer() {
+    auto server = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server->display().c_str(), 1);
+    return server;
+}
+
 struct Unready {
     const char* name;
     const char* variable;
@@ -75,8 +82,7 @@ TEST_F(X11ReadinessTest, ServerWithoutXtestIsRefused) {
 }
 
 TEST_F(X11ReadinessTest, LostConnectionIsAFailureNotAnExit) {
-    auto server = std::make_unique<XvfbServer>();
-    setenv("DISPLAY", server->display().c_str(), 1);
+    auto server = ownServer();
     X11Desktop desktop;
     desktop.checkInputAndClipboard();
     server.reset();
@@ -105,8 +111,7 @@ TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
         {"pressLeftButton", [](X11Desktop& d) { d.pressLeftButton(); }},
     };
     for (const auto& [name, read] : readings) {
-        auto server = std::make_unique<XvfbServer>();
-        setenv("DISPLAY", server->display().c_str(), 1);
+        auto server = ownServer();
         X11Desktop desktop;
         desktop.checkInputAndClipboard();
         desktop.escapePressedSinceLastAsked();
@@ -120,8 +125,7 @@ TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
 // A nap that input ends ends when the server goes too, so that the wait's next look says so at once,
 // not at the wait's end.
 TEST_F(X11ReadinessTest, ANapThatInputEndsEndsWhenTheServerGoes) {
-    auto server = std::make_unique<XvfbServer>();
-    setenv("DISPLAY", server->display().c_str(), 1);
+    auto server = ownServer();
     X11Desktop desktop;
     desktop.checkInputAndClipboard();
     desktop.escapePressedSinceLastAsked();
@@ -156,8 +160,7 @@ private:
 };
 
 TEST_F(X11ReadinessTest, AServerGoneWhileTheClipboardIsReadIsALostConnectionNotAnEmptyClipboard) {
-    auto server = std::make_unique<XvfbServer>();
-    setenv("DISPLAY", server->display().c_str(), 1);
+    auto server = ownServer();
     SilentClipboardOwner owner(server->display());
     X11Desktop desktop;
     desktop.checkInputAndClipboard();

@@ -35,6 +35,9 @@ std::string platformFailureOf(const std::function<void()>& action) {
     return "(no failure)";
 }
 
+constexpr Point kSomePoint{5, 5};
+constexpr KeyCheckAsk kEveryKeyCheck{true, true};
+
 // A server of the test's own, for it to stop; DISPLAY names it.
 std::unique_ptr<XvfbServer> ownServer() {
     auto server = std::make_unique<XvfbServer>();
@@ -98,12 +101,12 @@ TEST_F(X11ReadinessTest, LostConnectionFoundByAReadingAskedTogetherIsAFailure) {
         {"activeApplication", [](X11Desktop& d) { d.activeApplication(); }},
         {"activeWindow", [](X11Desktop& d) { d.activeWindow(); }},
         {"modifiersDown", [](X11Desktop& d) { d.modifiersDown(); }},
-        {"windowAt", [](X11Desktop& d) { d.windowAt({5, 5}); }},
+        {"windowAt", [](X11Desktop& d) { d.windowAt(kSomePoint); }},
         {"describeWindow", [](X11Desktop& d) { d.describeWindow(1); }},
         {"pointerPosition", [](X11Desktop& d) { d.pointerPosition(); }},
         {"monitors", [](X11Desktop& d) { d.monitors(); }},
         {"clipboardText", [](X11Desktop& d) { d.clipboardText(); }},
-        {"readKeyChecks", [](X11Desktop& d) { d.readKeyChecks({true, true}); }},
+        {"readKeyChecks", [](X11Desktop& d) { d.readKeyChecks(kEveryKeyCheck); }},
         {"escapePressedSinceLastAsked", [](X11Desktop& d) { d.escapePressedSinceLastAsked(); }},
         {"inputSinceLastAsked", [](X11Desktop& d) { d.inputSinceLastAsked(); }},
         {"codeOf", [](X11Desktop& d) { d.codeOf(Key::V); }},

@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools
-  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-icccm4-dev libxcb-xinput-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev libxcb-xinput-dev
   libxcb-randr0-dev libxcb-xinerama0-dev
   # The benchmarks' and the tests' own X clients, built with the tool: XTEST to type as a user, XFixes
   # for the client that takes the clipboard.

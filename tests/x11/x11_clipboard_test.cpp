@@ -319,6 +319,11 @@ public:
         if (name) XFree(name);
         return typeName;
     }
+    // Its window destroyed, whatever of a transfer is under way for it.
+    void vanish() {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
     // Asks, and its window is gone before the owner can handle the request: the server is held
     // until then, so whatever the owner sends for it is refused.
     void askAndVanish() {
@@ -388,6 +393,27 @@ TEST_F(X11ClipboardTest, ARequestorGoneBeforeItsAnswerLeavesAnotherTransferGoing
     while ((piece = staying.takePiece()) && !piece->empty()) received += *piece;
     ASSERT_TRUE(piece) << "the transfer stalled after " << received.size() << " bytes";
     EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text);
+    EXPECT_TRUE(desktop.clipboardStillOurs());
+    EXPECT_EQ(xclipOutput("UTF8_STRING"), text);
+}
+
+// Two transfers in pieces at once, one requestor gone in the middle of its own: the other goes on to
+// its end, and a read after both gets the whole text.
+TEST_F(X11ClipboardTest, ARequestorGoneInTheMiddleOfItsTransferLeavesAnotherGoingOn) {
+    X11Desktop desktop(1024);
+    const std::string text = numberedText(8 * 1024);
+    desktop.setClipboardText(text);
+    StepwiseRequestor staying(display()), leaving(display());
+    ASSERT_EQ(staying.ask(), "INCR");
+    ASSERT_EQ(leaving.ask(), "INCR");
+    std::optional<std::string> piece = staying.takePiece();
+    ASSERT_TRUE(piece);
+    std::string received = *piece;
+    ASSERT_TRUE(leaving.takePiece());
+    leaving.vanish();
+    while ((piece = staying.takePiece()) && !piece->empty()) received += *piece;
+    ASSERT_TRUE(piece) << "the transfer stalled after " << received.size() << " bytes";
     EXPECT_TRUE(received == text);
     EXPECT_TRUE(desktop.clipboardStillOurs());
     EXPECT_EQ(xclipOutput("UTF8_STRING"), text);

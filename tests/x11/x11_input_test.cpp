@@ -246,6 +246,36 @@ TEST_F(X11InputTest, AKeyMovedWhileTheToolRunsIsPressedWhereItIsNow) {
     EXPECT_EQ(nextLines(probe, 2), (std::vector<std::string>{"key press f", "key release f"})) << "on Esc's former key";
 }
 
+// The key codes the server has down now, whoever pressed them.
+std::vector<int> keysDownNow(const std::string& display) {
+    Display* own = XOpenDisplay(display.c_str());
+    EXPECT_NE(own, nullptr);
+    if (!own) return {};
+    char keys[32] = {};
+    XQueryKeymap(own, keys);
+    XCloseDisplay(own);
+    std::vector<int> down;
+    for (int code = 0; code < 256; ++code)
+        if (keys[code / 8] & (1 << (code % 8))) down.push_back(code);
+    return down;
+}
+
+// A key is let go where it was pressed: a layout switched between the press and its release may have
+// put the key's keysym on another key, and the key pressed would stay down.
+TEST_F(X11InputTest, AKeyMovedBetweenItsPressAndItsReleaseIsLetGoWhereItWasPressed) {
+    X11Desktop desktop;
+    AutomationContext automation(desktop);
+    automation.held().press(Key::F);
+    {
+        EscapeSwappedWithF swapped(display());
+        automation.held().release(Key::F);
+        EXPECT_EQ(keysDownNow(display()), std::vector<int>{});
+    }
+    automation.held().press(Key::F);
+    automation.held().release(Key::F);
+    EXPECT_EQ(keysDownNow(display()), std::vector<int>{}) << "with the keymap as it was";
+}
+
 // The server's time now, as a property change on a window of its own stamps it: the clock of every
 // input event, the window's click on Send's among them.
 InputTime serverTimeNow(const std::string& display) {

@@ -43,6 +43,13 @@ public:
         XSetClassHint(display_, w, &hint);
         XSync(display_, False);
     }
+    // WM_CLASS written byte for byte, as a careless client may write it.
+    void classAs(Window w, const std::string& bytes, Atom type, int format = 8) {
+        XChangeProperty(display_, w, XA_WM_CLASS, type, format, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size() * 8 / format));
+        XSync(display_, False);
+    }
     // What a window manager puts on the windows it manages.
     void manage(Window w) {
         long state[2] = {NormalState, 0};
@@ -129,6 +136,40 @@ TEST_F(TopLevels, ADesktopOrADockIsTheShell) {
         EXPECT_TRUE(desktop.describeWindow(shell).shell) << type;
         windows.destroy(shell);
     }
+}
+
+// Two names, each ended by a NUL, is what ICCCM asks for; the program's name is taken from whatever part
+// of it is there, and nothing is read beyond the property's own bytes.
+TEST_F(TopLevels, TheProgramIsReadFromAnyWmClassAClientWrites) {
+    Windows windows;
+    X11Desktop desktop;
+    const Window client = windows.make(windows.root(), 0, 0);
+    struct Case {
+        std::string bytes;
+        Atom type;
+        int format;
+        std::string program;
+    };
+    const Case cases[] = {
+        {std::string("klient\0Klient\0", 14), XA_STRING, 8, "Klient"},
+        {std::string("klient\0Klient", 13), XA_STRING, 8, "Klient"},
+        {std::string("klient\0", 7), XA_STRING, 8, "klient"},
+        {std::string("klient\0\0", 8), XA_STRING, 8, "klient"},
+        {"abcd", XA_STRING, 8, "abcd"},
+        {"abcdefgh", XA_STRING, 8, "abcdefgh"},
+        {"abc", XA_STRING, 8, "abc"},
+        {"", XA_STRING, 8, ""},
+        {std::string("\0\0", 2), XA_STRING, 8, ""},
+        {std::string("\0Klient\0", 8), XA_STRING, 8, "Klient"},
+        {std::string("klient\0Klient\0", 14), windows.atom("UTF8_STRING"), 8, ""},
+        {std::string("klient\0Klient\0", 14), XA_STRING, 16, ""},
+        {std::string(9000, 'k') + '\0' + std::string(20000, 'K'), XA_STRING, 8, std::string(20000, 'K')},
+    };
+    for (const Case& c : cases) {
+        windows.classAs(client, c.bytes, c.type, c.format);
+        EXPECT_EQ(desktop.describeWindow(client).program, c.program) << c.bytes.size() << " bytes";
+    }
+    windows.destroy(client);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ void X11Clipboard::offer(SelectionOffer offer) {
 
 bool X11Clipboard::stillOwns() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return owning_ && !serverGone_;
+    if (serverGone_) throwServiceStopped();
+    return owning_;
 }
 
 Window X11Clipboard::ownerWindow() const {

@@ -41,7 +41,8 @@ public:
     void setFile(const std::string& absolutePath);
     // Whether the offer of the last setText or setFile is still there: the serving thread has seen no
     // SelectionClear since. A clear still on its way is not known yet; the owner's window, asked of
-    // the server, tells that.
+    // the server, tells that. Once the serving has ended nobody serves the offer, and whether another
+    // program wrote the clipboard since cannot be told: that throws, as setText does then.
     bool stillOwns() const;
     // The window that owns the selection while the tool does; None before the serving thread made it.
     Window ownerWindow() const;

@@ -111,9 +111,11 @@ XcbEvent X11ClipboardReader::awaitEvent(const std::function<bool(const xcb_gener
         while (XcbEvent event = connection_.nextEvent()) {
             if (isForWindow(*event) && wanted(*event)) return event;
         }
+        // A server gone while the answer is awaited is a lost connection, not an owner that said nothing.
+        connection_.throwIfLost();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || connection_.lost()) return nullptr;
+        if (left.count() <= 0) return nullptr;
         pollfd watched{connection_.fileDescriptor(), POLLIN, 0};
         poll(&watched, 1, static_cast<int>(left.count()));
     }

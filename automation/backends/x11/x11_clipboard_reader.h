@@ -36,7 +36,7 @@ public:
 private:
     std::optional<std::string> receivePieces();
     // Waits up to kAnswerLimit for an event of the reader's window that `wanted` accepts; the events
-    // it passes over are dropped.
+    // it passes over are dropped. A broken connection throws.
     XcbEvent awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted);
     bool isForWindow(const xcb_generic_event_t& event) const;
     void dropQueuedEvents();

@@ -199,11 +199,11 @@ ApplicationId X11Desktop::activeApplication() {
 KeyCheckReadings X11Desktop::readKeyChecks(KeyCheckAsk ask) {
     connect();
     connection_->throwIfLost();
+    const bool stillOwned = ask.clipboardOwner && clipboard_->stillOwns();
     const xcb_query_pointer_cookie_t pointer = input_->askPointer();
     std::optional<X11Windows::ActiveAsked> active;
     if (ask.activeApplication) active = windows_->askActiveApplication();
     const ModifiersAsked modifiers = askModifiers(*connection_);
-    const bool stillOwned = ask.clipboardOwner && clipboard_->stillOwns();
     std::optional<xcb_get_selection_owner_cookie_t> owner;
     if (stillOwned) owner = reader_->askOwner();
 

@@ -128,12 +128,22 @@ unsigned int X11Input::setLeftButton(bool down) {
     return primaryButton_;
 }
 
+// A press goes where the keymap has the key now; its release goes to the same code, as a layout
+// switched in between may have moved the key's keysym, and the key pressed would stay down. The code
+// is kept from before the press goes out until its release has.
 KeyCode X11Input::setKey(Key key, bool down) {
     connection_.throwIfLost();
-    KeyCode code = keycodeFor(key);
+    const KeyCode code = down ? keycodeFor(key) : pressedCodeOf(key);
+    if (down) pressedCodes_[key] = code;
     fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, {}, down ? X11Action::PressKey : X11Action::ReleaseKey,
          releasesTheLast(down));
+    if (!down) pressedCodes_.erase(key);
     return code;
+}
+
+KeyCode X11Input::pressedCodeOf(Key key) {
+    const auto pressed = pressedCodes_.find(key);
+    return pressed != pressedCodes_.end() ? pressed->second : keycodeFor(key);
 }
 
 Point X11Input::pointerPosition() {

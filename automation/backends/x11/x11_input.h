@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "point.h"
@@ -34,7 +35,7 @@ public:
     // The primary button: the one the pointer mapping makes button 1, the left one for most users.
     // Returns the physical button it pressed or released.
     unsigned int setLeftButton(bool down);
-    // Returns the key code it pressed or released.
+    // Returns the key code it pressed or released: a release, the one its press went to.
     KeyCode setKey(Key key, bool down);
     // The key code `key` has in the current keymap; throws KeyNotInLayout when it has none.
     KeyCode keycodeFor(Key key);
@@ -64,10 +65,14 @@ private:
     void fake(std::uint8_t type, std::uint8_t detail, Point at, X11Action action, bool answerNow);
     // A press counts up, a release down; the release that comes to none is answered at once.
     bool releasesTheLast(bool down);
+    // The code the key was pressed with; where the keymap has it now for a key not pressed.
+    KeyCode pressedCodeOf(Key key);
 
     X11Connection& connection_;
     // The physical button of the last press.
     unsigned int primaryButton_ = 1;
+    // The code of each key pressed and not yet released.
+    std::map<Key, KeyCode> pressedCodes_;
     std::vector<Unanswered> unanswered_;
     int held_ = 0;
 };

@@ -57,6 +57,7 @@ bool X11RawInputWatch::escapePressedSinceLastAsked() {
     connection_.throwIfLost();
     if (xinputOpcode_ < 0) return heldNow();
     drainRawEvents();
+    connection_.throwIfLost();
     return std::exchange(escapeDownAt_, std::nullopt).has_value();
 }
 
@@ -68,14 +69,18 @@ void X11RawInputWatch::forgetEscapeBefore(InputTime start) {
         return;
     }
     drainRawEvents();
+    connection_.throwIfLost();
     if (escapeDownAt_ && inputCameBefore(*escapeDownAt_, start)) escapeDownAt_.reset();
 }
 
-// The executor looks for Esc at every look, just before it asks this: the queue it drained then says it.
-// An own event whose echo has not come yet is waited for with a round trip, as it could otherwise hide
-// the next event of the same kind that someone else makes.
+// The executor looks for Esc at every look, just before it asks this: the queue says it, with what came
+// since. An own event whose echo has not come yet is waited for with a round trip, as it could otherwise
+// hide the next event of the same kind that someone else makes. A broken connection tells nothing of
+// the user, and is thrown.
 bool X11RawInputWatch::inputSinceLastAsked() {
     if (xinputOpcode_ < 0) return true;
+    drainRawEvents();
+    connection_.throwIfLost();
     if (echoes_.awaiting()) {
         connection_.awaitServer();
         drainRawEvents();
@@ -90,7 +95,8 @@ bool X11RawInputWatch::inputSinceLastAsked() {
 // Reads only what the server has already sent, without a round trip: a look costs next to nothing.
 // Someone else's key press alone asks the server for its keysym, as the keymap is at that moment. Each
 // event comes twice, from the device itself and again from the master device it is attached to; only
-// the device's own is matched, so that each event counts once.
+// the device's own is matched, so that each event counts once. A broken connection counts as input: a nap
+// ends at it, and the look after the nap throws it.
 bool X11RawInputWatch::drainRawEvents() {
     bool found = false;
     for (XcbEvent event = connection_.nextEvent(); event; event = connection_.nextEvent()) {
@@ -106,7 +112,7 @@ bool X11RawInputWatch::drainRawEvents() {
         inputSeen_ = inputSeen_ || others;
         found = found || others;
     }
-    return found;
+    return found || connection_.lost();
 }
 
 // An Esc the tool holds itself is down in the key state too, and nobody's stop.

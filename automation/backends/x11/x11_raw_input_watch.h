@@ -30,8 +30,7 @@ public:
     // it) and keeps one from then on for the next look; without raw events, forgets what a look would.
     void forgetEscapeBefore(InputTime start);
     // Whether any key or button went down or the pointer moved since the last call, other than by the
-    // tool's own input, as far as the last look for Esc drained the queue; true on a server without raw
-    // events.
+    // tool's own input; true on a server without raw events.
     bool inputSinceLastAsked();
     // The tool's own input, as it goes out, before its echo can be in the queue: the echo is no input,
     // and the tool's own Esc no stop. `escape` says the key is the tool's Esc, and its release is told
@@ -47,7 +46,8 @@ public:
     bool awaitsEcho() const { return echoes_.awaiting(); }
     // Whether the server sends the raw events, so that a nap (X11InputNap) wakes at the user's input.
     bool seesInput() const { return xinputOpcode_ >= 0; }
-    // Reads the raw events the server has sent; whether any of them was someone else's input.
+    // Reads the raw events the server has sent; whether any of them was someone else's input, or the
+    // connection broke.
     bool drainRawEvents();
     // The watch's connection, readable when raw events arrive.
     int fd() const { return connection_.fileDescriptor(); }

@@ -1,9 +1,10 @@
 #include "x11_top_levels.h"
 
 #include <X11/Xatom.h>
-#include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "x11_property.h"
@@ -108,18 +109,17 @@ std::optional<Window> X11TopLevels::clientBelow(Window frame, int depth) {
     return std::nullopt;
 }
 
-// The class names the program better than the instance's name, which a user can change.
+// The class names the program better than the instance's name, which a user can change. WM_CLASS is
+// two STRINGs, each ended by a NUL; a client may leave out the last NUL or the class, and nothing but
+// the property's own bytes is read.
 std::string X11TopLevels::programOf(Window window) {
-    xcb_connection_t* c = connection_.xcb();
-    xcb_icccm_get_wm_class_reply_t hint{};
-    xcb_generic_error_t* error = nullptr;
-    const bool read =
-        xcb_icccm_get_wm_class_reply(c, xcb_icccm_get_wm_class(c, static_cast<xcb_window_t>(window)), &hint, &error);
-    connection_.dropRefusal(error);
-    if (!read) return {};
-    std::string program = hint.class_name && *hint.class_name ? hint.class_name : hint.instance_name;
-    xcb_icccm_get_wm_class_reply_wipe(&hint);
-    return program;
+    const std::optional<PropertyValue> names = readProperty(connection_, window, XA_WM_CLASS, false);
+    if (!names || names->type != XA_STRING || names->format != 8) return {};
+    const std::string_view bytes = names->bytes;
+    const std::string_view instance = bytes.substr(0, bytes.find('\0'));
+    const std::string_view rest = bytes.substr(std::min(bytes.size(), instance.size() + 1));
+    const std::string_view klass = rest.substr(0, rest.find('\0'));
+    return std::string(klass.empty() ? instance : klass);
 }
 
 // _NET_WM_NAME is UTF-8; the older WM_NAME is in the locale's encoding, taken as it comes.

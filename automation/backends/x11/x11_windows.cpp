@@ -86,11 +86,14 @@ std::optional<std::uint32_t> firstItem(const xcb_get_property_reply_t* reply, At
 
 }  // namespace
 
-// A window may vanish while it is looked at; the refusal that brings only means "cannot tell".
+// A window may vanish while it is looked at; the refusal that brings only means "cannot tell". The
+// refusal is handed over by its address and read here, once taking the reply has set it: the arguments
+// of a call are evaluated in no set order, so one handed over by value may be read before it is set.
 template <class Reply>
-XcbReply<Reply> X11Windows::answerOrNothing(Reply* reply, xcb_generic_error_t* error) {
-    connection_.dropRefusal(error);
-    return XcbReply<Reply>(reply);
+XcbReply<Reply> X11Windows::answerOrNothing(Reply* reply, xcb_generic_error_t* const* refusal) {
+    XcbReply<Reply> answer(reply);
+    connection_.dropRefusal(*refusal);
+    return answer;
 }
 
 // A window manager names the window it made active on the root; without one (a bare X server, as in
@@ -112,8 +115,8 @@ X11Windows::ActiveAsked X11Windows::askActiveApplication() {
 std::optional<Window> X11Windows::activeWindowFrom(const ActiveAsked& asked) {
     xcb_connection_t* c = connection_.xcb();
     xcb_generic_error_t* error = nullptr;
-    const auto managed = answerOrNothing(xcb_get_property_reply(c, asked.managed, &error), error);
-    const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, asked.focus, &error), error);
+    const auto managed = answerOrNothing(xcb_get_property_reply(c, asked.managed, &error), &error);
+    const auto focus = answerOrNothing(xcb_get_input_focus_reply(c, asked.focus, &error), &error);
     if (std::optional<std::uint32_t> window = firstItem(managed.get(), XA_WINDOW)) {
         if (*window == None) return std::nullopt;
         return static_cast<Window>(*window);
@@ -145,8 +148,8 @@ std::optional<pid_t> X11Windows::netWmPidOnWindowOrAncestor(Window window, std::
     for (std::optional<Window> w = window; w && *w != connection_.root();) {
         const StepAsked asked = first ? *std::exchange(first, std::nullopt) : askStep(*w);
         xcb_generic_error_t* error = nullptr;
-        const auto pid = answerOrNothing(xcb_get_property_reply(c, asked.pid, &error), error);
-        const auto tree = answerOrNothing(xcb_query_tree_reply(c, asked.tree, &error), error);
+        const auto pid = answerOrNothing(xcb_get_property_reply(c, asked.pid, &error), &error);
+        const auto tree = answerOrNothing(xcb_query_tree_reply(c, asked.tree, &error), &error);
         if (std::optional<std::uint32_t> value = firstItem(pid.get(), XA_CARDINAL); value && *value != 0)
             return static_cast<pid_t>(*value);
         w = tree && tree->parent != None ? std::optional<Window>(tree->parent) : std::nullopt;
@@ -168,7 +171,7 @@ void X11Windows::forEachClientId(Window window, std::uint32_t mask,
     const xcb_res_client_id_spec_t query{static_cast<std::uint32_t>(window), mask};
     xcb_generic_error_t* error = nullptr;
     const auto ids =
-        answerOrNothing(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), &error), error);
+        answerOrNothing(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &query), &error), &error);
     if (!ids) return;
     for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem > 0; xcb_res_client_id_value_next(&it))
         if (take(*it.data)) break;

@@ -63,7 +63,7 @@ private:
     void forEachClientId(Window window, std::uint32_t mask,
                          const std::function<bool(const xcb_res_client_id_value_t&)>& take);
     template <class Reply>
-    XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* error);
+    XcbReply<Reply> answerOrNothing(Reply* reply, xcb_generic_error_t* const* refusal);
 
     X11Connection& connection_;
     Atom netActiveWindow_;

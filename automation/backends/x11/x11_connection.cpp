@@ -113,8 +113,7 @@ X11Connection X11Connection::open() {
     }
     X11Connection connection(display);
 
-    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.xcb(), &xcb_test_id);
-    if (!xtest || !xtest->present) {
+    if (!connection.extension(xcb_test_id)) {
         throwPlatformFailure(PlatformReason::NoXtest, "the server has no XTEST extension");
     }
     return connection;
@@ -203,6 +202,12 @@ void X11Connection::check(xcb_void_cookie_t sent, X11Action action) {
 void X11Connection::dropRefusal(xcb_generic_error_t* refusal) {
     std::free(refusal);
     throwIfLost();
+}
+
+const xcb_query_extension_reply_t* X11Connection::extension(xcb_extension_t& which) const {
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(xcb(), &which);
+    throwIfLost();
+    return reply && reply->present ? reply : nullptr;
 }
 
 // GetInputFocus has a reply and cannot be refused.

@@ -61,6 +61,9 @@ public:
     // Replies whose refusal only means "cannot tell" are read with this: the refusal is freed, and a
     // broken connection still throws.
     void dropRefusal(xcb_generic_error_t* refusal);
+    // What the server said of an extension when the connection was made, or nothing when it has none.
+    // A lost connection throws.
+    const xcb_query_extension_reply_t* extension(xcb_extension_t& which) const;
     // Waits until the server has handled every request sent so far: a reply comes after everything
     // the server sent before it, events and refusals alike. A broken connection throws.
     void awaitServer();

@@ -11,15 +11,9 @@ namespace pakto {
 
 namespace {
 
-bool serverHas(X11Connection& connection, xcb_extension_t& extension) {
-    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection.xcb(), &extension);
-    connection.throwIfLost();
-    return reply && reply->present;
-}
-
 // GetMonitors came with RandR 1.5; an older server has outputs, but no monitors to read.
 bool hasRandrMonitors(X11Connection& connection) {
-    if (!serverHas(connection, xcb_randr_id)) return false;
+    if (!connection.extension(xcb_randr_id)) return false;
     xcb_connection_t* c = connection.xcb();
     xcb_generic_error_t* refusal = nullptr;
     const XcbReply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
@@ -29,7 +23,7 @@ bool hasRandrMonitors(X11Connection& connection) {
 }
 
 bool xineramaActive(X11Connection& connection) {
-    if (!serverHas(connection, xcb_xinerama_id)) return false;
+    if (!connection.extension(xcb_xinerama_id)) return false;
     xcb_connection_t* c = connection.xcb();
     xcb_generic_error_t* refusal = nullptr;
     const XcbReply<xcb_xinerama_is_active_reply_t> active(

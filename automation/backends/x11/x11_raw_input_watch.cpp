@@ -17,9 +17,8 @@ namespace {
 // 2.1 on they reach a client whatever grab another holds).
 int rawEventsOpcode(X11Connection& connection) {
     xcb_connection_t* c = connection.xcb();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_input_id);
-    connection.throwIfLost();
-    if (!extension || !extension->present) return -1;
+    const xcb_query_extension_reply_t* extension = connection.extension(xcb_input_id);
+    if (!extension) return -1;
     xcb_generic_error_t* refusal = nullptr;
     const XcbReply<xcb_input_xi_query_version_reply_t> version(
         xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), &refusal));

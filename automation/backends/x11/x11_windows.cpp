@@ -22,8 +22,7 @@ namespace {
 // Who made a window is asked of X-Resource 1.2 or later.
 bool hasClientIds(X11Connection& connection) {
     xcb_connection_t* c = connection.xcb();
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
-    if (!extension || !extension->present) return false;
+    if (!connection.extension(xcb_res_id)) return false;
     xcb_generic_error_t* error = nullptr;
     const XcbReply<xcb_res_query_version_reply_t> version(
         xcb_res_query_version_reply(c, xcb_res_query_version(c, 1, 2), &error));
